@@ -1,0 +1,35 @@
+#include "base/Geometry.h"
+
+#include <algorithm>
+
+namespace qe {
+
+Rect Rect::unionWith(const Rect& o) const {
+    const float x0 = std::min(minX(), o.minX());
+    const float y0 = std::min(minY(), o.minY());
+    const float x1 = std::max(maxX(), o.maxX());
+    const float y1 = std::max(maxY(), o.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Affine Affine::inverted() const {
+    const float det = a * d - b * c;
+    if (det == 0) return identity();
+    const float k = 1.0f / det;
+    return {d * k, -b * k, -c * k, a * k, (c * ty - d * tx) * k, (b * tx - a * ty) * k};
+}
+
+Rect Affine::applyToRect(const Rect& r) const {
+    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
+                       apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace qe

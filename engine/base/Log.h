@@ -1,0 +1,73 @@
+// The engine's log: one printf-style line per event, to a replaceable sink.
+//
+// The default sink appends to "quorble.log" in the writable directory once files are set
+// up (standard error before that); `-v` in the desktop host sends lines to standard error
+// too; tests install a MemoryLogSink and read the lines back.
+#pragma once
+
+#include <cstdarg>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qe {
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    // One finished line, without its line break.
+    virtual void write(const std::string& line) = 0;
+};
+
+// Keeps every line; thread-safe, since the HTTP worker may log.
+class MemoryLogSink : public LogSink {
+public:
+    void write(const std::string& line) override;
+    std::vector<std::string> lines() const;
+    // True when some line contains `fragment`.
+    bool contains(const std::string& fragment) const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// Writes to standard error.
+class StderrLogSink : public LogSink {
+public:
+    void write(const std::string& line) override;
+};
+
+// Appends to a file, one line each, flushed per line so a crash loses nothing.
+class FileLogSink : public LogSink {
+public:
+    explicit FileLogSink(const std::string& path);
+    ~FileLogSink() override;
+    void write(const std::string& line) override;
+    bool isOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Sends every line to each of the sinks it holds.
+class TeeLogSink : public LogSink {
+public:
+    void add(std::shared_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
+    void write(const std::string& line) override;
+
+private:
+    std::vector<std::shared_ptr<LogSink>> sinks_;
+};
+
+// Replaces the process's sink; null restores standard error.
+void setLogSink(std::shared_ptr<LogSink> sink);
+std::shared_ptr<LogSink> logSink();
+
+// Formats and writes one line.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logv(const char* format, std::va_list args);
+
+}  // namespace qe

@@ -1,0 +1,49 @@
+// Where the game's files are: the asset root (read-only files shipped with the game) and
+// the writable directory (settings, the copied word list, logs).
+//
+// Asset paths are relative ("c/game2/game_btn_red.png"). An alias table in the asset root,
+// "asset-aliases.txt" (lines "name<TAB>file"), maps names the game uses to the files the
+// asset tree really holds, e.g. a ".mp3" name to the ".ogg" that was generated.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace qe {
+
+class FileUtils {
+public:
+    static FileUtils& shared();
+
+    // Sets the asset root and (re)reads its alias table.
+    void setAssetRoot(const std::string& dir);
+    const std::string& assetRoot() const { return assetRoot_; }
+
+    // Sets the writable directory, creating it when missing. The stored form ends with '/'.
+    void setWritableDir(const std::string& dir);
+    // The writable directory, always ending with a separator.
+    const std::string& writablePath() const { return writablePath_; }
+
+    // The absolute path of an asset through the alias table; an absolute path comes back
+    // as it is. Returns the path under the asset root even when no file is there.
+    std::string fullPath(const std::string& path) const;
+    // Whether a file exists: absolute paths as they are, relative ones as assets.
+    bool exists(const std::string& path) const;
+    // Reads a file whole (absolute, or an asset). False, with a log line, when it cannot.
+    bool readWhole(const std::string& path, std::string& out) const;
+
+    // The defaults: QUORBLE_ASSETS or the built-in asset directory; QUORBLE_DATA_DIR or
+    // $XDG_DATA_HOME/quorble, else ~/.local/share/quorble.
+    static std::string defaultAssetRoot();
+    static std::string defaultWritableDir();
+
+private:
+    FileUtils();
+    void loadAliases();
+
+    std::string assetRoot_;
+    std::string writablePath_;
+    std::unordered_map<std::string, std::string> aliases_;
+};
+
+}  // namespace qe

@@ -1,0 +1,83 @@
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/Log.h"
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qe-settings-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "settings.xml").string();
+        log_ = std::make_shared<qe::MemoryLogSink>();
+        qe::setLogSink(log_);
+    }
+    void TearDown() override {
+        qe::setLogSink(nullptr);
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+    std::string path_;
+    std::shared_ptr<qe::MemoryLogSink> log_;
+};
+
+TEST_F(SettingsTest, AbsentKeysReadAsZeroAndEmpty) {
+    auto& s = qe::Settings::shared();
+    s.open(path_);
+    EXPECT_EQ(s.getInt("SPELL_KEY_NONE"), 0);
+    EXPECT_EQ(s.getString("SPELL_KEY_NONE"), "");
+    EXPECT_FALSE(s.has("SPELL_KEY_NONE"));
+}
+
+TEST_F(SettingsTest, ValuesSurviveARestart) {
+    auto& s = qe::Settings::shared();
+    s.open(path_);
+    s.setInt("SPELL_KEY_BEST", 17);
+    s.setString("SPELL_KEY_MUSIC", "off");
+    s.setString("SPELL_KEY_ODD", "a <tag> & \"quote\"");
+    ASSERT_TRUE(s.flush());
+    s.open(path_);  // a new process reads the same file
+    EXPECT_EQ(s.getInt("SPELL_KEY_BEST"), 17);
+    EXPECT_EQ(s.getString("SPELL_KEY_MUSIC"), "off");
+    EXPECT_EQ(s.getString("SPELL_KEY_ODD"), "a <tag> & \"quote\"");
+    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+}
+
+TEST_F(SettingsTest, UnflushedValuesAreLostButStoredOnesStay) {
+    auto& s = qe::Settings::shared();
+    s.open(path_);
+    s.setInt("A", 1);
+    ASSERT_TRUE(s.flush());
+    s.setInt("A", 2);
+    s.open(path_);
+    EXPECT_EQ(s.getInt("A"), 1);
+}
+
+TEST_F(SettingsTest, DamagedFileIsSetAsideAndStartsEmpty) {
+    { std::ofstream(path_) << "<settings><int key=\"A\">3</int"; }
+    auto& s = qe::Settings::shared();
+    s.open(path_);
+    EXPECT_EQ(s.getInt("A"), 0);
+    EXPECT_TRUE(fs::exists(path_ + ".damaged"));
+    EXPECT_TRUE(log_->contains("damaged"));
+    s.setInt("A", 5);
+    ASSERT_TRUE(s.flush());
+    s.open(path_);
+    EXPECT_EQ(s.getInt("A"), 5);
+}
+
+TEST_F(SettingsTest, UnwritableDirectoryFailsWithALogLine) {
+    auto& s = qe::Settings::shared();
+    s.open((dir_ / "missing" / "settings.xml").string());
+    s.setInt("A", 1);
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(log_->contains("cannot write"));
+}
