@@ -118,17 +118,38 @@ void JsonWriter::value(const std::string& text) {
     out_ += quote(text);
 }
 
-void JsonWriter::value(double number) {
-    beforeValue();
+namespace {
+
+void appendNumber(std::string& out, double number) {
     if (!std::isfinite(number)) {
-        out_ += "null";
+        out += "null";
         return;
     }
     if (number == 0)
         number = 0;  // no "-0"
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6g", number);
-    out_ += buf;
+    out += buf;
+}
+
+}  // namespace
+
+void JsonWriter::value(double number) {
+    beforeValue();
+    appendNumber(out_, number);
+}
+
+void JsonWriter::numbers(std::initializer_list<double> values) {
+    beforeValue();
+    out_.push_back('[');
+    bool first = true;
+    for (double v : values) {
+        if (!first)
+            out_ += ", ";
+        first = false;
+        appendNumber(out_, v);
+    }
+    out_.push_back(']');
 }
 
 void JsonWriter::value(int number) {

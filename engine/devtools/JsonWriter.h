@@ -5,6 +5,7 @@
 // the calls do not nest properly.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     void value(int number);
     void value(bool flag);
     void null();
+    // A short array of numbers on one line: [320, 568].
+    void numbers(std::initializer_list<double> values);
 
     // The document so far; complete once every object and array is closed.
     const std::string& str() const { return out_; }

@@ -37,6 +37,10 @@ bool ScriptRunner::run(const InputScript& script) {
     for (const auto& error : script.errors)
         fail(error.line, error.message);
     for (const auto& command : script.commands) {
+        if (target_.finished()) {
+            quit_ = true;
+            break;
+        }
         runCommand(command);
         if (quit_)
             break;
@@ -45,7 +49,7 @@ bool ScriptRunner::run(const InputScript& script) {
 }
 
 void ScriptRunner::wait(float seconds) {
-    for (int i = framesFor(seconds); i > 0; --i)
+    for (int i = framesFor(seconds); i > 0 && !target_.finished(); --i)
         target_.stepFrame(kFrame);
 }
 

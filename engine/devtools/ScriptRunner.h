@@ -32,6 +32,8 @@ public:
     // Writes a PNG of the current frame / the node tree as JSON; false with a log line on failure.
     virtual bool screenshot(const std::string& path) = 0;
     virtual bool dump(const std::string& path) = 0;
+    // True once the app has left (the rest of the script is skipped).
+    virtual bool finished() const { return false; }
 };
 
 class ScriptRunner {
@@ -46,7 +48,7 @@ public:
     // bad lines) and of the run (no node to tap, a file not written) are logged with the
     // line number. Returns true when there were none.
     bool run(const InputScript& script);
-    // Whether the script ended with "quit".
+    // Whether the script ended with "quit" or the app left before its end.
     bool quitRequested() const { return quit_; }
     const std::vector<ScriptError>& errors() const { return errors_; }
 

@@ -12,7 +12,8 @@ DesktopHostServices::DesktopHostServices(std::function<void()> onLeave) : onLeav
 
 void DesktopHostServices::leaveApp() {
     qe::log("host: leaving the app");
-    if (onLeave_) onLeave_();
+    if (onLeave_)
+        onLeave_();
 }
 
 bool DesktopHostServices::isOpenableLink(const std::string& link) {
@@ -21,7 +22,8 @@ bool DesktopHostServices::isOpenableLink(const std::string& link) {
         if (link.size() > n && link.compare(0, n, scheme) == 0) {
             // Control characters have no business in a link and could confuse the opener.
             for (unsigned char c : link) {
-                if (c < 0x20 || c == 0x7f) return false;
+                if (c < 0x20 || c == 0x7f)
+                    return false;
             }
             return true;
         }

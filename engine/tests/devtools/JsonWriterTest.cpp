@@ -14,6 +14,7 @@ TEST(JsonWriterTest, NestsObjectsAndArraysWithCommasInPlace) {
     w.value(640);
     w.value(1136.5);
     w.endArray();
+    w.key("at").numbers({-0.0, 2.25});
     w.key("empty").beginArray();
     w.endArray();
     w.key("child").beginObject();
@@ -22,7 +23,8 @@ TEST(JsonWriterTest, NestsObjectsAndArraysWithCommasInPlace) {
     w.endObject();
     w.endObject();
     EXPECT_EQ(w.str(),
-              "{\n  \"name\": \"root\",\n  \"size\": [\n    640,\n    1136.5\n  ],\n  \"empty\": [],\n"
+              "{\n  \"name\": \"root\",\n  \"size\": [\n    640,\n    1136.5\n  ],\n  \"at\": [0, 2.25],\n  "
+              "\"empty\": [],\n"
               "  \"child\": {\n    \"visible\": true,\n    \"nothing\": null\n  }\n}");
 }
 

@@ -36,7 +36,8 @@ protected:
     }
     // What the opener received, waiting for the detached process to finish.
     std::string received() {
-        for (int i = 0; i < 500 && !fs::exists(out_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 500 && !fs::exists(out_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(out_);
         std::stringstream s;
         s << in.rdbuf();
@@ -62,7 +63,8 @@ TEST_F(DesktopHostServicesTest, LinkReachesTheOpenerAsOneArgumentWithoutAShell) 
 }
 
 TEST_F(DesktopHostServicesTest, EmptyOrForeignLinksOpenNothing) {
-    for (const char* link : {"", "-h", "file:///etc/passwd", "javascript:alert(1)", "https://", "https://a\nb"}) {
+    for (const char* link :
+         {"", "-h", "file:///etc/passwd", "javascript:alert(1)", "https://", "https://a\nb"}) {
         services_.openAppMarket(link);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

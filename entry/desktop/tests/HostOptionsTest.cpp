@@ -7,7 +7,8 @@ namespace {
 std::optional<HostOptions> parse(std::vector<std::string> args, std::string* errorOut = nullptr) {
     std::string error;
     auto o = HostOptions::parse(args, error);
-    if (errorOut) *errorOut = error;
+    if (errorOut)
+        *errorOut = error;
     return o;
 }
 
@@ -22,9 +23,9 @@ TEST(HostOptionsTest, DefaultsAreAPhoneViewInAWindow) {
 }
 
 TEST(HostOptionsTest, ReadsEveryFlagInBothSpellings) {
-    const auto o = parse({"--lang", "zh", "--size=320x480", "--data-dir", "d", "--assets=a", "--seed", "-7", "-v",
-                          "--headless", "--script", "s.txt", "--screenshot=shot.png", "--dump", "tree.json",
-                          "--fullscreen", "--showcase"});
+    const auto o = parse({"--lang", "zh", "--size=320x480", "--data-dir", "d", "--assets=a", "--seed", "-7",
+                          "-v", "--headless", "--script", "s.txt", "--screenshot=shot.png", "--dump",
+                          "tree.json", "--fullscreen", "--showcase"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->lang, "zh");
     EXPECT_EQ(o->viewWidth, 320);
