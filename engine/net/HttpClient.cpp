@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 #include "base/Log.h"
+#include "core/Director.h"
 
 namespace qe {
 
 namespace {
+
+HttpClient* g_shared = nullptr;
 
 struct Transfer {
     std::string* body;
@@ -52,6 +55,7 @@ HttpClient& HttpClient::shared() {
     // stopped at exit instead, before the C++ runtime goes away.
     static HttpClient* instance = [] {
         auto* client = new HttpClient();
+        g_shared = client;
         std::atexit([] { HttpClient::shared().shutdown(); });
         return client;
     }();
@@ -71,11 +75,22 @@ void HttpClient::get(const std::string& url, HttpHandler handler, HttpRequestOpt
         log("http: GET %s without a handler, not sent", url.c_str());
         return;
     }
+    if (this == g_shared)
+        hookIntoFrames();
     std::lock_guard lock(mutex_);
     queue_.push_back(Request{url, std::move(handler), std::move(options)});
     if (!worker_.joinable())
         startWorkerLocked();
     wakeWorker_.notify_one();
+}
+
+void HttpClient::hookIntoFrames() {
+    // Registered again at every request: Director::reset() drops all hooks, and removing
+    // an id that is already gone is harmless.
+    Director& director = Director::shared();
+    if (frameHookId_ >= 0)
+        director.removeFrameHook(frameHookId_);
+    frameHookId_ = director.addFrameHook([this] { pump(); });
 }
 
 void HttpClient::startWorkerLocked() {

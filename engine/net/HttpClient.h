@@ -2,8 +2,9 @@
 //
 // Requests are queued and sent one after another by a single worker thread, started with
 // the first request. A finished response waits until pump() runs its handler, on the
-// thread that calls pump(): the main thread, once per frame (the client registers itself
-// as a frame hook of the director). A handler therefore never runs on the worker.
+// thread that calls pump(). The shared client pumps itself as a frame hook of the director
+// (hooked again at each request, so it survives Director::reset()); other clients are
+// pumped by their owner. A handler therefore never runs on the worker.
 // Destroying the client (or shutdown()) stops the worker; an unfinished transfer is
 // aborted and handlers that have not run are dropped.
 #pragma once
@@ -82,6 +83,7 @@ private:
         HttpResponse response;
     };
 
+    void hookIntoFrames();
     void startWorkerLocked();
     void run();
     HttpResponse perform(const Request& request);
@@ -96,6 +98,7 @@ private:
     double connectTimeout_ = 30.0;
     double timeout_ = 60.0;
     std::function<void()> wake_;
+    int frameHookId_ = -1;
 };
 
 }  // namespace qe

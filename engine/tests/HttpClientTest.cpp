@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "core/Director.h"
 
 namespace {
 
@@ -302,4 +303,24 @@ TEST_F(HttpClientTest, RequestWithoutHandlerIsNotSent) {
     client_.get(server_.url("/ok"), nullptr);
     EXPECT_TRUE(log_->contains("without a handler"));
     EXPECT_EQ(client_.pendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, SharedClientIsPumpedByTheFrameLoopEvenAfterADirectorReset) {
+    auto& director = qe::Director::shared();
+    for (int round = 0; round < 2; ++round) {
+        director.reset();  // drops every frame hook
+        int handled = 0;
+        qe::HttpClient::shared().get(server_.url("/ok"), [&](const qe::HttpResponse& response) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread_);
+            EXPECT_EQ(response.body, "hello");
+            ++handled;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (handled == 0 && std::chrono::steady_clock::now() < deadline) {
+            director.mainLoop(1.0f / 60);
+            std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_EQ(handled, 1) << "round " << round;
+    }
+    director.reset();
 }
