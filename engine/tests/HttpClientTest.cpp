@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -129,7 +130,11 @@ int unusedPort() {
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { qe::setLogSink(log_); }
+    void SetUp() override {
+        qe::setLogSink(log_);
+        // A proxy set in the environment must not stand between the client and our server.
+        ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+    }
     void TearDown() override { qe::setLogSink(nullptr); }
 
     // Pumps as the frame loop would until `count` handlers ran; a deadline keeps a broken
