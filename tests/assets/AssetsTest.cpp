@@ -567,6 +567,8 @@ TEST_F(AssetTree, AliasesPointToFilesInsideTheTree) {
 TEST_F(AssetTree, GeneratorIsDeterministic) {
     const fs::path out = fs::temp_directory_path() / ("quorble-artgen-" + std::to_string(getpid()));
     fs::remove_all(out);
+    // Font and text-layout libraries keep caches until exit, which a sanitizer build of
+    // the tool would report as leaks; the tool's own output is what is checked here.
     const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + QUORBLE_ARTGEN + "' --out '" +
                             out.string() +
                             "' --heading '" QUORBLE_FONT_HEADING "' --rounded '" QUORBLE_FONT_ROUNDED
