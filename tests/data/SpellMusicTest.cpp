@@ -180,16 +180,16 @@ TEST_F(SpellMusicTest, StartUpLeavesASwitchAloneForAnUnknownText) {
 
 TEST_F(SpellMusicTest, EachEffectPlaysItsFileOnlyWhileEffectsAreOn) {
     struct Effect {
-        void (SpellMusic::*play)();
+        void (*play)(SpellMusic*);
         const char* file;
     };
     const Effect effects[] = {
-        {&SpellMusic::playBtnVoice, "c/music/spl_key_1.wav"},
-        {&SpellMusic::playRightVoice, "c/music/spl_right_2.mp3"},
-        {&SpellMusic::playErrorVoice, "c/music/spl_error_1.wav"},
-        {&SpellMusic::playTimeoutVoice, "c/music/spl_timeout_3.wav"},
-        {&SpellMusic::playShowBtnVoice, "c/music/spl_show_btn_2.m4a"},
-        {&SpellMusic::playShowScoreVoice, "c/music/spl_show_score.caf"},
+        {[](SpellMusic* m) { m->playBtnVoice(); }, "c/music/spl_key_1.wav"},
+        {[](SpellMusic* m) { m->playRightVoice(); }, "c/music/spl_right_2.mp3"},
+        {[](SpellMusic* m) { m->playErrorVoice(); }, "c/music/spl_error_1.wav"},
+        {[](SpellMusic* m) { m->playTimeoutVoice(); }, "c/music/spl_timeout_3.wav"},
+        {[](SpellMusic* m) { m->playShowBtnVoice(); }, "c/music/spl_show_btn_2.m4a"},
+        {[](SpellMusic* m) { m->playShowScoreVoice(); }, "c/music/spl_show_score.caf"},
     };
     music_->bgMusicOn = true;
     for (bool effectsOn : {true, false}) {
@@ -197,7 +197,7 @@ TEST_F(SpellMusicTest, EachEffectPlaysItsFileOnlyWhileEffectsAreOn) {
         for (const Effect& e : effects) {
             SCOPED_TRACE(std::string(e.file) + (effectsOn ? " on" : " off"));
             sound_->clear();
-            (music_->*e.play)();
+            e.play(music_);
             EXPECT_EQ(sound_->calls(), effectsOn ? Lines{std::string("playEffect ") + e.file} : Lines{});
         }
         // The music follows its own switch whatever the effects switch says.

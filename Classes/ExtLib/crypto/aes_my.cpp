@@ -120,7 +120,7 @@ int encrypt_save(unsigned int length, const void* data, const char* path) {
         std::printf("%s encrypt and save error!\n", path);
         return 0;
     }
-    const bool written = std::fwrite(work.data(), 1, padded, file) == padded;
+    const bool written = padded == 0 || std::fwrite(work.data(), 1, padded, file) == padded;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
         std::printf("%s encrypt and save error!\n", path);

@@ -15,6 +15,16 @@
 #include "base/Log.h"
 #include "jni/JavaBridge.h"
 
+// Sanitizer builds: the VM handles its own SIGSEGV (null checks, safepoints), so the
+// sanitizer must leave that signal to it; and what the VM allocates for its own life is not
+// ours to account for. Unused in other builds.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n";
+}
+
 namespace {
 
 // One VM per process (the JDK allows no second one); made on first use.
