@@ -5,14 +5,11 @@
 #include "base/Log.h"
 #include "base/ReleasePool.h"
 #include "input/Touch.h"
+#include "render/Renderer.h"
 #include "scene/FadeTransition.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
-#if __has_include("render/Renderer.h")
-#include "render/Renderer.h"
-#define QE_HAVE_RENDERER 1
-#endif
 
 namespace qe {
 
@@ -276,7 +273,6 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene(Renderer& renderer) {
-#ifdef QE_HAVE_RENDERER
     renderer.setClearColor(clearColor_);
     renderer.beginFrame();
     if (transition_) {
@@ -285,13 +281,6 @@ void Director::drawScene(Renderer& renderer) {
         running_->visit(renderer, Affine::identity());
     }
     renderer.endFrame();
-#else
-    if (transition_) {
-        transition_->visit(renderer, Affine::identity());
-    } else if (running_) {
-        running_->visit(renderer, Affine::identity());
-    }
-#endif
     Node::clearChanged();
 }
 

@@ -1,11 +1,8 @@
 #include "scene/ColorLayer.h"
 
 #include "core/Director.h"
-
-#if __has_include("render/Renderer.h")
 #include "render/Renderer.h"
-#define QE_HAVE_RENDERER 1
-#endif
+
 
 namespace qe {
 
@@ -28,14 +25,9 @@ bool ColorLayer::init(Color4B color, float width, float height) {
 }
 
 void ColorLayer::draw(Renderer& renderer, const Affine& nodeToWorld) {
-#ifdef QE_HAVE_RENDERER
     const Size size = contentSize();
     renderer.fillRect(nodeToWorld, Rect(0, 0, size.width, size.height),
                       Color4B(displayedColor(), displayedOpacity()));
-#else
-    (void)renderer;
-    (void)nodeToWorld;
-#endif
 }
 
 }  // namespace qe
