@@ -148,6 +148,11 @@ std::size_t HttpClient::pendingCount() const {
     return queue_.size() + finished_.size() + (busy_ ? 1 : 0);
 }
 
+bool HttpClient::hasResponsesReady() const {
+    std::lock_guard lock(mutex_);
+    return !finished_.empty();
+}
+
 void HttpClient::shutdown() {
     std::thread worker;
     {

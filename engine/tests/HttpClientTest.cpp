@@ -252,8 +252,10 @@ TEST_F(HttpClientTest, ResponsesWaitForThePump) {
     ASSERT_EQ(woken, 1);
     EXPECT_EQ(handled, 0);
     EXPECT_EQ(client_.pendingCount(), 1u);
+    EXPECT_TRUE(client_.hasResponsesReady());
     EXPECT_EQ(client_.pump(), 1);
     EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(client_.hasResponsesReady());
     EXPECT_EQ(client_.pump(), 0);
 }
 
