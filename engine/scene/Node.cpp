@@ -372,12 +372,20 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, f
     scheduleKeyed("f:" + key, std::move(fn), delay, 1);
 }
 
+void Node::unscheduleKeyed(const std::string& key) {
+    Director::shared().scheduler().unschedule(this, key);
+}
+
+bool Node::isScheduledKeyed(const std::string& key) const {
+    return Director::shared().scheduler().isScheduled(this, key);
+}
+
 void Node::unschedule(const std::string& key) {
-    Director::shared().scheduler().unschedule(this, "f:" + key);
+    unscheduleKeyed("f:" + key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::shared().scheduler().isScheduled(this, "f:" + key);
+    return isScheduledKeyed("f:" + key);
 }
 
 void Node::scheduleUpdate() {
@@ -386,7 +394,7 @@ void Node::scheduleUpdate() {
 }
 
 void Node::unscheduleUpdate() {
-    Director::shared().scheduler().unschedule(this, kUpdateKey);
+    unscheduleKeyed(kUpdateKey);
 }
 
 void Node::unscheduleAllCallbacks() {
