@@ -211,6 +211,7 @@ private:
         key.append(reinterpret_cast<const char*>(&fn), sizeof(fn));
         return key;
     }
+    void forEachChild(const std::function<void(Node*)>& fn);
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
     void transformChanged();
