@@ -23,6 +23,7 @@ protected:
         EngineFixture::SetUp();
         page_ = startPage();
         node_ = Node::create();
+        keepNode_ = node_;  // some cases take the node off its page
         page_->addChild(node_);
     }
     CallBack* note(const std::string& what) {
@@ -30,6 +31,7 @@ protected:
     }
     Scene* page_ = nullptr;
     Node* node_ = nullptr;
+    RefPtr<Node> keepNode_;
     std::vector<std::string> calls_;
 };
 

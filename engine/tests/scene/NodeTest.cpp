@@ -318,6 +318,7 @@ TEST_F(NodeTest, StageCallsReachTheWholeSubtree) {
 TEST_F(NodeTest, NodesMayChangeTheirSiblingsFromStageCalls) {
     std::vector<std::string> calls;
     Scene* page = Scene::create();
+    RefPtr<Scene> keep(page);
     StageNode* first = StageNode::create("first", calls);
     StageNode* second = StageNode::create("second", calls);
     first->onEnterDo = [&](StageNode* self) {
