@@ -10,7 +10,6 @@
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
-
 namespace qe {
 
 Director& Director::shared() {
@@ -270,6 +269,8 @@ void Director::mainLoop(float dt) {
     ReleasePool::shared().drain();
     if (renderer_)
         drawScene(*renderer_);
+    // Without a renderer (headless) the frame still counts as shown.
+    Node::clearChanged();
 }
 
 void Director::drawScene(Renderer& renderer) {

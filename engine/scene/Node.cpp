@@ -248,7 +248,8 @@ void Node::addChild(Node* child, int z, int tag) {
 
 void Node::detachChild(Node* child, bool cleanup) {
     // The child leaves the stage before it loses its parent, so its onExit still sees it.
-    if (running_) {
+    // A child removed while its parent is still entering the stage never entered itself.
+    if (running_ && child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -372,12 +373,20 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, f
     scheduleKeyed("f:" + key, std::move(fn), delay, 1);
 }
 
+void Node::unscheduleKeyed(const std::string& key) {
+    Director::shared().scheduler().unschedule(this, key);
+}
+
+bool Node::isScheduledKeyed(const std::string& key) const {
+    return Director::shared().scheduler().isScheduled(this, key);
+}
+
 void Node::unschedule(const std::string& key) {
-    Director::shared().scheduler().unschedule(this, "f:" + key);
+    unscheduleKeyed("f:" + key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::shared().scheduler().isScheduled(this, "f:" + key);
+    return isScheduledKeyed("f:" + key);
 }
 
 void Node::scheduleUpdate() {
@@ -386,7 +395,7 @@ void Node::scheduleUpdate() {
 }
 
 void Node::unscheduleUpdate() {
-    Director::shared().scheduler().unschedule(this, kUpdateKey);
+    unscheduleKeyed(kUpdateKey);
 }
 
 void Node::unscheduleAllCallbacks() {
@@ -397,44 +406,48 @@ void Node::unscheduleAllCallbacks() {
 
 // Children may add or remove nodes from their own stage calls; each pass runs over the
 // children as they were, skipping any that left meanwhile.
-#define QE_FOR_EACH_CHILD_SNAPSHOT(call)                                              \
-    do {                                                                              \
-        const std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end()); \
-        for (const auto& child : snapshot) {                                          \
-            if (child->parent_ == this)                                               \
-                child->call;                                                          \
-        }                                                                             \
-    } while (false)
+void Node::forEachChild(const std::function<void(Node*)>& fn) {
+    const std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (const auto& child : snapshot) {
+        if (child->parent_ == this)
+            fn(child.get());
+    }
+}
 
 void Node::onEnter() {
     running_ = true;
     Director::shared().scheduler().resumeTarget(this);
     Director::shared().actionManager().resumeTarget(this);
-    QE_FOR_EACH_CHILD_SNAPSHOT(onEnter());
+    // A child added by an earlier sibling's onEnter has entered already.
+    forEachChild([](Node* child) {
+        if (!child->running_)
+            child->onEnter();
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
-    QE_FOR_EACH_CHILD_SNAPSHOT(onEnterTransitionDidFinish());
+    forEachChild([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    QE_FOR_EACH_CHILD_SNAPSHOT(onExitTransitionDidStart());
+    forEachChild([](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
     Director::shared().scheduler().pauseTarget(this);
     Director::shared().actionManager().pauseTarget(this);
     running_ = false;
-    QE_FOR_EACH_CHILD_SNAPSHOT(onExit());
+    forEachChild([](Node* child) {
+        if (child->running_)
+            child->onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    QE_FOR_EACH_CHILD_SNAPSHOT(cleanup());
+    forEachChild([](Node* child) { child->cleanup(); });
 }
-
-#undef QE_FOR_EACH_CHILD_SNAPSHOT
 
 // ---- Drawing ---------------------------------------------------------------------------
 

@@ -150,11 +150,11 @@ public:
     }
     template <class T>
     void unschedule(void (T::*fn)(float)) {
-        unschedule(memberKey(fn));
+        unscheduleKeyed(memberKey(fn));
     }
     template <class T>
     bool isScheduled(void (T::*fn)(float)) const {
-        return isScheduled(memberKey(fn));
+        return isScheduledKeyed(memberKey(fn));
     }
     // Calls `fn` once after `delay` seconds.
     template <class T>
@@ -201,6 +201,8 @@ public:
     void updateDisplayed(std::uint8_t parentOpacity, Color3B parentColor);
     // For schedule helpers. `repeat` -1 = forever.
     void scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval, int repeat);
+    void unscheduleKeyed(const std::string& key);
+    bool isScheduledKeyed(const std::string& key) const;
 
 private:
     template <class F>
@@ -209,6 +211,7 @@ private:
         key.append(reinterpret_cast<const char*>(&fn), sizeof(fn));
         return key;
     }
+    void forEachChild(const std::function<void(Node*)>& fn);
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
     void transformChanged();
