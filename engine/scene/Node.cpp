@@ -224,8 +224,10 @@ void Node::addChild(Node* child, int z, int tag) {
     }
     assert(!child->parent_ && "addChild: the node already has a parent; remove it from there first");
     assert(child != this && "addChild: a node cannot be its own child");
-    if (child->parent_ || child == this)
+    if (child->parent_ || child == this) {
+        log("Node: addChild of a node that already has a parent (or is this node) ignored; remove it first");
         return;
+    }
     if (visiting_) {
         log("Node: a child was added while its parent draws; change the tree from an update, action or "
             "touch handler instead");
