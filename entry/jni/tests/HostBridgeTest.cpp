@@ -103,6 +103,28 @@ TEST_F(HostBridgeTest, LibraryLoadHandsTheVmToTheEngine) {
     EXPECT_STREQ(KvHostActivity::classPath(), "cn/mavo/bramble/Quillet");
 }
 
+// The host loads the library with System.load; the VM itself then calls our JNI_OnLoad and
+// must accept the version it returns.
+TEST_F(HostBridgeTest, JavaLoadingTheLibraryHandsOverTheVm) {
+    qe::JavaBridge::setJavaVM(nullptr);
+    JNIEnv* env = testEnv();
+    jclass system = env->FindClass("java/lang/System");
+    ASSERT_NE(system, nullptr);
+    jmethodID load = env->GetStaticMethodID(system, "load", "(Ljava/lang/String;)V");
+    ASSERT_NE(load, nullptr);
+    jstring path = env->NewStringUTF(QUORBLE_JNI_LIBRARY);
+    env->CallStaticVoidMethod(system, load, path);
+    const bool threw = env->ExceptionCheck();
+    if (threw)
+        env->ExceptionDescribe();
+    env->DeleteLocalRef(path);
+    env->DeleteLocalRef(system);
+    ASSERT_FALSE(threw);
+    EXPECT_EQ(qe::JavaBridge::javaVM(), testVm());
+    KvAppInfo::exitGame();
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 1);
+}
+
 TEST_F(HostBridgeTest, ExitAndRateReachTheHostActivityOnceEach) {
     KvAppInfo::exitGame();
     EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 1);
