@@ -33,6 +33,8 @@ Node* Node::create() {
 }
 
 Node::~Node() {
+    if (!children_.empty())
+        ++transformEpoch_;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -45,6 +47,7 @@ Node::~Node() {
 
 void Node::transformChanged() {
     localDirty_ = true;
+    ++transformEpoch_;
     changed_ = true;
 }
 
@@ -123,11 +126,21 @@ const Affine& Node::nodeToParentTransform() const {
     return localTransform_;
 }
 
-Affine Node::nodeToWorldTransform() const {
-    Affine t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_)
-        t = p->nodeToParentTransform() * t;
-    return t;
+const Affine& Node::nodeToWorldTransform() const {
+    if (worldEpoch_ != transformEpoch_) {
+        worldTransform_ =
+            parent_ ? parent_->nodeToWorldTransform() * nodeToParentTransform() : nodeToParentTransform();
+        worldEpoch_ = transformEpoch_;
+    }
+    return worldTransform_;
+}
+
+const Affine& Node::worldToNodeTransform() const {
+    if (inverseWorldEpoch_ != transformEpoch_) {
+        inverseWorldTransform_ = nodeToWorldTransform().inverted();
+        inverseWorldEpoch_ = transformEpoch_;
+    }
+    return inverseWorldTransform_;
 }
 
 Rect Node::boundingBox() const {
@@ -224,8 +237,10 @@ void Node::addChild(Node* child, int z, int tag) {
     }
     assert(!child->parent_ && "addChild: the node already has a parent; remove it from there first");
     assert(child != this && "addChild: a node cannot be its own child");
-    if (child->parent_ || child == this)
+    if (child->parent_ || child == this) {
+        log("Node: addChild of a node that already has a parent (or is this node) ignored; remove it first");
         return;
+    }
     if (visiting_) {
         log("Node: a child was added while its parent draws; change the tree from an update, action or "
             "touch handler instead");
@@ -236,6 +251,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->arrival_ = nextArrival_++;
     child->parent_ = this;
+    ++transformEpoch_;
     insertChild(child);
     child->updateDisplayed(cascadeOpacity_ ? displayedOpacity_ : 255,
                            cascadeColor_ ? displayedColor_ : Color3B::kWhite);
@@ -260,6 +276,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         return;  // already taken out by its own onExit
     children_.erase(it);
     child->parent_ = nullptr;
+    ++transformEpoch_;
     child->updateDisplayed(255, Color3B::kWhite);
     changed_ = true;
     child->release();

@@ -120,9 +120,10 @@ public:
     // ---- Transforms (cached; recomputed only after a change) ---------------------------
     const Affine& nodeToParentTransform() const;
     Affine parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
-    // Through every ancestor up to the root.
-    Affine nodeToWorldTransform() const;
-    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+    // Through every ancestor up to the root. Cached until any node's transform or any
+    // parent link changes, so repeated hit tests between changes cost nothing.
+    const Affine& nodeToWorldTransform() const;
+    const Affine& worldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
     // The node's rectangle (0, 0, content size) in its parent's coordinates.
@@ -239,6 +240,10 @@ private:
 
     mutable Affine localTransform_;
     mutable bool localDirty_ = true;
+    mutable Affine worldTransform_, inverseWorldTransform_;
+    // The world caches hold for this value of transformEpoch_ (0: never computed).
+    mutable std::uint64_t worldEpoch_ = 0, inverseWorldEpoch_ = 0;
+    static inline std::uint64_t transformEpoch_ = 1;
 
     static inline bool changed_ = true;
     static inline std::uint64_t nextArrival_ = 0;
