@@ -234,7 +234,7 @@ TEST_F(ControlButtonTest, AHandlerMayRemoveTheButton) {
         }
         int count = 0;
     } page;
-    ControlButton* b = tile({160, 160});
+    qe::RefPtr<ControlButton> b(tile({160, 160}));  // kept to look at it afterwards
     b->addTarget(&page, &Page::pressed, qe::kControlEventTouchDown);
     h().touchDown({160, 160});
     EXPECT_EQ(page.count, 1);
