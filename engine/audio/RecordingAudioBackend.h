@@ -1,0 +1,36 @@
+// A back end for tests: plays nothing and records every call as one text line, e.g.
+// "playEffect c/music/spl_key_1.wav", "playMusic c/music/spl_bg.mp3 loop" (or "once"),
+// "stopMusic", "pauseMusic", "resumeMusic", "musicVolume 0.50".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audio/SilentAudioBackend.h"
+
+namespace qe {
+
+class RecordingAudioBackend : public AudioBackend {
+public:
+    void preloadEffect(const std::string& path) override;
+    void playEffect(const std::string& path) override;
+    void unloadEffect(const std::string& path) override;
+    void preloadMusic(const std::string& path) override;
+    void playMusic(const std::string& path, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override { return state_.isMusicPlaying(); }
+    void setMusicVolume(float volume) override;
+    void setEffectsVolume(float volume) override;
+
+    // Every call so far, oldest first.
+    const std::vector<std::string>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<std::string> calls_;
+    SilentAudioBackend state_;
+};
+
+}  // namespace qe

@@ -1,0 +1,24 @@
+// Host services for tests: records each request as a line, "leaveApp" or
+// "openAppMarket <link>", and does nothing else.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/HostServices.h"
+
+namespace qe {
+
+class RecordingHostServices : public HostServices {
+public:
+    void leaveApp() override { calls_.push_back("leaveApp"); }
+    void openAppMarket(const std::string& link) override { calls_.push_back("openAppMarket " + link); }
+
+    const std::vector<std::string>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<std::string> calls_;
+};
+
+}  // namespace qe

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
+#include "audio/SdlMixerAudioBackend.h"
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A short mono 16-bit PCM tone, enough for the mixer to decode and play.
+void writeWav(const fs::path& path, double seconds) {
+    const std::uint32_t rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(rate * seconds);
+    const std::uint32_t dataBytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.06))));
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qe-audio-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "c" / "music");
+        previousRoot_ = qe::FileUtils::shared().assetRoot();
+        log_ = std::make_shared<qe::MemoryLogSink>();
+        qe::setLogSink(log_);
+    }
+    void TearDown() override {
+        qe::AudioEngine::shared().setMusicVolume(1.0f);
+        qe::AudioEngine::shared().setEffectsVolume(1.0f);
+        qe::AudioEngine::shared().shutdown();
+        qe::FileUtils::shared().setAssetRoot(previousRoot_);
+        qe::setLogSink(nullptr);
+        fs::remove_all(dir_);
+    }
+    qe::RecordingAudioBackend* installRecorder() {
+        auto recorder = std::make_unique<qe::RecordingAudioBackend>();
+        auto* raw = recorder.get();
+        qe::AudioEngine::shared().setBackend(std::move(recorder));
+        return raw;
+    }
+    // Asset tree with one real effect, one alias to it and one file that is not audio.
+    void makeAssets() {
+        writeWav(dir_ / "c/music/spl_key_1.wav", 0.2);
+        writeWav(dir_ / "c/music/spl_bg.wav", 0.5);
+        std::ofstream(dir_ / "c/music/broken.wav") << "not a sound";
+        std::ofstream(dir_ / "asset-aliases.txt") << "c/music/spl_key_1.mp3\tc/music/spl_key_1.wav\n"
+                                                  << "c/music/spl_bg.mp3\tc/music/spl_bg.wav\n";
+        qe::FileUtils::shared().setAssetRoot(dir_.string());
+    }
+    fs::path dir_;
+    std::string previousRoot_;
+    std::shared_ptr<qe::MemoryLogSink> log_;
+};
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old, hadOld_ = true;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (hadOld_) {
+            ::setenv(name_, old_.c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+}  // namespace
+
+TEST_F(AudioTest, EngineForwardsEachCallToTheBackendAsOneLine) {
+    auto* recorder = installRecorder();
+    auto& audio = qe::AudioEngine::shared();
+    audio.preloadEffect("c/music/spl_key_1.wav");
+    audio.playEffect("c/music/spl_right_2.mp3");
+    audio.playMusic("c/music/spl_bg.mp3", true);
+    audio.pauseMusic();
+    audio.resumeMusic();
+    audio.stopMusic();
+    audio.playMusic("c/music/other.mp3", false);
+    EXPECT_EQ(recorder->calls(), (std::vector<std::string>{
+                                     "preloadEffect c/music/spl_key_1.wav",
+                                     "playEffect c/music/spl_right_2.mp3",
+                                     "playMusic c/music/spl_bg.mp3 loop",
+                                     "pauseMusic",
+                                     "resumeMusic",
+                                     "stopMusic",
+                                     "playMusic c/music/other.mp3 once",
+                                 }));
+}
+
+TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
+    installRecorder();
+    auto& audio = qe::AudioEngine::shared();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.pauseMusic();  // nothing to pause
+    audio.resumeMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.playMusic("c/music/spl_bg.mp3", true);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.pauseMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.resumeMusic();
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.stopMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+}
+
+TEST_F(AudioTest, EmptyFileNameIsLoggedAndNeverReachesTheBackend) {
+    auto* recorder = installRecorder();
+    qe::AudioEngine::shared().playEffect("");
+    qe::AudioEngine::shared().playMusic("", true);
+    EXPECT_TRUE(recorder->calls().empty());
+    EXPECT_TRUE(log_->contains("playEffect without a file name"));
+    EXPECT_TRUE(log_->contains("playMusic without a file name"));
+}
+
+TEST_F(AudioTest, VolumesAreClampedAndCarriedToANewBackend) {
+    auto* first = installRecorder();
+    auto& audio = qe::AudioEngine::shared();
+    audio.setMusicVolume(1.7f);
+    audio.setEffectsVolume(-0.5f);
+    EXPECT_EQ(first->calls(), (std::vector<std::string>{"musicVolume 1.00", "effectsVolume 0.00"}));
+    audio.setMusicVolume(0.5f);
+    auto* second = installRecorder();
+    EXPECT_EQ(second->calls(), (std::vector<std::string>{"musicVolume 0.50", "effectsVolume 0.00"}));
+}
+
+TEST_F(AudioTest, MixerPlaysEffectsAndMusicOnTheDummyDevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    makeAssets();
+    auto mixer = std::make_unique<qe::SdlMixerAudioBackend>();
+    ASSERT_TRUE(mixer->open()) << "the dummy audio driver must open";
+
+    // The alias and the file it names share one cache entry.
+    mixer->preloadEffect("c/music/spl_key_1.mp3");
+    mixer->preloadEffect("c/music/spl_key_1.wav");
+    EXPECT_EQ(mixer->cachedEffectCount(), 1);
+    for (int i = 0; i < 40; ++i)
+        mixer->playEffect("c/music/spl_key_1.mp3");  // more than the first channels
+    EXPECT_FALSE(log_->contains("cannot"));
+
+    mixer->playMusic("c/music/spl_bg.mp3", true);
+    EXPECT_TRUE(mixer->isMusicPlaying());
+    mixer->pauseMusic();
+    EXPECT_FALSE(mixer->isMusicPlaying());
+    mixer->resumeMusic();
+    EXPECT_TRUE(mixer->isMusicPlaying());
+    mixer->stopMusic();
+    EXPECT_FALSE(mixer->isMusicPlaying());
+    mixer->playMusic("c/music/spl_bg.mp3", true);  // data kept after stop
+    EXPECT_TRUE(mixer->isMusicPlaying());
+
+    mixer->unloadEffect("c/music/spl_key_1.wav");
+    EXPECT_EQ(mixer->cachedEffectCount(), 0);
+    mixer->playEffect("c/music/spl_key_1.wav");  // reloads
+    EXPECT_EQ(mixer->cachedEffectCount(), 1);
+}
+
+TEST_F(AudioTest, MixerLogsAFileItCannotLoadOnceAndPlaysNothing) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    makeAssets();
+    qe::SdlMixerAudioBackend mixer;
+    ASSERT_TRUE(mixer.open());
+    struct Case {
+        const char* path;
+        bool music;
+    };
+    for (const Case& c : {Case{"c/music/missing.wav", false}, Case{"c/music/broken.wav", false},
+                          Case{"c/music/missing.mp3", true}, Case{"c/music/broken.wav", true}}) {
+        SCOPED_TRACE(c.path);
+        log_->clear();
+        for (int i = 0; i < 3; ++i) {
+            if (c.music) {
+                mixer.playMusic(c.path, true);
+            } else {
+                mixer.playEffect(c.path);
+            }
+        }
+        ASSERT_EQ(log_->lines().size(), 1u);
+        EXPECT_NE(log_->lines()[0].find(c.path), std::string::npos);
+        EXPECT_FALSE(mixer.isMusicPlaying());
+    }
+    EXPECT_EQ(mixer.cachedEffectCount(), 0);
+}
+
+TEST_F(AudioTest, EngineFallsBackToSilenceWithoutAnAudioDevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    auto& audio = qe::AudioEngine::shared();
+    audio.setBackend(nullptr);
+    audio.playEffect("c/music/spl_key_1.wav");
+    EXPECT_TRUE(log_->contains("no audio device"));
+    EXPECT_EQ(dynamic_cast<qe::SdlMixerAudioBackend*>(&audio.backend()), nullptr);
+    audio.playMusic("c/music/spl_bg.mp3", true);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.stopMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+}
+
+TEST_F(AudioTest, EngineOpensTheMixerLazilyOnTheDummyDevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    makeAssets();
+    auto& audio = qe::AudioEngine::shared();
+    audio.setBackend(nullptr);
+    audio.playMusic("c/music/spl_bg.mp3", true);
+    auto* mixer = dynamic_cast<qe::SdlMixerAudioBackend*>(&audio.backend());
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_TRUE(mixer->isOpen());
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.shutdown();  // closes the device; the next call opens it again
+    audio.playEffect("c/music/spl_key_1.mp3");
+    EXPECT_NE(dynamic_cast<qe::SdlMixerAudioBackend*>(&audio.backend()), nullptr);
+}
