@@ -210,11 +210,13 @@ TEST_F(WordDBTest, RandomWordForTestPageIsTimedAndBelowGradeSix) {
     std::set<std::string> seen;
     for (int i = 0; i < 20; ++i) {
         std::unique_ptr<SpellWord> w(db.getRandomWordForTestPage());
-        if (w) seen.insert(w->word);
+        if (w)
+            seen.insert(w->word);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"late"}));
     EXPECT_TRUE(log_->contains("###EVENT3 : "));
-    EXPECT_TRUE(log_->contains("sqlchar:select wid,word,answer,len,cn from wordlist where hard < 6 and wid > "));
+    EXPECT_TRUE(
+        log_->contains("sqlchar:select wid,word,answer,len,cn from wordlist where hard < 6 and wid > "));
 }
 
 TEST_F(WordDBTest, WordExistsByExactTextOnly) {
