@@ -3,10 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +22,8 @@ namespace wordlist {
 
 bool readCsvRecord(std::string_view text, size_t& pos, std::vector<std::string>& fields) {
     fields.clear();
-    if (pos >= text.size()) return false;
+    if (pos >= text.size())
+        return false;
     std::string field;
     bool quoted = false;
     while (pos < text.size()) {
@@ -45,7 +45,8 @@ bool readCsvRecord(std::string_view text, size_t& pos, std::vector<std::string>&
             fields.push_back(std::move(field));
             field.clear();
         } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+            if (c == '\r' && pos < text.size() && text[pos] == '\n')
+                ++pos;
             break;
         } else {
             field.push_back(c);
@@ -66,14 +67,17 @@ int gradeOfTags(std::string_view tags, bool oxford) {
     size_t start = 0;
     while (start < tags.size()) {
         size_t end = tags.find(' ', start);
-        if (end == std::string_view::npos) end = tags.size();
+        if (end == std::string_view::npos)
+            end = tags.size();
         const std::string_view tag = tags.substr(start, end - start);
         for (const auto& [name, level] : kLadder) {
-            if (tag == name) grade = std::min(grade, level);
+            if (tag == name)
+                grade = std::min(grade, level);
         }
         start = end + 1;
     }
-    if (grade == 1 && oxford) grade = 0;
+    if (grade == 1 && oxford)
+        grade = 0;
     return grade;
 }
 
@@ -86,26 +90,39 @@ namespace {
 enum class LineKind { PartOfSpeech, Plain, Field, Web, Abbreviation };
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // "n. ", "vt. ", "adj. " and the like.
 size_t partOfSpeechLength(std::string_view line) {
     size_t i = 0;
-    while (i < line.size() && i < 6 && line[i] >= 'a' && line[i] <= 'z') ++i;
-    if (i == 0 || i >= line.size() || line[i] != '.') return 0;
+    while (i < line.size() && i < 6 && line[i] >= 'a' && line[i] <= 'z')
+        ++i;
+    if (i == 0 || i >= line.size() || line[i] != '.')
+        return 0;
     return i + 1;
 }
 
 LineKind kindOf(std::string_view line) {
-    if (startsWith(line, "[网络]")) return LineKind::Web;
-    if (startsWith(line, "[")) return LineKind::Field;
-    if (startsWith(line, "abbr.")) return LineKind::Abbreviation;
-    if (partOfSpeechLength(line) > 0) return LineKind::PartOfSpeech;
+    if (startsWith(line, "[网络]"))
+        return LineKind::Web;
+    // Names of people and places are no meaning of the word a player spells.
+    if (startsWith(line, "[人名]") || startsWith(line, "[地名]"))
+        return LineKind::Web;
+    if (startsWith(line, "["))
+        return LineKind::Field;
+    if (startsWith(line, "abbr."))
+        return LineKind::Abbreviation;
+    if (partOfSpeechLength(line) > 0)
+        return LineKind::PartOfSpeech;
     return LineKind::Plain;
 }
 
@@ -120,7 +137,8 @@ bool isSeparatorAt(std::string_view s, size_t i, size_t& width) {
     return false;
 }
 
-// Splits a line's senses at "；" / ";" and drops personal-name senses ("(Tea)人名；(中)茶").
+// Splits a line's senses at "；" / ";" and drops personal-name senses; a line that starts
+// with one is all name ("n. (Tea)人名；(中)茶") and goes whole.
 std::string dropNameSenses(std::string_view line) {
     const size_t posLength = partOfSpeechLength(line);
     const std::string_view head = line.substr(0, posLength);
@@ -130,25 +148,32 @@ std::string dropNameSenses(std::string_view line) {
     for (size_t i = 0; i <= body.size();) {
         size_t width = 0;
         const bool atEnd = i == body.size();
-        const bool semicolon = !atEnd && ((body.substr(i, 3) == "；" && (width = 3)) || (body[i] == ';' && (width = 1)));
+        const bool semicolon =
+            !atEnd && ((body.substr(i, 3) == "；" && (width = 3)) || (body[i] == ';' && (width = 1)));
         if (atEnd || semicolon) {
             const std::string_view sense = trim(body.substr(start, i - start));
-            const bool name = sense.find("人名") != std::string_view::npos ||
-                              (startsWith(sense, "(") && sense.find(')') != std::string_view::npos &&
-                               sense.find(')') < 12 && sense.size() < 40 && std::isupper(sense[1]));
-            if (!sense.empty() && !name) senses.push_back(sense);
-            if (atEnd) break;
+            const bool name = sense.find("人名") != std::string_view::npos;
+            // "(Abet)人名；(意)阿贝特；(匈)奥拜特": the senses after a name are its transliterations.
+            if (name && senses.empty())
+                return {};
+            if (!sense.empty() && !name)
+                senses.push_back(sense);
+            if (atEnd)
+                break;
             i += width;
             start = i;
         } else {
             ++i;
         }
     }
-    if (senses.empty()) return {};
+    if (senses.empty())
+        return {};
     std::string out(head);
-    if (!out.empty()) out += ' ';
+    if (!out.empty())
+        out += ' ';
     for (size_t k = 0; k < senses.size(); ++k) {
-        if (k > 0) out += "；";
+        if (k > 0)
+            out += "；";
         out += senses[k];
     }
     return out;
@@ -159,9 +184,11 @@ std::vector<std::string> translationLines(std::string_view translation) {
     size_t start = 0;
     while (start <= translation.size()) {
         size_t end = translation.find("\\n", start);
-        if (end == std::string_view::npos) end = translation.size();
+        if (end == std::string_view::npos)
+            end = translation.size();
         const std::string_view line = trim(translation.substr(start, end - start));
-        if (!line.empty()) lines.emplace_back(line);
+        if (!line.empty())
+            lines.emplace_back(line);
         start = end + 2;
     }
     return lines;
@@ -182,15 +209,18 @@ std::string cutToBudget(std::string_view text, size_t budget) {
                     break;
                 }
             }
-            if (!cut) return std::string(s);
+            if (!cut)
+                return std::string(s);
         }
     };
-    if (text.size() <= budget) return tidy(text);
+    if (text.size() <= budget)
+        return tidy(text);
     size_t lastSense = 0;
     for (size_t i = 0; i < budget;) {
         size_t width = 0;
         if (isSeparatorAt(text, i, width)) {
-            if (i + width <= budget) lastSense = i;
+            if (i + width <= budget)
+                lastSense = i;
             i += width;
         } else {
             ++i;
@@ -199,7 +229,8 @@ std::string cutToBudget(std::string_view text, size_t budget) {
     size_t cut = lastSense;
     if (cut == 0) {
         cut = budget;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
     }
     return tidy(text.substr(0, cut));
 }
@@ -208,31 +239,41 @@ std::string cleanMeaning(std::string_view translation) {
     std::vector<std::string> byKind[5];
     for (const std::string& raw : translationLines(translation)) {
         const LineKind kind = kindOf(raw);
-        if (kind == LineKind::Web) continue;
+        if (kind == LineKind::Web)
+            continue;
         std::string line = kind == LineKind::Field ? raw : dropNameSenses(raw);
-        if (line.empty() || partOfSpeechLength(line) == line.size()) continue;
+        if (line.empty() || partOfSpeechLength(line) == line.size())
+            continue;
         byKind[static_cast<int>(kind)].push_back(std::move(line));
     }
     // Everyday senses first; a field's or an abbreviation's senses only when nothing else is left.
     std::vector<std::string> chosen = byKind[static_cast<int>(LineKind::PartOfSpeech)];
     // Lines without a part of speech are mostly abbreviations ("计算机辅助教育" under "cat");
     // alone they are often a form's note ("eat的过去式").
-    if (chosen.empty()) chosen = byKind[static_cast<int>(LineKind::Plain)];
-    if (chosen.empty()) chosen = byKind[static_cast<int>(LineKind::Field)];
-    if (chosen.empty()) chosen = byKind[static_cast<int>(LineKind::Abbreviation)];
+    if (chosen.empty())
+        chosen = byKind[static_cast<int>(LineKind::Plain)];
+    if (chosen.empty())
+        chosen = byKind[static_cast<int>(LineKind::Field)];
+    if (chosen.empty())
+        chosen = byKind[static_cast<int>(LineKind::Abbreviation)];
 
     std::string out;
     int lines = 0;
     for (const std::string& line : chosen) {
-        if (lines == kMaxMeaningLines) break;
+        if (lines == kMaxMeaningLines)
+            break;
         const size_t room = kMeaningBudget - out.size() - (out.empty() ? 0 : 1);
-        if (out.size() + (out.empty() ? 0 : 1) >= kMeaningBudget) break;
+        if (out.size() + (out.empty() ? 0 : 1) >= kMeaningBudget)
+            break;
         std::string piece = cutToBudget(line, room);
-        if (piece.empty() || partOfSpeechLength(piece) == piece.size()) break;
-        if (!out.empty()) out += '\n';
+        if (piece.empty() || partOfSpeechLength(piece) == piece.size())
+            break;
+        if (!out.empty())
+            out += '\n';
         out += piece;
         ++lines;
-        if (piece.size() < line.size()) break;
+        if (piece.size() < line.size())
+            break;
     }
     return out;
 }
@@ -247,14 +288,18 @@ std::set<std::string> loadScowl(const std::string& scowlDir, int maxSize) {
     std::set<std::string> words;
     for (const char* list : kLists) {
         for (int size : kSizes) {
-            if (size > maxSize) break;
+            if (size > maxSize)
+                break;
             std::ifstream in(scowlDir + "/" + list + "." + std::to_string(size), std::ios::binary);
             std::string line;
             while (std::getline(in, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                const bool letters = std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                const bool letters =
+                    std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
                 const int n = static_cast<int>(line.size());
-                if (letters && n >= kMinLetters && n <= kMaxLetters) words.insert(line);
+                if (letters && n >= kMinLetters && n <= kMaxLetters)
+                    words.insert(line);
             }
         }
     }
@@ -274,8 +319,10 @@ std::string formName(std::string_view types) {
     std::string out;
     for (char t : types) {
         auto found = kNames.find(t);
-        if (found == kNames.end()) continue;
-        if (!out.empty()) out += "和";
+        if (found == kNames.end())
+            continue;
+        if (!out.empty())
+            out += "和";
         out += found->second;
     }
     return out;
@@ -292,10 +339,13 @@ bool lemmaOf(const DictEntry& entry, FormOf& form) {
     size_t start = 0;
     while (start < ex.size()) {
         size_t end = ex.find('/', start);
-        if (end == std::string_view::npos) end = ex.size();
+        if (end == std::string_view::npos)
+            end = ex.size();
         const std::string_view item = ex.substr(start, end - start);
-        if (startsWith(item, "0:")) form.lemma = item.substr(2);
-        if (startsWith(item, "1:")) form.types = item.substr(2);
+        if (startsWith(item, "0:"))
+            form.lemma = item.substr(2);
+        if (startsWith(item, "1:"))
+            form.types = item.substr(2);
         start = end + 1;
     }
     return !form.lemma.empty() && form.lemma != entry.word;
@@ -305,12 +355,14 @@ bool lemmaOf(const DictEntry& entry, FormOf& form) {
 
 std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std::set<std::string>& common) {
     std::unordered_map<std::string, const DictEntry*> byWord;
-    for (const DictEntry& entry : entries) byWord.emplace(entry.word, &entry);
+    for (const DictEntry& entry : entries)
+        byWord.emplace(entry.word, &entry);
 
     std::vector<RawRow> rows;
     for (const std::string& word : common) {
         auto found = byWord.find(word);
-        if (found == byWord.end()) continue;
+        if (found == byWord.end())
+            continue;
         const DictEntry& entry = *found->second;
         RawRow row;
         row.word = word;
@@ -324,26 +376,32 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
             auto lemma = byWord.find(form.lemma);
             if (lemma != byWord.end()) {
                 const DictEntry& base = *lemma->second;
-                if (entry.tags.empty()) row.grade = gradeOfTags(base.tags, base.oxford);
-                const bool ownSensesUsable = !row.meaning.empty() && kindOf(row.meaning) != LineKind::Abbreviation &&
+                if (entry.tags.empty())
+                    row.grade = gradeOfTags(base.tags, base.oxford);
+                const bool ownSensesUsable = !row.meaning.empty() &&
+                                             kindOf(row.meaning) != LineKind::Abbreviation &&
                                              kindOf(row.meaning) != LineKind::Field;
                 if (!ownSensesUsable) {
                     const std::string baseMeaning = cleanMeaning(base.translation);
                     const std::string name = formName(form.types);
                     if (!baseMeaning.empty() && !name.empty()) {
                         const std::string firstLine = baseMeaning.substr(0, baseMeaning.find('\n'));
-                        row.meaning = cutToBudget(form.lemma + "的" + name + "：" + firstLine, kMeaningBudget);
+                        row.meaning =
+                            cutToBudget(form.lemma + "的" + name + "：" + firstLine, kMeaningBudget);
                     }
                 }
             }
         }
-        if (row.meaning.empty()) continue;
+        if (row.meaning.empty())
+            continue;
         rows.push_back(std::move(row));
     }
     std::sort(rows.begin(), rows.end(), [](const RawRow& a, const RawRow& b) {
         auto rank = [](const RawRow& r) { return r.frequencyRank > 0 ? r.frequencyRank : INT32_MAX; };
-        if (a.grade != b.grade) return a.grade < b.grade;
-        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        if (a.grade != b.grade)
+            return a.grade < b.grade;
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
         return a.word < b.word;
     });
     return rows;
@@ -364,12 +422,15 @@ bool readEcdict(const std::string& path, std::vector<DictEntry>& out, std::FILE*
     const std::string text = std::move(buffer).str();
     size_t pos = 0;
     std::vector<std::string> fields;
-    if (!readCsvRecord(text, pos, fields) || fields.size() < 11 || fields[0] != "word" || fields[3] != "translation") {
-        std::fprintf(err, "%s is not ECDICT's CSV (header word,phonetic,definition,translation,...)\n", path.c_str());
+    if (!readCsvRecord(text, pos, fields) || fields.size() < 11 || fields[0] != "word" ||
+        fields[3] != "translation") {
+        std::fprintf(err, "%s is not ECDICT's CSV (header word,phonetic,definition,translation,...)\n",
+                     path.c_str());
         return false;
     }
     while (readCsvRecord(text, pos, fields)) {
-        if (fields.size() < 11) continue;
+        if (fields.size() < 11)
+            continue;
         DictEntry entry;
         entry.word = std::move(fields[0]);
         entry.phonetic = std::move(fields[1]);
@@ -379,7 +440,8 @@ bool readEcdict(const std::string& path, std::vector<DictEntry>& out, std::FILE*
         entry.tags = std::move(fields[7]);
         entry.exchange = std::move(fields[10]);
         entry.frequencyRank = std::atoi(fields[9].c_str());
-        if (entry.frequencyRank == 0) entry.frequencyRank = std::atoi(fields[8].c_str());
+        if (entry.frequencyRank == 0)
+            entry.frequencyRank = std::atoi(fields[8].c_str());
         out.push_back(std::move(entry));
     }
     return true;
@@ -395,15 +457,18 @@ bool writeRawDb(const std::string& path, const std::vector<RawRow>& rows, std::F
         sqlite3_close(db);
         return false;
     }
-    bool ok = sqlite3_exec(db,
-                           "create table ts_word_interpret(word text, mean_cn text, hard integer, accent text);"
-                           "begin;",
-                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_exec(db,
+                     "create table ts_word_interpret(word text, mean_cn text, hard integer, accent text);"
+                     "begin;",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* insert = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "insert into ts_word_interpret(word,mean_cn,hard,accent) values(?,?,?,?);", -1,
-                                  &insert, nullptr) == SQLITE_OK;
+    ok = ok &&
+         sqlite3_prepare_v2(db, "insert into ts_word_interpret(word,mean_cn,hard,accent) values(?,?,?,?);",
+                            -1, &insert, nullptr) == SQLITE_OK;
     for (const RawRow& row : rows) {
-        if (!ok) break;
+        if (!ok)
+            break;
         sqlite3_bind_text(insert, 1, row.word.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, row.meaning.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_int(insert, 3, row.grade);
@@ -413,11 +478,14 @@ bool writeRawDb(const std::string& path, const std::vector<RawRow>& rows, std::F
     }
     sqlite3_finalize(insert);
     ok = ok && sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) std::fprintf(err, "writing %s failed: %s\n", tmp.c_str(), sqlite3_errmsg(db));
+    if (!ok)
+        std::fprintf(err, "writing %s failed: %s\n", tmp.c_str(), sqlite3_errmsg(db));
     sqlite3_close(db);
-    if (ok) fs::rename(tmp, path, ec);
+    if (ok)
+        fs::rename(tmp, path, ec);
     if (!ok || ec) {
-        if (ec) std::fprintf(err, "cannot move %s into place: %s\n", tmp.c_str(), ec.message().c_str());
+        if (ec)
+            std::fprintf(err, "cannot move %s into place: %s\n", tmp.c_str(), ec.message().c_str());
         fs::remove(tmp, ec);
         return false;
     }
@@ -435,7 +503,8 @@ GradeTable countByLengthAndGrade(const std::vector<RawRow>& rows) {
 
 void printGradeTable(const GradeTable& table, std::FILE* out) {
     std::fprintf(out, "letters");
-    for (int g = 0; g < kGradeCount; ++g) std::fprintf(out, " %6s%d", "g", g);
+    for (int g = 0; g < kGradeCount; ++g)
+        std::fprintf(out, " %6s%d", "g", g);
     std::fprintf(out, " %7s\n", "all");
     std::array<int, kGradeCount> totals{};
     for (const auto& [length, counts] : table) {

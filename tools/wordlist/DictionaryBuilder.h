@@ -31,7 +31,7 @@ struct DictEntry {
     std::string tags;         // "zk gk cet4 ..."
     bool oxford = false;
     int collins = 0;
-    std::string exchange;  // "p:ate/d:eaten/..." or, for a form, "0:eat/1:p"
+    std::string exchange;   // "p:ate/d:eaten/..." or, for a form, "0:eat/1:p"
     int frequencyRank = 0;  // rank in a contemporary corpus, 0 when unranked
 };
 

@@ -57,7 +57,8 @@ const char* const kUsage =
     "  --help     this text\n";
 
 const char* const kWordlistSchema =
-    "create table if not exists wordlist(wid integer primary key, word text, answer text default '', len integer,"
+    "create table if not exists wordlist(wid integer primary key, word text, answer text default '', len "
+    "integer,"
     " cn text, used integer default 0, hard integer, subject integer default 0);"
     // The game's draws: by subject, length and grade ceiling, by grade band, by text.
     "create index if not exists wordlist_play on wordlist(subject, len, hard);"
@@ -65,7 +66,8 @@ const char* const kWordlistSchema =
     "create index if not exists wordlist_word on wordlist(word);";
 const char* const kDictionarySchema =
     "create table if not exists ts_word_interpret(word text, mean_cn text, hard integer, accent text);";
-const char* const kStagingSchema = "create table if not exists tmplist(word text, mean_cn text, hard integer, accent text);";
+const char* const kStagingSchema =
+    "create table if not exists tmplist(word text, mean_cn text, hard integer, accent text);";
 
 struct Options {
     std::string command;
@@ -109,14 +111,16 @@ bool ensureSchema(const std::string& path, const char* schema) {
     char* error = nullptr;
     const bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
                     sqlite3_exec(db, schema, nullptr, nullptr, &error) == SQLITE_OK;
-    if (!ok) std::fprintf(stderr, "cannot prepare %s: %s\n", path.c_str(), error ? error : sqlite3_errmsg(db));
+    if (!ok)
+        std::fprintf(stderr, "cannot prepare %s: %s\n", path.c_str(), error ? error : sqlite3_errmsg(db));
     sqlite3_free(error);
     sqlite3_close(db);
     return ok;
 }
 
 bool requireFile(const std::string& path) {
-    if (fs::is_regular_file(path)) return true;
+    if (fs::is_regular_file(path))
+        return true;
     std::fprintf(stderr, "%s does not exist\n", path.c_str());
     return false;
 }
@@ -124,13 +128,16 @@ bool requireFile(const std::string& path) {
 // A bar on standard error when it is a terminal; nothing otherwise.
 class ProgressBar {
 public:
-    ProgressBar(const char* label, long total) : label_(label), total_(total), shown_(isatty(2) && total > 0) {}
+    ProgressBar(const char* label, long total)
+        : label_(label), total_(total), shown_(isatty(2) && total > 0) {}
     ~ProgressBar() {
-        if (shown_) std::fprintf(stderr, "\r%s [%s] %ld/%ld\n", label_, std::string(40, '#').c_str(), total_, total_);
+        if (shown_)
+            std::fprintf(stderr, "\r%s [%s] %ld/%ld\n", label_, std::string(40, '#').c_str(), total_, total_);
     }
     void tick() {
         ++done_;
-        if (!shown_ || (done_ % 256 != 0 && done_ != total_)) return;
+        if (!shown_ || (done_ % 256 != 0 && done_ != total_))
+            return;
         const int filled = static_cast<int>(40 * std::min(done_, total_) / total_);
         std::fprintf(stderr, "\r%s [%s%s] %ld/%ld", label_, std::string(filled, '#').c_str(),
                      std::string(40 - filled, '.').c_str(), done_, total_);
@@ -149,7 +156,8 @@ long countRows(DatabaseWrapper& db, const char* sql) {
     db.getRecords(
         sql,
         [](void* context, int columns, char** values, char**) {
-            if (columns > 0 && values[0]) *static_cast<long*>(context) = std::atol(values[0]);
+            if (columns > 0 && values[0])
+                *static_cast<long*>(context) = std::atol(values[0]);
             return 0;
         },
         &count);
@@ -157,7 +165,8 @@ long countRows(DatabaseWrapper& db, const char* sql) {
 }
 
 bool openedOk(const DatabaseWrapper& db) {
-    if (db.handle() != nullptr) return true;
+    if (db.handle() != nullptr)
+        return true;
     std::fprintf(stderr, "cannot open %s\n", db.path().c_str());
     return false;
 }
@@ -174,14 +183,16 @@ int buildRaw(const Options& options) {
         return 2;
     }
     std::vector<wordlist::DictEntry> entries;
-    if (!wordlist::readEcdict(csv, entries, stderr)) return 1;
+    if (!wordlist::readEcdict(csv, entries, stderr))
+        return 1;
     const std::set<std::string> common = wordlist::loadScowl(scowl, size);
     if (common.empty()) {
         std::fprintf(stderr, "no SCOWL word lists found in %s\n", scowl.c_str());
         return 1;
     }
     const std::vector<wordlist::RawRow> rows = wordlist::selectRows(entries, common);
-    if (!wordlist::writeRawDb(out, rows, stderr)) return 1;
+    if (!wordlist::writeRawDb(out, rows, stderr))
+        return 1;
     std::printf("%zu dictionary entries, %zu common words (SCOWL up to %d), %zu words written to %s\n",
                 entries.size(), common.size(), size, rows.size(), out.c_str());
     wordlist::printGradeTable(wordlist::countByLengthAndGrade(rows), stdout);
@@ -189,11 +200,14 @@ int buildRaw(const Options& options) {
 }
 
 int importWords(const std::string& dir) {
-    if (!requireFile(dir + RawDB::kFileName)) return 1;
-    if (!ensureSchema(dir + WordDB::kFileName, kWordlistSchema)) return 1;
+    if (!requireFile(dir + RawDB::kFileName))
+        return 1;
+    if (!ensureSchema(dir + WordDB::kFileName, kWordlistSchema))
+        return 1;
     RawDB raw(RawDB::kFileName);
     WordDB words(WordDB::kFileName);
-    if (!openedOk(raw) || !openedOk(words)) return 1;
+    if (!openedOk(raw) || !openedOk(words))
+        return 1;
     DataGenerator::sharedDB()->useDatabases(&words, &raw);
     DataGenerator::sharedDB()->generate();
     DataGenerator::sharedDB()->useDatabases(nullptr, nullptr);
@@ -202,9 +216,11 @@ int importWords(const std::string& dir) {
 }
 
 int computeAnswers(const std::string& dir) {
-    if (!requireFile(dir + WordDB::kFileName)) return 1;
+    if (!requireFile(dir + WordDB::kFileName))
+        return 1;
     WordDB words(WordDB::kFileName);
-    if (!openedOk(words)) return 1;
+    if (!openedOk(words))
+        return 1;
     ProgressBar bar("answers", countRows(words, "select count(*) from wordlist where used = 0;"));
     DataGenerator* generator = DataGenerator::sharedDB();
     generator->useDatabases(&words, nullptr);
@@ -216,18 +232,22 @@ int computeAnswers(const std::string& dir) {
         std::fprintf(stderr, "the answer run stopped early; see the log\n");
         return 1;
     }
-    std::printf("wordlist: %ld playable words\n", countRows(words, "select count(*) from wordlist where subject = 1;"));
+    std::printf("wordlist: %ld playable words\n",
+                countRows(words, "select count(*) from wordlist where subject = 1;"));
     return 0;
 }
 
 int moveStaged(const std::string& dir, bool toStaging) {
     const std::string rawPath = dir + RawDB::kFileName;
     const std::string tmpPath = dir + TmpDB::kFileName;
-    if (!requireFile(toStaging ? rawPath : tmpPath)) return 1;
-    if (!ensureSchema(rawPath, kDictionarySchema) || !ensureSchema(tmpPath, kStagingSchema)) return 1;
+    if (!requireFile(toStaging ? rawPath : tmpPath))
+        return 1;
+    if (!ensureSchema(rawPath, kDictionarySchema) || !ensureSchema(tmpPath, kStagingSchema))
+        return 1;
     RawDB raw(RawDB::kFileName);
     TmpDB tmp(TmpDB::kFileName);
-    if (!openedOk(raw) || !openedOk(tmp)) return 1;
+    if (!openedOk(raw) || !openedOk(tmp))
+        return 1;
     RawDataGenerator* generator = RawDataGenerator::sharedDB();
     generator->useDatabases(&raw, &tmp);
     if (toStaging) {
@@ -236,8 +256,9 @@ int moveStaged(const std::string& dir, bool toStaging) {
         generator->addNewWordsToRawDB();
     }
     generator->useDatabases(nullptr, nullptr);
-    std::printf("%s: %ld rows, %s: %ld rows\n", RawDB::kFileName, countRows(raw, "select count(*) from ts_word_interpret;"),
-                TmpDB::kFileName, countRows(tmp, "select count(*) from tmplist;"));
+    std::printf("%s: %ld rows, %s: %ld rows\n", RawDB::kFileName,
+                countRows(raw, "select count(*) from ts_word_interpret;"), TmpDB::kFileName,
+                countRows(tmp, "select count(*) from tmplist;"));
     return 0;
 }
 
@@ -248,7 +269,8 @@ int ship(const Options& options) {
         std::fprintf(stderr, "ship needs --raw and --out\n%s", kUsage);
         return 2;
     }
-    if (!requireFile(rawFile)) return 1;
+    if (!requireFile(rawFile))
+        return 1;
     const fs::path stage = value(options, "work", out + ".stage");
     std::error_code ec;
     fs::remove_all(stage, ec);
@@ -260,19 +282,23 @@ int ship(const Options& options) {
     }
     const std::string dir = stage.string() + "/";
     qe::FileUtils::shared().setWritableDir(dir);
-    if (int rc = importWords(dir); rc != 0) return rc;
-    if (int rc = computeAnswers(dir); rc != 0) return rc;
+    if (int rc = importWords(dir); rc != 0)
+        return rc;
+    if (int rc = computeAnswers(dir); rc != 0)
+        return rc;
     {
         WordDB words(WordDB::kFileName);
         // The answer run's bookkeeping index is of no use to the game.
         words.execute("drop index if exists wordlist_used;");
         words.execute("vacuum;");
-        if (words.resultCode() != SQLITE_OK) return 1;
+        if (words.resultCode() != SQLITE_OK)
+            return 1;
     }
     // Copied beside the target first, so the target is only ever replaced whole.
     const std::string part = out + ".part";
     fs::copy_file(stage / WordDB::kFileName, part, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(part, out, ec);
+    if (!ec)
+        fs::rename(part, out, ec);
     if (ec) {
         std::fprintf(stderr, "cannot move the list to %s: %s\n", out.c_str(), ec.message().c_str());
         return 1;
@@ -294,7 +320,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string dir = value(options, "dir", ".");
-    if (dir.back() != '/') dir += '/';
+    if (dir.back() != '/')
+        dir += '/';
     auto& files = qe::FileUtils::shared();
     files.setWritableDir(dir);
     // The databases are all made here; nothing may be copied in from an asset tree.
@@ -302,7 +329,8 @@ int main(int argc, char** argv) {
     if (options.verbose) {
         qe::setLogSink(std::make_shared<qe::StderrLogSink>());
     } else {
-        qe::setLogSink(std::make_shared<qe::FileLogSink>(value(options, "log", files.writablePath() + "wordlist.log")));
+        qe::setLogSink(
+            std::make_shared<qe::FileLogSink>(value(options, "log", files.writablePath() + "wordlist.log")));
     }
 
     const auto start = std::chrono::steady_clock::now();
@@ -324,7 +352,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (rc == 0) std::printf("%s done in %.2f s\n", options.command.c_str(), seconds);
+    if (rc == 0)
+        std::printf("%s done in %.2f s\n", options.command.c_str(), seconds);
     qe::setLogSink(nullptr);
     return rc;
 }
