@@ -137,7 +137,7 @@ bool isSeparatorAt(std::string_view s, size_t i, size_t& width) {
     return false;
 }
 
-// Splits a line's senses at "；" / ";" and drops personal-name senses; a line that starts
+// Splits a line's senses at "；" / ";" and drops personal-name and web senses; a line that starts
 // with one is all name ("n. (Tea)人名；(中)茶") and goes whole.
 std::string dropNameSenses(std::string_view line) {
     const size_t posLength = partOfSpeechLength(line);
@@ -156,7 +156,8 @@ std::string dropNameSenses(std::string_view line) {
             // "(Abet)人名；(意)阿贝特；(匈)奥拜特": the senses after a name are its transliterations.
             if (name && senses.empty())
                 return {};
-            if (!sense.empty() && !name)
+            const bool web = startsWith(sense, "[网络]");
+            if (!sense.empty() && !name && !web)
                 senses.push_back(sense);
             if (atEnd)
                 break;

@@ -79,6 +79,7 @@ TEST(DictionaryBuilderMeanings, CleanedForTheSmallScreen) {
         {"n. 茶, 茶叶\\n[医] 茶, 茶剂\\n[网络] 茶叶；喝茶", "n. 茶, 茶叶"},
         {"[医] 甜酒, 甜香酒\\n[网络] 薄荷酒", "[医] 甜酒, 甜香酒"},
         {"[网络] 推特", ""},
+        {"n. 光点；[网络]短小的对话片段。", "n. 光点"},
         {"[人名] 基德尔; [地名] [美国] 基德", ""},
         // Senses without a part of speech are dropped beside real ones, kept alone.
         {"n. 猫, 恶妇\\nvi. 呕吐\\n计算机辅助教育, 计算机辅助测试", "n. 猫, 恶妇\nvi. 呕吐"},
