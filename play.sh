@@ -12,4 +12,4 @@ if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]
   echo "  ./play.sh --headless --script tests/e2e/menu_tour.txt --screenshot menu.png"
   exit 1
 fi
-exec "$build/entry/quorble" "$@"
+exec "$build/entry/desktop/quorble" "$@"

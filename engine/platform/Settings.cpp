@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,15 +19,49 @@ namespace qe {
 
 namespace {
 constexpr const char* kFileName = "settings.xml";
+
+// XML drops text that is only white space and turns "\r\n" into "\n"; such values are
+// stored as hexadecimal bytes instead, so every string reads back as it was written.
+bool needsHex(const std::string& text) {
+    if (text.find('\r') != std::string::npos)
+        return true;
+    return !text.empty() && text.find_first_not_of(" \t\n") == std::string::npos;
 }
+
+std::string toHex(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex.push_back(digits[c >> 4]);
+        hex.push_back(digits[c & 15]);
+    }
+    return hex;
+}
+
+std::string fromHex(const char* hex) {
+    auto nibble = [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 32) - 'a' + 10;
+    };
+    std::string text;
+    for (const char* p = hex; p && std::isxdigit(static_cast<unsigned char>(p[0])) &&
+                              std::isxdigit(static_cast<unsigned char>(p[1]));
+         p += 2) {
+        text.push_back(static_cast<char>(nibble(p[0]) << 4 | nibble(p[1])));
+    }
+    return text;
+}
+}  // namespace
 
 Settings& Settings::shared() {
     static Settings* instance = new Settings();
-    if (!instance->loaded_) instance->reopen();
+    if (!instance->loaded_)
+        instance->reopen();
     return *instance;
 }
 
-void Settings::reopen() { open(FileUtils::shared().writablePath() + kFileName); }
+void Settings::reopen() {
+    open(FileUtils::shared().writablePath() + kFileName);
+}
 
 void Settings::open(const std::string& path) {
     path_ = path;
@@ -34,11 +69,13 @@ void Settings::open(const std::string& path) {
     loaded_ = true;
 
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
+    if (!std::filesystem::exists(path, ec))
+        return;
 
     tinyxml2::XMLDocument doc;
     const tinyxml2::XMLError err = doc.LoadFile(path.c_str());
-    const tinyxml2::XMLElement* root = err == tinyxml2::XML_SUCCESS ? doc.FirstChildElement("settings") : nullptr;
+    const tinyxml2::XMLElement* root =
+        err == tinyxml2::XML_SUCCESS ? doc.FirstChildElement("settings") : nullptr;
     if (!root) {
         const std::string aside = path + ".damaged";
         std::filesystem::rename(path, aside, ec);
@@ -48,13 +85,14 @@ void Settings::open(const std::string& path) {
     }
     for (const auto* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* key = e->Attribute("key");
-        if (!key) continue;
+        if (!key)
+            continue;
         Value v;
         if (std::strcmp(e->Name(), "int") == 0) {
             v.isInt = true;
             v.number = e->IntText(0);
         } else if (std::strcmp(e->Name(), "string") == 0) {
-            v.text = e->GetText() ? e->GetText() : "";
+            v.text = e->BoolAttribute("hex") ? fromHex(e->GetText()) : (e->GetText() ? e->GetText() : "");
         } else {
             continue;
         }
@@ -64,7 +102,8 @@ void Settings::open(const std::string& path) {
 
 int Settings::getInt(const std::string& key, int fallback) const {
     const auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    if (it == values_.end())
+        return fallback;
     return it->second.isInt ? it->second.number : std::atoi(it->second.text.c_str());
 }
 
@@ -77,7 +116,8 @@ void Settings::setInt(const std::string& key, int value) {
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) const {
     const auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
+    if (it == values_.end())
+        return fallback;
     return it->second.isInt ? std::to_string(it->second.number) : it->second.text;
 }
 
@@ -88,10 +128,13 @@ void Settings::setString(const std::string& key, const std::string& value) {
     v.text = value;
 }
 
-bool Settings::has(const std::string& key) const { return values_.count(key) != 0; }
+bool Settings::has(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 bool Settings::flush() {
-    if (path_.empty()) reopen();
+    if (path_.empty())
+        reopen();
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
     tinyxml2::XMLElement* root = doc.NewElement("settings");
@@ -101,6 +144,9 @@ bool Settings::flush() {
         e->SetAttribute("key", key.c_str());
         if (value.isInt) {
             e->SetText(value.number);
+        } else if (needsHex(value.text)) {
+            e->SetAttribute("hex", true);
+            e->SetText(toHex(value.text).c_str());
         } else {
             e->SetText(value.text.c_str());
         }

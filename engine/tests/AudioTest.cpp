@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -170,9 +171,19 @@ TEST_F(AudioTest, MixerPlaysEffectsAndMusicOnTheDummyDevice) {
     mixer->preloadEffect("c/music/spl_key_1.mp3");
     mixer->preloadEffect("c/music/spl_key_1.wav");
     EXPECT_EQ(mixer->cachedEffectCount(), 1);
+    // More effects at once than the mixer starts with: it grows, and new channels get the
+    // effects volume too.
+    mixer->setEffectsVolume(0.5f);
     for (int i = 0; i < 40; ++i)
-        mixer->playEffect("c/music/spl_key_1.mp3");  // more than the first channels
+        mixer->playEffect("c/music/spl_key_1.mp3");
     EXPECT_FALSE(log_->contains("cannot"));
+    EXPECT_FALSE(log_->contains("busy"));
+    EXPECT_GE(Mix_Playing(-1), 40);
+    EXPECT_EQ(Mix_Volume(35, -1), MIX_MAX_VOLUME / 2);
+    for (int i = 0; i < 40; ++i)
+        mixer->playEffect("c/music/spl_key_1.mp3");  // beyond the cap
+    EXPECT_EQ(log_->lines().size(), 1u);
+    EXPECT_TRUE(log_->contains("channels busy"));
 
     mixer->playMusic("c/music/spl_bg.mp3", true);
     EXPECT_TRUE(mixer->isMusicPlaying());

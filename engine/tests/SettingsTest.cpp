@@ -51,6 +51,20 @@ TEST_F(SettingsTest, ValuesSurviveARestart) {
     EXPECT_FALSE(fs::exists(path_ + ".tmp"));
 }
 
+TEST_F(SettingsTest, AnyStringReadsBackAsWritten) {
+    const std::vector<std::string> values{" ",  "\t\n",        "  lead and trail  ", "a\r\nb",
+                                          "\r", "line\nbreak", "中文释义",           "<b>&amp;</b>"};
+    auto& s = qe::Settings::shared();
+    s.open(path_);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        s.setString("K" + std::to_string(i), values[i]);
+    ASSERT_TRUE(s.flush());
+    s.open(path_);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(s.getString("K" + std::to_string(i)), values[i]) << "value " << i;
+    }
+}
+
 TEST_F(SettingsTest, UnflushedValuesAreLostButStoredOnesStay) {
     auto& s = qe::Settings::shared();
     s.open(path_);

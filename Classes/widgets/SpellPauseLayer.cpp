@@ -1,0 +1,94 @@
+#include "widgets/SpellPauseLayer.h"
+
+#include <cstdio>
+
+#include "actions/CallBack.h"
+#include "actions/FadeTo.h"
+#include "actions/Sequence.h"
+#include "base/RefPtr.h"
+#include "core/Director.h"
+#include "input/Touch.h"
+#include "scene/ColorLayer.h"
+
+namespace {
+constexpr int kPauseTouchPriority = 0;
+constexpr float kDismissSeconds = 0.4f;
+}  // namespace
+
+SpellPauseLayer* SpellPauseLayer::create(const char* text) {
+    auto* layer = new SpellPauseLayer();
+    layer->message = text ? text : "";
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+SpellPauseLayer::~SpellPauseLayer() = default;
+
+bool SpellPauseLayer::init() {
+    if (!qe::Layer::init())
+        return false;
+    colorLayer = qe::ColorLayer::create(qe::Color4B(0, 0, 0, 0));
+    if (!colorLayer)
+        return false;
+    addChild(colorLayer);
+    return true;
+}
+
+void SpellPauseLayer::onEnter() {
+    qe::Layer::onEnter();
+    qe::Director::shared().touchDispatcher().addTargeted(this, kPauseTouchPriority, true);
+}
+
+void SpellPauseLayer::onExit() {
+    qe::Director::shared().touchDispatcher().remove(this);
+    qe::Layer::onExit();
+}
+
+bool SpellPauseLayer::touchBegan(qe::Touch& touch, const qe::TouchEvent&) {
+    const qe::Vec2 p = touch.locationInView();
+    std::printf("pause layer touch:%.2f %.2f", p.x, p.y);
+    std::fflush(stdout);
+    return true;
+}
+
+void SpellPauseLayer::onResumeBtn() {
+    std::printf("--- on resume ----\n");
+    dismiss(&SpellPauseLayer::toResume);
+}
+
+void SpellPauseLayer::onGameRestartBtn() {
+    std::printf("--- on game ruler ----\n");
+    dismiss(&SpellPauseLayer::toGameRestart);
+}
+
+void SpellPauseLayer::onToMainPageBtn() {
+    std::printf(" --- on to main page -----\n");
+    dismiss(&SpellPauseLayer::toMainPage);
+}
+
+void SpellPauseLayer::dismiss(void (SpellPauseLayer::*then)()) {
+    std::fflush(stdout);
+    // The call-back keeps the layer alive: the fade runs on the child, which does not.
+    qe::RefPtr<SpellPauseLayer> self(this);
+    colorLayer->runAction(
+        qe::Sequence::create(qe::FadeTo::create(kDismissSeconds, 0), qe::CallBack::create([self, then] {
+                                 if (then)
+                                     (self.get()->*then)();
+                             })));
+}
+
+void SpellPauseLayer::toResume() {
+    removeFromParent();
+}
+
+void SpellPauseLayer::toGameRestart() {
+    removeFromParent();
+}
+
+void SpellPauseLayer::toMainPage() {
+    removeFromParent();
+}

@@ -1,0 +1,14 @@
+#include "actions/Delay.h"
+
+namespace qe {
+
+Delay* Delay::create(float seconds) {
+    return createAutoreleased<Delay>(seconds);
+}
+
+bool Delay::init(float seconds) {
+    setDuration(seconds);
+    return true;
+}
+
+}  // namespace qe

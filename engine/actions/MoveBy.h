@@ -1,0 +1,22 @@
+// Moves the target by a fixed offset over a time.
+#pragma once
+
+#include "actions/IntervalAction.h"
+#include "base/Geometry.h"
+
+namespace qe {
+
+class MoveBy : public IntervalAction {
+public:
+    // `seconds` long, moving by `delta` points from where the target is at start.
+    static MoveBy* create(float seconds, Vec2 delta);
+    bool init(float seconds, Vec2 delta);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    Vec2 delta_;
+    Vec2 start_;
+};
+
+}  // namespace qe

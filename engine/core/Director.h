@@ -1,0 +1,176 @@
+// Runs the game: the page stack, one frame at a time, on a clock the host supplies.
+//
+// A frame (mainLoop(dt)): deliver the queued input, run the frame hooks, run actions and
+// then timers with dt, advance a page transition, apply a pending page change, drain the
+// release pool, draw into the attached renderer. The director never reads the wall clock;
+// hosts pass the real dt, tests pass exact dts.
+//
+// Pages: runWithScene/pushScene/popScene/replaceScene change the stack at once and the
+// page on stage at the next frame. Without a transition the outgoing page gets
+// onExitTransitionDidStart, onExit, then the incoming page onEnter,
+// onEnterTransitionDidFinish. Through a FadeTransition: outgoing onExitTransitionDidStart,
+// incoming onEnter; when the fade ends, outgoing onExit, incoming
+// onEnterTransitionDidFinish. A page that leaves the stack is cleaned up (its actions and
+// timers dropped); a page pushed over only leaves the stage until it is on top again.
+// Touches and keys are not delivered while a transition runs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "actions/ActionManager.h"
+#include "base/Geometry.h"
+#include "base/RefPtr.h"
+#include "core/Scheduler.h"
+#include "input/KeyDispatcher.h"
+#include "input/KeyHandler.h"
+#include "input/TouchDispatcher.h"
+
+namespace qe {
+
+class Renderer;
+class Scene;
+class Touch;
+class FadeTransition;
+
+class Director {
+public:
+    static constexpr Size kDefaultWinSize{640, 1136};
+
+    // The one director of the process.
+    static Director& shared();
+
+    // ---- Pages ------------------------------------------------------------------------
+    // The first page; refused with a log line when a page already runs.
+    void runWithScene(Scene* scene);
+    // Puts `scene` (or a FadeTransition wrapping it) over the running page.
+    void pushScene(Scene* scene);
+    // Back to the page below; with none below, ends the director.
+    void popScene();
+    // Replaces the top page (the old one is cleaned up).
+    void replaceScene(Scene* scene);
+    // The page on stage (the outgoing one while a transition runs); null before the first.
+    Scene* runningScene() const { return running_.get(); }
+    // The page the stack has on top (the next one on stage).
+    Scene* topScene() const;
+    std::size_t sceneCount() const { return stack_.size(); }
+    bool isInTransition() const { return transition_.get() != nullptr; }
+
+    // ---- View ---------------------------------------------------------------------------
+    // The logical window in points (640 x 1136 unless set).
+    Size winSize() const { return winSize_; }
+    void setWinSize(Size size);
+    Size visibleSize() const { return winSize_; }
+    Vec2 visibleOrigin() const { return {0, 0}; }
+    // View point (y down, points) to world point (y up).
+    Vec2 viewToWorld(Vec2 viewPoint) const { return {viewPoint.x, winSize_.height - viewPoint.y}; }
+
+    // ---- Loop ---------------------------------------------------------------------------
+    // Runs one frame of `dt` seconds (negative counts as 0).
+    void mainLoop(float dt);
+    // Seconds between frames the host should aim for (1/60 by default).
+    void setAnimationInterval(float seconds);
+    float animationInterval() const { return animationInterval_; }
+    // While stopped, mainLoop() does nothing, so neither frames nor ticks run; the first
+    // frame after startAnimation() counts as 0 s, so time spent stopped is not game time.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    // Asks the host to leave its loop; every page is taken down at the next frame.
+    void end();
+    bool isEnded() const { return ended_; }
+    // True when the next frame may look different: input is queued, an action or timer
+    // runs, a transition or page change is on, or a node changed since the last draw.
+    bool needsRedraw() const;
+    // Frames run so far and the dt of the last one.
+    std::uint64_t frameCount() const { return frames_; }
+    float deltaTime() const { return lastDt_; }
+
+    // Not owned; may be null (no drawing). Must outlive its attachment.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+    void setClearColor(Color4F color) { clearColor_ = color; }
+    Color4F clearColor() const { return clearColor_; }
+    // Draws the stage into `renderer` now (mainLoop does it after each frame).
+    void drawScene(Renderer& renderer);
+    // `hook` runs at the start of every frame; returns an id for removeFrameHook().
+    int addFrameHook(std::function<void()> hook);
+    void removeFrameHook(int id);
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actionManager_; }
+    TouchDispatcher& touchDispatcher() { return touchDispatcher_; }
+    KeyDispatcher& keyDispatcher() { return keyDispatcher_; }
+
+    // ---- Input from the host (queued; delivered at the start of the next frame) ---------
+    // `viewPoint` in view points, y down. A touch id that is already down is ignored at
+    // began; moves and ends of unknown ids are ignored.
+    void dispatchTouchBegan(int id, Vec2 viewPoint);
+    void dispatchTouchMoved(int id, Vec2 viewPoint);
+    void dispatchTouchEnded(int id, Vec2 viewPoint);
+    void dispatchTouchCancelled(int id, Vec2 viewPoint);
+    // Delivered to the key-enabled layers of the page on top only.
+    void dispatchKeyBack();
+    void dispatchKeyMenu();
+
+    // Takes every page down, drops every action, timer, handler, queued input and hook,
+    // and drains the release pool: a fresh director for the next test or run.
+    void reset();
+
+private:
+    Director() = default;
+    struct InputEvent {
+        enum class Kind { Touch, Key } kind;
+        TouchPhase phase = TouchPhase::Began;
+        int id = 0;
+        Vec2 viewPoint;
+        Key key = Key::Back;
+    };
+    struct FrameHook {
+        int id;
+        std::function<void()> fn;
+    };
+    // Stack editing: takes a FadeTransition apart into its page and the fade to use.
+    Scene* unwrap(Scene* scene);
+    void deliverInput();
+    void deliverTouch(const InputEvent& event);
+    void cancelActiveTouches();
+    void applyPageChange();
+    void finishTransition();
+    void takeDownAll();
+    bool inStack(const Scene* scene) const;
+    void retire(Scene* scene);
+
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> running_;
+    RefPtr<FadeTransition> transition_;   // the fade on stage
+    RefPtr<FadeTransition> pendingFade_;  // asked for with the last push/replace
+    RefPtr<Scene> incoming_;              // the page a running fade brings in
+    std::vector<RefPtr<Scene>> retired_;  // left the stack, still to be cleaned up
+
+    Size winSize_ = kDefaultWinSize;
+    float animationInterval_ = 1.0f / 60;
+    bool animating_ = true;
+    bool nextDtZero_ = false;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    std::uint64_t frames_ = 0;
+    float lastDt_ = 0;
+
+    Renderer* renderer_ = nullptr;
+    Color4F clearColor_{0, 0, 0, 1};
+    std::vector<FrameHook> hooks_;
+    int nextHookId_ = 1;
+
+    std::deque<InputEvent> input_;
+    std::vector<RefPtr<Touch>> touches_;
+
+    ActionManager actionManager_;
+    Scheduler scheduler_;
+    TouchDispatcher touchDispatcher_;
+    KeyDispatcher keyDispatcher_;
+};
+
+}  // namespace qe

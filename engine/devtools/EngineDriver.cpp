@@ -1,0 +1,116 @@
+#include "devtools/EngineDriver.h"
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "devtools/NodeInspector.h"
+#include "render/OffscreenRenderer.h"
+#include "scene/Scene.h"
+
+namespace qe {
+
+namespace {
+
+// The script's one finger; any id works as long as it stays the same.
+constexpr int kFingerId = 1;
+
+std::vector<Vec2> centres(const std::vector<Node*>& nodes) {
+    std::vector<Vec2> out;
+    out.reserve(nodes.size());
+    for (Node* n : nodes)
+        out.push_back(NodeInspector::worldCentre(*n));
+    return out;
+}
+
+}  // namespace
+
+void EngineDriver::stepFrame(float dt) {
+    Director::shared().mainLoop(dt);
+}
+
+Vec2 EngineDriver::worldToView(Vec2 world) const {
+    const Director& d = Director::shared();
+    const Vec2 origin = d.visibleOrigin();
+    return {world.x - origin.x, d.winSize().height - (world.y - origin.y)};
+}
+
+void EngineDriver::touchDown(Vec2 world) {
+    // A second down without an up would be ignored by the director; lift the finger first.
+    if (fingerDown_)
+        Director::shared().dispatchTouchEnded(kFingerId, worldToView(lastFinger_));
+    Director::shared().dispatchTouchBegan(kFingerId, worldToView(world));
+    fingerDown_ = true;
+    lastFinger_ = world;
+}
+
+void EngineDriver::touchMove(Vec2 world) {
+    if (!fingerDown_) {
+        log("script: move without a finger down is ignored");
+        return;
+    }
+    Director::shared().dispatchTouchMoved(kFingerId, worldToView(world));
+    lastFinger_ = world;
+}
+
+void EngineDriver::touchUp(Vec2 world) {
+    if (!fingerDown_) {
+        log("script: up without a finger down is ignored");
+        return;
+    }
+    Director::shared().dispatchTouchEnded(kFingerId, worldToView(world));
+    fingerDown_ = false;
+}
+
+void EngineDriver::pressKey(const std::string& name) {
+    if (name == "back") {
+        Director::shared().dispatchKeyBack();
+    } else if (name == "menu") {
+        Director::shared().dispatchKeyMenu();
+    } else {
+        log("script: unknown key \"%s\" (back or menu)", name.c_str());
+    }
+}
+
+bool EngineDriver::finished() const {
+    return Director::shared().isEnded();
+}
+
+Node* EngineDriver::root() const {
+    return Director::shared().runningScene();
+}
+
+std::vector<Vec2> EngineDriver::locate(const NodeSelector& selector) {
+    return centres(NodeInspector::findAll(root(), selector));
+}
+
+std::vector<Vec2> EngineDriver::locateTile(const std::string& text) {
+    return centres(NodeInspector::findTiles(root(), text));
+}
+
+bool EngineDriver::screenshot(const std::string& path) {
+    if (!renderer_) {
+        log("screenshot: no renderer to take %s from", path.c_str());
+        return false;
+    }
+    return savePng(*renderer_, path);
+}
+
+bool EngineDriver::dump(const std::string& path) {
+    return NodeInspector::writeDump(root(), path);
+}
+
+bool EngineDriver::savePng(Renderer& renderer, const std::string& path) {
+    // The offscreen surface still holds the last frame the director drew; a window's back
+    // buffer does not after present, so that frame is drawn again offscreen.
+    if (auto* offscreen = dynamic_cast<OffscreenRenderer*>(&renderer))
+        return offscreen->savePng(path);
+    OffscreenRenderer copy(renderer.viewSize(), renderer.pixelsPerPoint());
+    if (!copy.ok()) {
+        log("screenshot: cannot make an offscreen renderer for %s", path.c_str());
+        return false;
+    }
+    copy.setClearColor(renderer.clearColor());
+    Director::shared().drawScene(copy);
+    return copy.savePng(path);
+}
+
+}  // namespace qe

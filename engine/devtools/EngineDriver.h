@@ -1,0 +1,45 @@
+// Drives the shared director the way a player and a test do: frames of a given dt, one
+// finger and the two keys, and looks at the running page (find nodes, dump, screenshot).
+// The headless host and the test harness both play scripts through it.
+#pragma once
+
+#include <string>
+
+#include "devtools/ScriptRunner.h"
+
+namespace qe {
+
+class Node;
+class Renderer;
+
+class EngineDriver : public ScriptTarget {
+public:
+    // `renderer` draws the frames and serves screenshots; may be null (then no screenshot).
+    explicit EngineDriver(Renderer* renderer) : renderer_(renderer) {}
+
+    void stepFrame(float dt) override;
+    void touchDown(Vec2 world) override;
+    void touchMove(Vec2 world) override;
+    void touchUp(Vec2 world) override;
+    void pressKey(const std::string& name) override;
+    std::vector<Vec2> locate(const NodeSelector& selector) override;
+    std::vector<Vec2> locateTile(const std::string& text) override;
+    bool screenshot(const std::string& path) override;
+    bool dump(const std::string& path) override;
+    bool finished() const override;
+
+    // The page the director shows, or null before the first frame.
+    Node* root() const;
+    // World points (y up) to view points (y down from the top-left of the view).
+    Vec2 worldToView(Vec2 world) const;
+
+    // Draws the running page into `renderer` now and writes it as PNG; false with a log line.
+    static bool savePng(Renderer& renderer, const std::string& path);
+
+private:
+    Renderer* renderer_;
+    bool fingerDown_ = false;
+    Vec2 lastFinger_;
+};
+
+}  // namespace qe

@@ -1,0 +1,152 @@
+#include "devtools/InputScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace qe {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct CommandSpec {
+    const char* name;
+    Kind kind;
+    int numbers;     // how many numbers follow, or -1 for a text argument
+    bool needsText;  // the text argument may not be empty
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"wait", Kind::Wait, 1, false},       {"tap", Kind::Tap, 2, false},   {"down", Kind::Down, 2, false},
+    {"move", Kind::Move, 2, false},       {"up", Kind::Up, 2, false},     {"drag", Kind::Drag, 5, false},
+    {"tapnode", Kind::TapNode, -1, true}, {"key", Kind::Key, -1, true},   {"type", Kind::Type, -1, true},
+    {"shot", Kind::Shot, -1, true},       {"dump", Kind::Dump, -1, true}, {"quit", Kind::Quit, 0, false},
+};
+
+std::string trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+// Cuts a trailing comment: '#' at the start or after a blank, so "class=Tile#2" keeps its '#'.
+std::string stripComment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    }
+    return line;
+}
+
+bool parseNumber(const std::string& word, float& out) {
+    if (word.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(v))
+        return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+}  // namespace
+
+const char* scriptCommandName(Kind kind) {
+    for (const auto& spec : kCommands) {
+        if (spec.kind == kind)
+            return spec.name;
+    }
+    return "?";
+}
+
+InputScript InputScript::parse(const std::string& source) {
+    InputScript script;
+    std::istringstream in(source);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const std::string line = trim(stripComment(raw));
+        if (line.empty())
+            continue;
+        const auto gap = line.find_first_of(" \t");
+        const std::string name = line.substr(0, gap);
+        const std::string rest = gap == std::string::npos ? std::string() : trim(line.substr(gap));
+        auto fail = [&](const std::string& message) { script.errors.push_back({lineNo, message}); };
+
+        const CommandSpec* spec = nullptr;
+        for (const auto& candidate : kCommands) {
+            if (name == candidate.name)
+                spec = &candidate;
+        }
+        if (!spec) {
+            fail("unknown command \"" + name + "\"");
+            continue;
+        }
+        ScriptCommand command;
+        command.kind = spec->kind;
+        command.line = lineNo;
+        if (spec->numbers == 0 && !rest.empty()) {
+            fail(std::string(spec->name) + " takes no argument");
+            continue;
+        }
+        if (spec->numbers >= 0) {
+            std::istringstream words(rest);
+            std::string word;
+            bool ok = true;
+            while (words >> word) {
+                float v = 0;
+                if (!parseNumber(word, v)) {
+                    fail(std::string(spec->name) + ": \"" + word + "\" is not a number");
+                    ok = false;
+                    break;
+                }
+                command.numbers.push_back(v);
+            }
+            if (!ok)
+                continue;
+            if (static_cast<int>(command.numbers.size()) != spec->numbers) {
+                fail(std::string(spec->name) + " takes " + std::to_string(spec->numbers) +
+                     " number(s), got " + std::to_string(command.numbers.size()));
+                continue;
+            }
+            const bool timed = spec->kind == Kind::Wait || spec->kind == Kind::Drag;
+            if (timed && command.numbers.back() < 0) {
+                fail(std::string(spec->name) + ": seconds may not be negative");
+                continue;
+            }
+        } else {
+            command.text = rest;
+            if (spec->needsText && rest.empty()) {
+                fail(std::string(spec->name) + " needs an argument");
+                continue;
+            }
+            if (spec->kind == Kind::Key && rest != "back" && rest != "menu") {
+                fail("key takes back or menu, got \"" + rest + "\"");
+                continue;
+            }
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return script;
+}
+
+InputScript InputScript::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        InputScript script;
+        script.errors.push_back({0, "cannot read the script file " + path});
+        return script;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str());
+}
+
+}  // namespace qe

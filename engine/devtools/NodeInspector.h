@@ -1,0 +1,63 @@
+// Looks at a node tree the way a tester does: what each node is, where it shows on the
+// screen, which nodes match a selector, and the whole tree as JSON. The headless host and
+// the test harness share it, so a dump from a script and a test's findings agree.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "devtools/NodeSelector.h"
+
+namespace qe {
+
+class Node;
+
+// What the dump shows of one node beyond its geometry.
+struct NodeFacts {
+    std::string engineClass;          // "Sprite", "Label", ...
+    std::string gameClass;            // "SpellLetterButton"; empty for plain engine nodes
+    std::optional<std::string> text;  // labels and titled buttons
+    std::optional<std::string> font;  // the font file as the node names it
+    std::optional<float> fontSize;
+    std::optional<Color3B> color;        // the node's own colour where it is meaningful
+    std::optional<std::string> picture;  // asset path of the picture shown
+};
+
+class NodeInspector {
+public:
+    static NodeFacts facts(const Node& node);
+    // The game class: the node's debug class when set, else its dynamic type when that is
+    // not one of the engine's own; empty otherwise.
+    static std::string gameClass(const Node& node);
+
+    // The node and every ancestor visible.
+    static bool isShown(const Node& node);
+    // The node's rectangle (0, 0, content size) in world points.
+    static Rect worldBounds(const Node& node);
+    // The world point a finger aims at: the middle of the node's rectangle, or its anchor
+    // when it has no size.
+    static Vec2 worldCentre(const Node& node);
+
+    // Calls `fn` for `root` and its subtree in drawing order (children with z < 0, the node,
+    // the others), skipping hidden subtrees when `shownOnly`.
+    static void forEachInDrawingOrder(Node* root, bool shownOnly, const std::function<void(Node&)>& fn);
+    // Whether `node` matches the selector's field and value (its index is not looked at).
+    static bool matches(const Node& node, const NodeSelector& selector);
+    // Every shown node under `root` matching `selector`, in drawing order (index ignored).
+    static std::vector<Node*> findAll(Node* root, const NodeSelector& selector);
+    // The node `selector` names, index included; null when there is none.
+    static Node* find(Node* root, const NodeSelector& selector);
+    // Shown letter tiles (buttons) whose title is exactly `text`, in drawing order. A
+    // label of that text outside any button counts when no button matches.
+    static std::vector<Node*> findTiles(Node* root, const std::string& text);
+
+    // The tree under `root` as JSON (see README.md, "The dump").
+    static std::string dumpJson(Node* root);
+    // Writes dumpJson() to `path`; false, with a log line, when it cannot.
+    static bool writeDump(Node* root, const std::string& path);
+};
+
+}  // namespace qe

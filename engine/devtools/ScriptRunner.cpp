@@ -1,0 +1,169 @@
+#include "devtools/ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+
+namespace qe {
+
+namespace {
+
+int framesFor(float seconds) {
+    return static_cast<int>(std::lround(seconds / ScriptRunner::kFrame));
+}
+
+// Splits UTF-8 text into characters, so "type 苹果" taps two tiles.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        n = std::min(n, text.size() - i);
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+void ScriptRunner::fail(int line, const std::string& message) {
+    log("script line %d: %s", line, message.c_str());
+    errors_.push_back({line, message});
+}
+
+bool ScriptRunner::run(const InputScript& script) {
+    for (const auto& error : script.errors)
+        fail(error.line, error.message);
+    for (const auto& command : script.commands) {
+        if (target_.finished()) {
+            quit_ = true;
+            break;
+        }
+        runCommand(command);
+        if (quit_)
+            break;
+    }
+    return errors_.empty();
+}
+
+void ScriptRunner::wait(float seconds) {
+    for (int i = framesFor(seconds); i > 0 && !target_.finished(); --i)
+        target_.stepFrame(kFrame);
+}
+
+void ScriptRunner::tap(Vec2 world) {
+    target_.touchDown(world);
+    target_.stepFrame(kFrame);
+    target_.touchUp(world);
+    target_.stepFrame(kFrame);
+}
+
+void ScriptRunner::drag(Vec2 from, Vec2 to, float seconds) {
+    const int steps = std::max(1, framesFor(seconds));
+    target_.touchDown(from);
+    target_.stepFrame(kFrame);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        target_.touchMove(from + (to - from) * t);
+        target_.stepFrame(kFrame);
+    }
+    target_.touchUp(to);
+    target_.stepFrame(kFrame);
+}
+
+bool ScriptRunner::tapNode(const NodeSelector& selector) {
+    const auto found = target_.locate(selector);
+    if (selector.index < 0 || static_cast<std::size_t>(selector.index) >= found.size())
+        return false;
+    tap(found[static_cast<std::size_t>(selector.index)]);
+    return true;
+}
+
+bool ScriptRunner::type(const std::string& text, std::string* missing) {
+    // A tile that was tapped moves into the answer row and still shows its letter; prefer
+    // tiles not tapped yet, so "type ll" takes both l tiles instead of the same one twice.
+    std::vector<Vec2> tapped;
+    bool ok = true;
+    for (const auto& ch : characters(text)) {
+        if (ch == " ")
+            continue;
+        const auto tiles = target_.locateTile(ch);
+        if (tiles.empty()) {
+            if (missing && ok)
+                *missing = ch;
+            ok = false;
+            continue;
+        }
+        auto pick = std::find_if(tiles.begin(), tiles.end(), [&](Vec2 p) {
+            return std::none_of(tapped.begin(), tapped.end(), [&](Vec2 q) { return p.distance(q) < 0.5f; });
+        });
+        const Vec2 at = pick != tiles.end() ? *pick : tiles.front();
+        tap(at);
+        tapped.push_back(at);
+        wait(kTypeGap);
+    }
+    return ok;
+}
+
+void ScriptRunner::runCommand(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    const auto& n = c.numbers;
+    switch (c.kind) {
+        case Kind::Wait:
+            wait(n[0]);
+            break;
+        case Kind::Tap:
+            tap({n[0], n[1]});
+            break;
+        case Kind::Down:
+            target_.touchDown({n[0], n[1]});
+            target_.stepFrame(kFrame);
+            break;
+        case Kind::Move:
+            target_.touchMove({n[0], n[1]});
+            target_.stepFrame(kFrame);
+            break;
+        case Kind::Up:
+            target_.touchUp({n[0], n[1]});
+            target_.stepFrame(kFrame);
+            break;
+        case Kind::Drag:
+            drag({n[0], n[1]}, {n[2], n[3]}, n[4]);
+            break;
+        case Kind::TapNode: {
+            std::string why;
+            const auto selector = NodeSelector::parse(c.text, &why);
+            if (!selector) {
+                fail(c.line, why);
+            } else if (!tapNode(*selector)) {
+                fail(c.line, "tapnode: no visible node matches " + selector->toString());
+            }
+            break;
+        }
+        case Kind::Key:
+            target_.pressKey(c.text);
+            target_.stepFrame(kFrame);
+            break;
+        case Kind::Type: {
+            std::string missing;
+            if (!type(c.text, &missing))
+                fail(c.line, "type: no visible letter tile shows \"" + missing + "\"");
+            break;
+        }
+        case Kind::Shot:
+            if (!target_.screenshot(c.text))
+                fail(c.line, "shot: cannot write " + c.text);
+            break;
+        case Kind::Dump:
+            if (!target_.dump(c.text))
+                fail(c.line, "dump: cannot write " + c.text);
+            break;
+        case Kind::Quit:
+            quit_ = true;
+            break;
+    }
+}
+
+}  // namespace qe

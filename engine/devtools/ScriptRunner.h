@@ -1,0 +1,73 @@
+// Plays an InputScript against a running engine, one frame at a time. The same runner
+// drives headless runs of the host and the test harness; what "a frame", "a touch" or "a
+// screenshot" means is the target's business.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "devtools/InputScript.h"
+#include "devtools/NodeSelector.h"
+
+namespace qe {
+
+class ScriptTarget {
+public:
+    virtual ~ScriptTarget() = default;
+    // Runs one frame of `dt` seconds of game time.
+    virtual void stepFrame(float dt) = 0;
+    // One finger, in world points.
+    virtual void touchDown(Vec2 world) = 0;
+    virtual void touchMove(Vec2 world) = 0;
+    virtual void touchUp(Vec2 world) = 0;
+    // "back" or "menu".
+    virtual void pressKey(const std::string& name) = 0;
+    // World centres of the visible nodes matching the selector (its index ignored), in
+    // drawing order.
+    virtual std::vector<Vec2> locate(const NodeSelector& selector) = 0;
+    // World centres of the visible letter tiles showing exactly `text`, in drawing order.
+    virtual std::vector<Vec2> locateTile(const std::string& text) = 0;
+    // Writes a PNG of the current frame / the node tree as JSON; false with a log line on failure.
+    virtual bool screenshot(const std::string& path) = 0;
+    virtual bool dump(const std::string& path) = 0;
+    // True once the app has left (the rest of the script is skipped).
+    virtual bool finished() const { return false; }
+};
+
+class ScriptRunner {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    // Pause after each typed letter, so the tile's move has started before the next tap.
+    static constexpr float kTypeGap = 0.25f;
+
+    explicit ScriptRunner(ScriptTarget& target) : target_(target) {}
+
+    // Runs every command in order until the end or "quit". Errors of the script (its
+    // bad lines) and of the run (no node to tap, a file not written) are logged with the
+    // line number. Returns true when there were none.
+    bool run(const InputScript& script);
+    // Whether the script ended with "quit" or the app left before its end.
+    bool quitRequested() const { return quit_; }
+    const std::vector<ScriptError>& errors() const { return errors_; }
+
+    // Single commands, also used by the test harness. Each runs the frames it needs.
+    void wait(float seconds);
+    void tap(Vec2 world);
+    void drag(Vec2 from, Vec2 to, float seconds);
+    // False when no visible node matches.
+    bool tapNode(const NodeSelector& selector);
+    // False (after tapping what it could) when some character has no tile; `missing` gets it.
+    bool type(const std::string& text, std::string* missing = nullptr);
+
+private:
+    void runCommand(const ScriptCommand& command);
+    void fail(int line, const std::string& message);
+
+    ScriptTarget& target_;
+    std::vector<ScriptError> errors_;
+    bool quit_ = false;
+};
+
+}  // namespace qe

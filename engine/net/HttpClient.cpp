@@ -1,0 +1,257 @@
+#include "net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+
+#include "base/Log.h"
+#include "core/Director.h"
+
+namespace qe {
+
+namespace {
+
+HttpClient* g_shared = nullptr;
+
+struct Transfer {
+    std::string* body;
+    std::size_t limit;
+    bool tooLarge = false;
+    const bool* stopping;
+    std::mutex* mutex;
+};
+
+std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (transfer->body->size() + bytes > transfer->limit) {
+        transfer->tooLarge = true;
+        return 0;  // makes curl abort the transfer
+    }
+    transfer->body->append(data, bytes);
+    return bytes;
+}
+
+// Lets shutdown() abort a transfer that would otherwise run until its timeout.
+int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::lock_guard lock(*transfer->mutex);
+    return *transfer->stopping ? 1 : 0;
+}
+
+long millis(double seconds) {
+    return static_cast<long>(seconds * 1000.0 + 0.5);
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+HttpClient& HttpClient::shared() {
+    // Never destroyed, so handlers may use it from static destructors; the worker is
+    // stopped at exit instead, before the C++ runtime goes away.
+    static HttpClient* instance = [] {
+        auto* client = new HttpClient();
+        g_shared = client;
+        std::atexit([] { HttpClient::shared().shutdown(); });
+        return client;
+    }();
+    return *instance;
+}
+
+HttpClient::HttpClient() {
+    initCurlOnce();
+}
+
+HttpClient::~HttpClient() {
+    shutdown();
+}
+
+void HttpClient::get(const std::string& url, HttpHandler handler, HttpRequestOptions options) {
+    if (!handler) {
+        log("http: GET %s without a handler, not sent", url.c_str());
+        return;
+    }
+    if (this == g_shared)
+        hookIntoFrames();
+    std::lock_guard lock(mutex_);
+    queue_.push_back(Request{url, std::move(handler), std::move(options)});
+    if (!worker_.joinable())
+        startWorkerLocked();
+    wakeWorker_.notify_one();
+}
+
+void HttpClient::hookIntoFrames() {
+    // Registered again at every request: Director::reset() drops all hooks, and removing
+    // an id that is already gone is harmless.
+    Director& director = Director::shared();
+    if (frameHookId_ >= 0)
+        director.removeFrameHook(frameHookId_);
+    frameHookId_ = director.addFrameHook([this] { pump(); });
+}
+
+void HttpClient::startWorkerLocked() {
+    stopping_ = false;
+    worker_ = std::thread([this] { run(); });
+}
+
+int HttpClient::pump() {
+    std::vector<Finished> ready;
+    {
+        std::lock_guard lock(mutex_);
+        ready.swap(finished_);
+    }
+    // Outside the lock: handlers may queue new requests.
+    for (Finished& item : ready)
+        item.handler(item.response);
+    return static_cast<int>(ready.size());
+}
+
+void HttpClient::setConnectTimeout(double seconds) {
+    std::lock_guard lock(mutex_);
+    if (seconds > 0.0) {
+        connectTimeout_ = seconds;
+    } else {
+        log("http: connect timeout %g s ignored, it must be positive", seconds);
+    }
+}
+
+void HttpClient::setTimeout(double seconds) {
+    std::lock_guard lock(mutex_);
+    if (seconds > 0.0) {
+        timeout_ = seconds;
+    } else {
+        log("http: timeout %g s ignored, it must be positive", seconds);
+    }
+}
+
+double HttpClient::connectTimeout() const {
+    std::lock_guard lock(mutex_);
+    return connectTimeout_;
+}
+
+double HttpClient::timeout() const {
+    std::lock_guard lock(mutex_);
+    return timeout_;
+}
+
+void HttpClient::setWakeCallback(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
+}
+
+std::size_t HttpClient::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size() + finished_.size() + (busy_ ? 1 : 0);
+}
+
+void HttpClient::shutdown() {
+    std::thread worker;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+        worker = std::move(worker_);
+    }
+    wakeWorker_.notify_all();
+    if (worker.joinable())
+        worker.join();
+    std::lock_guard lock(mutex_);
+    finished_.clear();
+    busy_ = false;
+}
+
+void HttpClient::run() {
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(mutex_);
+            wakeWorker_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
+                return;
+            request = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            if (request.options.connectTimeoutSeconds <= 0.0)
+                request.options.connectTimeoutSeconds = connectTimeout_;
+            if (request.options.timeoutSeconds <= 0.0)
+                request.options.timeoutSeconds = timeout_;
+        }
+        HttpResponse response = perform(request);
+        std::function<void()> wake;
+        {
+            std::lock_guard lock(mutex_);
+            busy_ = false;
+            if (stopping_)
+                return;
+            finished_.push_back(Finished{std::move(request.handler), std::move(response)});
+            wake = wake_;
+        }
+        if (wake)
+            wake();
+    }
+}
+
+HttpResponse HttpClient::perform(const Request& request) {
+    HttpResponse response;
+    response.url = request.url;
+    response.tag = request.options.tag;
+
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = "cannot start a transfer";
+        log("http: GET %s failed: %s", request.url.c_str(), response.error.c_str());
+        return response;
+    }
+    Transfer transfer{&response.body, request.options.maxBodyBytes, false, &stopping_, &mutex_};
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    for (const std::string& header : request.options.headers)
+        headers = curl_slist_append(headers, header.c_str());
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    // Only web links: a URL from a setting or a server must not reach local files.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, millis(request.options.connectTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, millis(request.options.timeoutSeconds));
+    // Signals cannot reach a worker thread; timeouts must not rely on them.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    if (headers)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    if (code != CURLE_OK) {
+        if (transfer.tooLarge) {
+            response.error =
+                "response larger than " + std::to_string(request.options.maxBodyBytes) + " bytes";
+        } else {
+            response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        }
+    } else if (response.status < 200 || response.status > 299) {
+        response.error = "HTTP status " + std::to_string(response.status);
+    } else {
+        response.succeeded = true;
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (!response.succeeded)
+        log("http: GET %s failed: %s", request.url.c_str(), response.error.c_str());
+    return response;
+}
+
+}  // namespace qe

@@ -1,0 +1,104 @@
+// Asynchronous HTTP GET over libcurl.
+//
+// Requests are queued and sent one after another by a single worker thread, started with
+// the first request. A finished response waits until pump() runs its handler, on the
+// thread that calls pump(). The shared client pumps itself as a frame hook of the director
+// (hooked again at each request, so it survives Director::reset()); other clients are
+// pumped by their owner. A handler therefore never runs on the worker.
+// Destroying the client (or shutdown()) stops the worker; an unfinished transfer is
+// aborted and handlers that have not run are dropped.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/HttpResponse.h"
+
+namespace qe {
+
+struct HttpRequestOptions {
+    // Seconds to wait for the connection; 0 takes the client's connect timeout.
+    double connectTimeoutSeconds = 0.0;
+    // Seconds for the whole request, connection included; 0 takes the client's timeout.
+    double timeoutSeconds = 0.0;
+    // Given back in the response, to tell requests apart.
+    std::string tag;
+    // Extra header lines ("Accept: application/json").
+    std::vector<std::string> headers;
+    // A longer body fails the request rather than filling memory.
+    std::size_t maxBodyBytes = 8u << 20;
+};
+
+using HttpHandler = std::function<void(const HttpResponse&)>;
+
+class HttpClient {
+public:
+    // The game's client; it lives until the process ends and stops its worker at exit.
+    static HttpClient& shared();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Queues a GET of `url` (http or https only). `handler` gets the response in a later
+    // pump(), exactly once, unless the client shuts down first.
+    void get(const std::string& url, HttpHandler handler, HttpRequestOptions options = {});
+
+    // Runs the handlers of the responses finished so far, in the order they finished.
+    // Responses that finish while it runs wait for the next pump. Returns how many ran.
+    int pump();
+
+    // Defaults for requests that leave their timeouts at 0 (seconds; initially 30 and 60).
+    void setConnectTimeout(double seconds);
+    void setTimeout(double seconds);
+    double connectTimeout() const;
+    double timeout() const;
+
+    // Called on the worker thread whenever a response becomes ready, so a host sleeping in
+    // its event wait can wake up and pump. Set it before the first request.
+    void setWakeCallback(std::function<void()> wake);
+
+    // Requests queued or in transfer, plus responses waiting for pump().
+    std::size_t pendingCount() const;
+
+    // Stops the worker: the transfer in progress is aborted, queued requests and waiting
+    // responses are dropped. A later get() starts a new worker.
+    void shutdown();
+
+private:
+    struct Request {
+        std::string url;
+        HttpHandler handler;
+        HttpRequestOptions options;
+    };
+    struct Finished {
+        HttpHandler handler;
+        HttpResponse response;
+    };
+
+    void hookIntoFrames();
+    void startWorkerLocked();
+    void run();
+    HttpResponse perform(const Request& request);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wakeWorker_;
+    std::deque<Request> queue_;
+    std::vector<Finished> finished_;
+    std::thread worker_;
+    bool stopping_ = false;
+    bool busy_ = false;
+    double connectTimeout_ = 30.0;
+    double timeout_ = 60.0;
+    std::function<void()> wake_;
+    int frameHookId_ = -1;
+};
+
+}  // namespace qe

@@ -1,0 +1,42 @@
+#include "render/Font.h"
+
+#include <SDL_ttf.h>
+
+#include "base/Log.h"
+
+namespace qe {
+
+Font::Font(const std::string& fullPath, int pixelSize) : path_(fullPath), pixelSize_(pixelSize) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log("font: cannot start the font library: %s", TTF_GetError());
+        return;
+    }
+    font_ = TTF_OpenFont(fullPath.c_str(), pixelSize);
+    if (!font_)
+        return;
+    lineHeight_ = TTF_FontLineSkip(font_);
+    ascent_ = TTF_FontAscent(font_);
+    descent_ = TTF_FontDescent(font_);
+    height_ = TTF_FontHeight(font_);
+}
+
+Font::~Font() {
+    if (font_)
+        TTF_CloseFont(font_);
+}
+
+bool Font::hasGlyph(char32_t cp) const {
+    return font_ && TTF_GlyphIsProvided32(font_, cp) != 0;
+}
+
+int Font::measure(std::string_view utf8) const {
+    if (!font_ || utf8.empty())
+        return 0;
+    const std::string text(utf8);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0)
+        return 0;
+    return w;
+}
+
+}  // namespace qe

@@ -1,0 +1,42 @@
+// One TrueType face at one pixel size (SDL_ttf). Made and owned by FontCache.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace qe {
+
+class Font {
+public:
+    // Opens `fullPath` at `pixelSize`; ok() is false when the file cannot be opened.
+    Font(const std::string& fullPath, int pixelSize);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool ok() const { return font_ != nullptr; }
+    const std::string& path() const { return path_; }
+    int pixelSize() const { return pixelSize_; }
+    // Distance between baselines of consecutive lines, in pixels.
+    int lineHeight() const { return lineHeight_; }
+    // Pixels above the baseline (positive) and below it (negative).
+    int ascent() const { return ascent_; }
+    int descent() const { return descent_; }
+    // Height of one rendered line of this font (ascent to descent).
+    int height() const { return height_; }
+    // Whether the face has a glyph for `cp`.
+    bool hasGlyph(char32_t cp) const;
+    // Width in pixels of `utf8` set in this face alone.
+    int measure(std::string_view utf8) const;
+    TTF_Font* ttf() const { return font_; }
+
+private:
+    TTF_Font* font_ = nullptr;
+    std::string path_;
+    int pixelSize_ = 0;
+    int lineHeight_ = 0, ascent_ = 0, descent_ = 0, height_ = 0;
+};
+
+}  // namespace qe

@@ -1,0 +1,49 @@
+#include "render/FontCache.h"
+
+#include <SDL_ttf.h>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace qe {
+
+FontCache& FontCache::shared() {
+    static FontCache* instance = new FontCache();
+    return *instance;
+}
+
+Font* FontCache::get(const std::string& name, int pixelSize) {
+    if (name.empty() || pixelSize <= 0)
+        return nullptr;
+    const std::string full = FileUtils::shared().fullPath(name);
+    const auto key = std::make_pair(full, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end())
+        return it->second.get();
+    if (failed_.count(full))
+        return nullptr;
+    if (!FileUtils::shared().exists(full)) {
+        log("font: %s not found (%s)", name.c_str(), full.c_str());
+        failed_.insert(full);
+        return nullptr;
+    }
+    auto font = std::make_unique<Font>(full, pixelSize);
+    if (!font->ok()) {
+        log("font: cannot open %s: %s", full.c_str(), TTF_GetError());
+        failed_.insert(full);
+        return nullptr;
+    }
+    Font* out = font.get();
+    fonts_.emplace(key, std::move(font));
+    return out;
+}
+
+Font* FontCache::fallback(int pixelSize) {
+    return get(kFallbackFontName, pixelSize);
+}
+
+void FontCache::clear() {
+    fonts_.clear();
+    failed_.clear();
+}
+
+}  // namespace qe

@@ -1,0 +1,125 @@
+// Draws the scene: world points (y up, origin bottom-left of the view) mapped to the
+// output's pixels (y down), every shape sent as triangles through SDL's geometry call so
+// any affine transform, tint and opacity comes out exact.
+//
+// The logical view (640 x 1136 points by default) is scaled uniformly to fit the output
+// and centred; the bars around it are black. Colours are straight (not premultiplied)
+// alpha throughout: textures, tints and fills.
+//
+// Two back ends share all of this: WindowRenderer (an SDL_Window) and OffscreenRenderer
+// (a software renderer on a surface, for tests, screenshots and headless runs).
+//
+// Frame: beginFrame() (clears), draws, endFrame() (submits; presents on a window).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "base/Geometry.h"
+
+namespace qe {
+
+class Texture;
+
+class Renderer {
+public:
+    static constexpr Size kDefaultViewSize{640, 1136};
+
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the output: the bars black, the view in the clear colour; resets the clips.
+    void beginFrame();
+    // Submits what was drawn; the window back end presents it.
+    virtual void endFrame();
+
+    void setClearColor(Color4F color) { clearColor_ = color; }
+    Color4F clearColor() const { return clearColor_; }
+
+    // Fills `local` (node points) transformed by `nodeToWorld`.
+    void fillRect(const Affine& nodeToWorld, const Rect& local, Color4B color);
+    // Draws `sourcePixels` of `texture` (pixels, y down from its top-left) onto `local`
+    // (node points, y up), modulated by `tint` (colour and opacity).
+    void drawTexture(const Affine& nodeToWorld, const Rect& local, const Texture& texture,
+                     const Rect& sourcePixels, Color4B tint);
+    // Restricts drawing to `worldRect` intersected with the clip in force, until popClip().
+    void pushClip(const Rect& worldRect);
+    void popClip();
+    // The clip in force, in world points (the whole view when none).
+    Rect currentClip() const;
+
+    // The logical view, in points.
+    Size viewSize() const { return viewSize_; }
+    void setViewSize(Size size);
+    // Output pixels per view point (the letterbox scale).
+    float pixelsPerPoint() const { return scale_; }
+    // Where the view lies in the output, in pixels (y down).
+    SDL_Rect viewportPixels() const { return viewport_; }
+    // The output's size in pixels.
+    SDL_Point outputPixelSize() const;
+
+    // World point to output pixel, and back.
+    Vec2 worldToPixel(Vec2 world) const;
+    Vec2 pixelToWorld(Vec2 pixel) const;
+    // Output pixel to view coordinates (points, y down from the view's top-left).
+    Vec2 pixelToView(Vec2 pixel) const;
+    // Shifts the translation of `nodeToWorld` so that local point `anchor` lands on a
+    // pixel corner when the transform neither scales nor rotates (text stays sharp).
+    Affine snappedToPixels(const Affine& nodeToWorld, Vec2 anchor) const;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    // Triangles and SDL draw calls of the last finished frame (for benchmarks).
+    std::size_t trianglesLastFrame() const { return trianglesLastFrame_; }
+    std::size_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
+
+    // The scale of the renderer that was created or drew last: labels lay out text at it
+    // before they are first drawn. 1 when there is no renderer.
+    static float activePixelsPerPoint();
+
+    // Texture bookkeeping, for Texture only.
+    void textureUploaded(const Texture* texture);
+    void textureDropped(const Texture* texture);
+
+protected:
+    // Takes over `renderer` (may be null when creation failed; every draw is then a no-op).
+    Renderer(SDL_Renderer* renderer, Size viewSize);
+    // Takes over `renderer` when the subclass could only make it after construction.
+    void attach(SDL_Renderer* renderer);
+    // Sends the queued triangles.
+    void flush();
+    void updateViewport();
+    // Detaches every uploaded texture; subclasses call it before destroying the renderer.
+    void releaseUploads();
+
+    SDL_Renderer* renderer_ = nullptr;
+
+private:
+    struct Clip {
+        SDL_Rect pixels;
+        bool empty;
+    };
+    void applyClip();
+    void queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture, const float* uv,
+                   Color4B color);
+
+    Size viewSize_;
+    float scale_ = 1;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    Color4F clearColor_{0, 0, 0, 1};
+    std::vector<Clip> clips_;
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::size_t triangles_ = 0, drawCalls_ = 0;
+    std::size_t trianglesLastFrame_ = 0, drawCallsLastFrame_ = 0;
+
+    std::unordered_set<const Texture*> uploads_;
+};
+
+}  // namespace qe

@@ -1,0 +1,213 @@
+#include "render/TextLayout.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/Font.h"
+#include "render/Utf8.h"
+
+namespace qe {
+
+namespace {
+
+struct Glyph {
+    utf8::CodePoint cp;
+    const Font* font;
+};
+
+bool mayBreakBetween(char32_t prev, char32_t cur) {
+    if (utf8::isSpace(cur))
+        return false;
+    if (utf8::isSpace(prev))
+        return true;
+    if (utf8::isNoBreakBefore(cur) || utf8::isNoBreakAfter(prev))
+        return false;
+    return utf8::isCjk(prev) || utf8::isCjk(cur);
+}
+
+class LineSetter {
+public:
+    LineSetter(std::string_view text, const std::vector<Glyph>& glyphs) : text_(text), glyphs_(glyphs) {}
+
+    // Runs of one font each over glyphs [begin, end); a line that wrapped drops the
+    // spaces it ends with.
+    TextLine set(std::size_t begin, std::size_t end, bool wrapped = false) const {
+        while (wrapped && end > begin && utf8::isSpace(glyphs_[end - 1].cp.value))
+            --end;
+        TextLine line;
+        std::size_t i = begin;
+        while (i < end) {
+            std::size_t j = i + 1;
+            while (j < end && glyphs_[j].font == glyphs_[i].font)
+                ++j;
+            TextRun run;
+            run.font = glyphs_[i].font;
+            const std::size_t from = glyphs_[i].cp.offset;
+            const std::size_t to = glyphs_[j - 1].cp.offset + glyphs_[j - 1].cp.length;
+            run.text.assign(text_.substr(from, to - from));
+            run.x = line.width;
+            run.width = run.font ? run.font->measure(run.text) : 0;
+            line.width += run.width;
+            line.runs.push_back(std::move(run));
+            i = j;
+        }
+        return line;
+    }
+
+private:
+    std::string_view text_;
+    const std::vector<Glyph>& glyphs_;
+};
+
+// Draws white coverage `src` over `dst` at (x, y); both ARGB8888. Done by hand since the
+// result must keep the alpha of both (a blended blit onto a transparent surface need not).
+void composite(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        const int dy = y + sy;
+        if (dy < 0 || dy >= dst->h)
+            continue;
+        const auto* srow =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < src->w; ++sx) {
+            const int dx = x + sx;
+            if (dx < 0 || dx >= dst->w)
+                continue;
+            const Uint32 sa = srow[sx] >> 24;
+            if (sa == 0)
+                continue;
+            const Uint32 da = drow[dx] >> 24;
+            const Uint32 out = sa + (da * (255 - sa) + 127) / 255;
+            drow[dx] = (out << 24) | 0x00FFFFFFu;
+        }
+    }
+}
+
+}  // namespace
+
+std::string TextLine::text() const {
+    std::string out;
+    for (const TextRun& run : runs)
+        out += run.text;
+    return out;
+}
+
+TextLayout TextLayout::make(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth) {
+    TextLayout layout;
+    if (!primary)
+        primary = fallback;
+    if (fallback == primary)
+        fallback = nullptr;
+    if (!primary)
+        return layout;
+
+    std::vector<Glyph> glyphs;
+    for (const utf8::CodePoint& cp : utf8::decode(text)) {
+        if (cp.value == '\r')
+            continue;
+        const Font* font = primary;
+        if (cp.value != '\n' && !utf8::isSpace(cp.value) && fallback && !primary->hasGlyph(cp.value) &&
+            fallback->hasGlyph(cp.value)) {
+            font = fallback;
+            layout.usesFallback_ = true;
+        }
+        glyphs.push_back({cp, font});
+    }
+
+    layout.lineHeight_ = primary->lineHeight();
+    layout.ascent_ = primary->ascent();
+    if (layout.usesFallback_) {
+        layout.lineHeight_ = std::max(layout.lineHeight_, fallback->lineHeight());
+        layout.ascent_ = std::max(layout.ascent_, fallback->ascent());
+    }
+
+    const LineSetter setter(text, glyphs);
+    std::size_t paragraph = 0;
+    while (paragraph <= glyphs.size()) {
+        std::size_t end = paragraph;
+        while (end < glyphs.size() && glyphs[end].cp.value != '\n')
+            ++end;
+
+        std::size_t start = paragraph;
+        bool wrapped = false;
+        while (true) {
+            if (wrapped) {
+                while (start < end && utf8::isSpace(glyphs[start].cp.value))
+                    ++start;
+            }
+            std::size_t cut = end;
+            if (wrapWidth > 0) {
+                std::size_t lastBreak = start;
+                for (std::size_t i = start + 1; i < end; ++i) {
+                    if (mayBreakBetween(glyphs[i - 1].cp.value, glyphs[i].cp.value))
+                        lastBreak = i;
+                    if (utf8::isSpace(glyphs[i].cp.value))
+                        continue;
+                    if (setter.set(start, i + 1).width > wrapWidth) {
+                        cut = lastBreak;
+                        if (cut == start) {
+                            // A forced break between letters still keeps punctuation on
+                            // its own side.
+                            cut = i;
+                            while (cut > start + 1 && (utf8::isNoBreakBefore(glyphs[cut].cp.value) ||
+                                                       utf8::isNoBreakAfter(glyphs[cut - 1].cp.value))) {
+                                --cut;
+                            }
+                        }
+                        break;
+                    }
+                }
+            }
+            layout.lines_.push_back(setter.set(start, cut, cut < end));
+            if (cut >= end)
+                break;
+            start = cut;
+            wrapped = true;
+        }
+        paragraph = end + 1;
+    }
+    for (const TextLine& line : layout.lines_)
+        layout.width_ = std::max(layout.width_, line.width);
+    return layout;
+}
+
+SDL_Surface* TextLayout::rasterize(TextHAlign align) const {
+    if (width_ <= 0 || lines_.empty())
+        return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width_, height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out)
+        return nullptr;
+    SDL_FillRect(out, nullptr, 0x00FFFFFFu);
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t li = 0; li < lines_.size(); ++li) {
+        const TextLine& line = lines_[li];
+        int x0 = 0;
+        if (align == TextHAlign::Center)
+            x0 = (width_ - line.width) / 2;
+        if (align == TextHAlign::Right)
+            x0 = width_ - line.width;
+        const int top = static_cast<int>(li) * lineHeight_;
+        for (const TextRun& run : line.runs) {
+            if (!run.font || run.text.empty() || run.width == 0)
+                continue;
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font->ttf(), run.text.c_str(), white);
+            if (!glyphs)
+                continue;
+            SDL_Surface* argb = glyphs;
+            if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(glyphs);
+            }
+            if (argb) {
+                composite(out, argb, x0 + run.x, top + ascent_ - run.font->ascent());
+                SDL_FreeSurface(argb);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace qe

@@ -1,0 +1,63 @@
+// Lines of text set in a font with a fallback face, wrapped to a width, and rendered into
+// pixels. All sizes are pixels of the output, so text is set at the size it is shown.
+//
+// Each character is set in the primary font when it has the glyph, else in the fallback
+// (CJK). Wrapping breaks Latin text after spaces (a word longer than the line breaks
+// between characters) and CJK text between any two characters, keeping closing
+// punctuation off the start of a line and opening brackets off its end. "\n" always breaks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace qe {
+
+class Font;
+
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Center, Bottom };
+
+struct TextRun {
+    const Font* font = nullptr;
+    std::string text;
+    int x = 0;  // from the line's left edge
+    int width = 0;
+};
+
+struct TextLine {
+    std::vector<TextRun> runs;
+    int width = 0;
+    std::string text() const;  // the line's characters, for tests and logs
+};
+
+class TextLayout {
+public:
+    // Sets `text` in `primary` (or the fallback alone when null), wrapping at `wrapWidth`
+    // pixels (0: no wrapping). Both fonts are borrowed and must outlive the layout.
+    static TextLayout make(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth);
+
+    const std::vector<TextLine>& lines() const { return lines_; }
+    // The widest line, in pixels.
+    int width() const { return width_; }
+    // All lines, lineHeight() each.
+    int height() const { return static_cast<int>(lines_.size()) * lineHeight_; }
+    int lineHeight() const { return lineHeight_; }
+    // Whether any character was set in the fallback face.
+    bool usesFallback() const { return usesFallback_; }
+
+    // The text in white on transparent (ARGB, straight alpha), each line placed by `align`
+    // within the widest line; the caller owns the surface. Null for empty text.
+    SDL_Surface* rasterize(TextHAlign align) const;
+
+private:
+    std::vector<TextLine> lines_;
+    int width_ = 0;
+    int lineHeight_ = 0;
+    int ascent_ = 0;
+    bool usesFallback_ = false;
+};
+
+}  // namespace qe

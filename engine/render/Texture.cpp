@@ -1,0 +1,129 @@
+#include "render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "base/Log.h"
+#include "render/Renderer.h"
+
+namespace qe {
+
+namespace {
+
+// Every texture keeps its pixels in one format so drawing and read-back need no cases.
+SDL_Surface* toRgba(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32)
+        return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+}  // namespace
+
+Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& name) {
+    if (!surface) {
+        log("texture: no pixels for %s", name.c_str());
+        return nullptr;
+    }
+    return createAutoreleased<Texture>(surface, name);
+}
+
+Texture* Texture::createWithFile(const std::string& fullPath) {
+    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    if (!surface) {
+        log("texture: cannot load picture %s: %s", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    return createAutoreleased<Texture>(surface, fullPath);
+}
+
+bool Texture::init(SDL_Surface* surface, const std::string& name) {
+    name_ = name;
+    surface_ = toRgba(surface);
+    if (!surface_) {
+        log("texture: cannot convert the pixels of %s: %s", name.c_str(), SDL_GetError());
+        return false;
+    }
+    width_ = surface_->w;
+    height_ = surface_->h;
+    return true;
+}
+
+Texture::~Texture() {
+    dropUpload();
+    if (surface_)
+        SDL_FreeSurface(surface_);
+}
+
+void Texture::setSurface(SDL_Surface* surface) {
+    if (!surface)
+        return;
+    SDL_Surface* rgba = toRgba(surface);
+    if (!rgba) {
+        log("texture: cannot convert the new pixels of %s: %s", name_.c_str(), SDL_GetError());
+        return;
+    }
+    if (surface_)
+        SDL_FreeSurface(surface_);
+    surface_ = rgba;
+    // A same-sized upload can be refreshed in place; any other size needs a new texture.
+    if (upload_ && (rgba->w != width_ || rgba->h != height_))
+        dropUpload();
+    width_ = rgba->w;
+    height_ = rgba->h;
+    uploadStale_ = true;
+    uploadFailed_ = false;
+}
+
+void Texture::setSmooth(bool smooth) {
+    smooth_ = smooth;
+    if (upload_)
+        SDL_SetTextureScaleMode(upload_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+SDL_Texture* Texture::sdlTextureFor(Renderer& renderer) const {
+    if (uploadedTo_ && uploadedTo_ != &renderer)
+        dropUpload();
+    if (upload_ && uploadStale_) {
+        SDL_UpdateTexture(upload_, nullptr, surface_->pixels, surface_->pitch);
+        uploadStale_ = false;
+    }
+    if (upload_)
+        return upload_;
+    if (uploadFailed_ || !surface_)
+        return nullptr;
+    upload_ = SDL_CreateTextureFromSurface(renderer.sdlRenderer(), surface_);
+    if (!upload_) {
+        uploadFailed_ = true;
+        log("texture: cannot upload %s: %s", name_.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(upload_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(upload_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    uploadedTo_ = &renderer;
+    uploadStale_ = false;
+    renderer.textureUploaded(this);
+    return upload_;
+}
+
+void Texture::forgetUpload(const Renderer& renderer) const {
+    if (uploadedTo_ != &renderer)
+        return;
+    if (upload_)
+        SDL_DestroyTexture(upload_);
+    upload_ = nullptr;
+    uploadedTo_ = nullptr;
+}
+
+void Texture::dropUpload() const {
+    if (!uploadedTo_)
+        return;
+    uploadedTo_->textureDropped(this);
+    if (upload_)
+        SDL_DestroyTexture(upload_);
+    upload_ = nullptr;
+    uploadedTo_ = nullptr;
+}
+
+}  // namespace qe

@@ -1,0 +1,69 @@
+// A picture in memory, drawable by any Renderer.
+//
+// The decoded pixels stay in memory (straight alpha, RGBA) so the texture can be uploaded
+// again when the renderer is swapped (the window is recreated, a test switches to an
+// offscreen renderer); the upload happens on first draw with each renderer.
+#pragma once
+
+#include <string>
+
+#include "base/Geometry.h"
+#include "base/Ref.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace qe {
+
+class Renderer;
+
+class Texture : public Ref {
+public:
+    // A texture over `surface`, which it takes over (converted to RGBA when needed).
+    // Autoreleased; null, with a log line, when `surface` is null or cannot be converted.
+    static Texture* createWithSurface(SDL_Surface* surface, const std::string& name);
+    // Decodes a picture file (any format SDL_image reads). Autoreleased; null, with a log
+    // line, when the file is missing or damaged. Use TextureCache for game pictures.
+    static Texture* createWithFile(const std::string& fullPath);
+
+    // Replaces the pixels (taking `surface` over); the next draw uploads them again.
+    void setSurface(SDL_Surface* surface);
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    Size pixelSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    // The file path, or the name given at creation.
+    const std::string& name() const { return name_; }
+    // The pixels (RGBA, straight alpha); owned by the texture.
+    SDL_Surface* surface() const { return surface_; }
+    // Bilinear filtering when drawn scaled (default); off gives exact pixels for text.
+    void setSmooth(bool smooth);
+    bool smooth() const { return smooth_; }
+
+    // The SDL texture for `renderer`, uploading the pixels on first use or after a change.
+    // Null when the upload fails (logged once). For renderers only.
+    SDL_Texture* sdlTextureFor(Renderer& renderer) const;
+    // Called by a renderer that is going away: forget its upload.
+    void forgetUpload(const Renderer& renderer) const;
+
+    Texture() = default;
+    bool init(SDL_Surface* surface, const std::string& name);
+
+protected:
+    ~Texture() override;
+
+private:
+    void dropUpload() const;
+
+    SDL_Surface* surface_ = nullptr;
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
+    bool smooth_ = true;
+    mutable Renderer* uploadedTo_ = nullptr;
+    mutable SDL_Texture* upload_ = nullptr;
+    mutable bool uploadStale_ = false;
+    mutable bool uploadFailed_ = false;
+};
+
+}  // namespace qe

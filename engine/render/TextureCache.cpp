@@ -1,0 +1,61 @@
+#include "render/TextureCache.h"
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace qe {
+
+TextureCache& TextureCache::shared() {
+    static TextureCache* instance = new TextureCache();
+    return *instance;
+}
+
+Texture* TextureCache::get(const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    const std::string full = FileUtils::shared().fullPath(path);
+    if (auto it = textures_.find(full); it != textures_.end())
+        return it->second.get();
+    if (failed_.count(full))
+        return nullptr;
+    if (!FileUtils::shared().exists(full)) {
+        log("texture: picture %s not found (%s)", path.c_str(), full.c_str());
+        failed_.insert(full);
+        return nullptr;
+    }
+    Texture* texture = Texture::createWithFile(full);
+    if (!texture) {
+        failed_.insert(full);
+        return nullptr;
+    }
+    textures_.emplace(full, texture);
+    return texture;
+}
+
+bool TextureCache::contains(const std::string& path) const {
+    return textures_.count(FileUtils::shared().fullPath(path)) > 0;
+}
+
+void TextureCache::add(const std::string& key, Texture* texture) {
+    if (!texture)
+        return;
+    textures_[key] = texture;
+    failed_.erase(key);
+}
+
+void TextureCache::removeUnused() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->refCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::clear() {
+    textures_.clear();
+    failed_.clear();
+}
+
+}  // namespace qe

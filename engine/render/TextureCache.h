@@ -1,0 +1,40 @@
+// Pictures by asset path, decoded once on first use and kept until removed.
+//
+// Keys are full paths (after the asset alias table), so two names of one file share one
+// texture. A picture that cannot be loaded is logged once and answers null from then on.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/RefPtr.h"
+#include "render/Texture.h"
+
+namespace qe {
+
+class TextureCache {
+public:
+    static TextureCache& shared();
+
+    // The texture of asset `path` (or an absolute path); null when it cannot be loaded.
+    // The cache keeps a reference; retain it to keep it past removeUnused().
+    Texture* get(const std::string& path);
+    // Whether the picture is loaded already.
+    bool contains(const std::string& path) const;
+    // Stores a texture made elsewhere under `key` (a full path or a name of one's own).
+    void add(const std::string& key, Texture* texture);
+    // Drops every texture nobody else holds.
+    void removeUnused();
+    // Drops everything, the memory of failed loads too (tests, a change of asset root).
+    void clear();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unordered_set<std::string> failed_;
+};
+
+}  // namespace qe

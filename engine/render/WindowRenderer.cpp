@@ -1,0 +1,51 @@
+#include "render/WindowRenderer.h"
+
+#include "base/Log.h"
+
+namespace qe {
+
+namespace {
+
+SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
+    if (!window) {
+        log("renderer: no window to draw into");
+        return nullptr;
+    }
+    const Uint32 present = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | present);
+    if (!renderer) {
+        log("renderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer)
+        log("renderer: cannot create a renderer for the window: %s", SDL_GetError());
+    return renderer;
+}
+
+}  // namespace
+
+WindowRenderer::WindowRenderer(SDL_Window* window, Size viewSize, bool vsync)
+    : Renderer(makeRenderer(window, vsync), viewSize), window_(window) {}
+
+WindowRenderer::~WindowRenderer() {
+    releaseUploads();
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+}
+
+void WindowRenderer::endFrame() {
+    Renderer::endFrame();
+    if (renderer_)
+        SDL_RenderPresent(renderer_);
+}
+
+Vec2 WindowRenderer::windowToView(Vec2 windowPoint) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const SDL_Point out = outputPixelSize();
+    const float kx = ww > 0 ? static_cast<float>(out.x) / static_cast<float>(ww) : 1.0f;
+    const float ky = wh > 0 ? static_cast<float>(out.y) / static_cast<float>(wh) : 1.0f;
+    return pixelToView({windowPoint.x * kx, windowPoint.y * ky});
+}
+
+}  // namespace qe

@@ -1,0 +1,254 @@
+#include "testing/EngineHarness.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+
+#include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
+#include "audio/SilentAudioBackend.h"
+#include "core/Director.h"
+#include "devtools/NodeInspector.h"
+#include "platform/Application.h"
+#include "platform/FileUtils.h"
+#include "platform/HostServices.h"
+#include "platform/RecordingHostServices.h"
+#include "platform/Settings.h"
+#include "plugin/RecordingAdsPlugin.h"
+#include "plugin/RecordingAnalyticsPlugin.h"
+#include "plugin/RecordingSocialPlugin.h"
+#include "render/OffscreenRenderer.h"
+#include "scene/Scene.h"
+
+namespace fs = std::filesystem;
+
+namespace qe {
+
+namespace {
+
+std::atomic<bool> g_harnessAlive{false};
+
+fs::path makeTempDir() {
+    static std::atomic<int> counter{0};
+    std::error_code ec;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path dir = fs::temp_directory_path(ec) /
+                             ("qe-harness-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        if (fs::create_directory(dir, ec))
+            return dir;
+    }
+    assert(false && "EngineHarness: cannot create a temporary directory");
+    return fs::temp_directory_path(ec);
+}
+
+}  // namespace
+
+EngineHarness::EngineHarness(const Options& options)
+    : tempDir_(makeTempDir()),
+      log_(std::make_shared<MemoryLogSink>()),
+      renderer_(std::make_unique<OffscreenRenderer>(options.viewSize, options.pixelsPerPoint)),
+      driver_(renderer_.get()),
+      runner_(driver_) {
+    assert(!g_harnessAlive.exchange(true) && "EngineHarness: only one may exist at a time");
+    // Lines also go to standard error when asked, for debugging a failing test.
+    if (const char* echo = std::getenv("QUORBLE_TEST_LOG"); echo && *echo == '1') {
+        auto tee = std::make_shared<TeeLogSink>();
+        tee->add(log_);
+        tee->add(std::make_shared<StderrLogSink>());
+        setLogSink(tee);
+    } else {
+        setLogSink(log_);
+    }
+
+    auto& files = FileUtils::shared();
+    previousWritableDir_ = files.writablePath();
+    previousAssetRoot_ = files.assetRoot();
+    files.setWritableDir(tempDir_.string());
+    writableDir_ = files.writablePath();
+    if (!options.assetRoot.empty())
+        files.setAssetRoot(options.assetRoot);
+    Settings::shared().reopen();
+
+    Application::setLanguageOverride(options.language);
+    srand48(options.seed);
+
+    auto audio = std::make_unique<RecordingAudioBackend>();
+    audio_ = audio.get();
+    AudioEngine::shared().setBackend(std::move(audio));
+    auto host = std::make_unique<RecordingHostServices>();
+    host_ = host.get();
+    HostServices::install(std::move(host));
+
+    auto& director = Director::shared();
+    director.reset();
+    director.setWinSize(options.viewSize);
+    director.setRenderer(renderer_.get());
+}
+
+EngineHarness::~EngineHarness() {
+    auto& director = Director::shared();
+    director.reset();
+    director.setRenderer(nullptr);
+    director.startAnimation();
+    renderer_.reset();
+
+    auto& plugins = PluginRegistry::shared();
+    plugins.end();
+    for (const auto& name : providedPlugins_)
+        plugins.unregisterFactory(name);
+    HostServices::install(nullptr);
+    AudioEngine::shared().setBackend(std::make_unique<SilentAudioBackend>());
+    Application::setLanguageOverride(std::nullopt);
+
+    auto& files = FileUtils::shared();
+    files.setWritableDir(previousWritableDir_);
+    files.setAssetRoot(previousAssetRoot_);
+    std::error_code ec;
+    fs::remove_all(tempDir_, ec);
+    setLogSink(nullptr);
+    g_harnessAlive = false;
+}
+
+void EngineHarness::step(float dt) {
+    driver_.stepFrame(dt);
+}
+
+void EngineHarness::advance(double seconds) {
+    if (!(seconds > 0))
+        return;
+    // The small slack keeps 0.1 s from becoming 5 frames plus a 1e-9-s sliver.
+    const auto frames = static_cast<long>(std::floor(seconds / kFrame + 1e-4));
+    for (long i = 0; i < frames; ++i)
+        step(kFrame);
+    const double rest = seconds - static_cast<double>(frames) * kFrame;
+    if (rest > 1e-6)
+        step(static_cast<float>(rest));
+}
+
+void EngineHarness::runScene(Scene* scene) {
+    assert(scene && "EngineHarness::runScene: null scene");
+    Director::shared().runWithScene(scene);
+    step();
+}
+
+void EngineHarness::tap(Vec2 world) {
+    runner_.tap(world);
+}
+
+void EngineHarness::touchDown(Vec2 world) {
+    driver_.touchDown(world);
+    step();
+}
+
+void EngineHarness::touchMove(Vec2 world) {
+    driver_.touchMove(world);
+    step();
+}
+
+void EngineHarness::touchUp(Vec2 world) {
+    driver_.touchUp(world);
+    step();
+}
+
+void EngineHarness::drag(Vec2 from, Vec2 to, float seconds) {
+    runner_.drag(from, to, seconds);
+}
+
+bool EngineHarness::tapNode(const std::string& selector) {
+    std::string why;
+    const auto parsed = NodeSelector::parse(selector, &why);
+    if (!parsed) {
+        qe::log("harness: %s", why.c_str());
+        return false;
+    }
+    if (!runner_.tapNode(*parsed)) {
+        qe::log("harness: no shown node matches %s", selector.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool EngineHarness::tapNode(const Node* node) {
+    if (!node || !NodeInspector::isShown(*node)) {
+        qe::log("harness: the node to tap is not shown");
+        return false;
+    }
+    tap(NodeInspector::worldCentre(*node));
+    return true;
+}
+
+void EngineHarness::key(const std::string& name) {
+    driver_.pressKey(name);
+    step();
+}
+
+bool EngineHarness::type(const std::string& text) {
+    std::string missing;
+    if (runner_.type(text, &missing))
+        return true;
+    qe::log("harness: no letter tile shows \"%s\"", missing.c_str());
+    return false;
+}
+
+bool EngineHarness::runScript(const std::string& source) {
+    ScriptRunner runner(driver_);
+    return runner.run(InputScript::parse(source));
+}
+
+Node* EngineHarness::find(const std::string& selector) {
+    std::string why;
+    const auto parsed = NodeSelector::parse(selector, &why);
+    if (!parsed) {
+        qe::log("harness: %s", why.c_str());
+        return nullptr;
+    }
+    return NodeInspector::find(runningScene(), *parsed);
+}
+
+std::vector<Node*> EngineHarness::findAll(const std::string& selector) {
+    std::string why;
+    const auto parsed = NodeSelector::parse(selector, &why);
+    if (!parsed) {
+        qe::log("harness: %s", why.c_str());
+        return {};
+    }
+    return NodeInspector::findAll(runningScene(), *parsed);
+}
+
+std::string EngineHarness::textOf(const Node* node) {
+    if (!node)
+        return {};
+    return NodeInspector::facts(*node).text.value_or(std::string());
+}
+
+Node* EngineHarness::runningScene() const {
+    return Director::shared().runningScene();
+}
+
+std::string EngineHarness::dumpJson() const {
+    return NodeInspector::dumpJson(runningScene());
+}
+
+Color4B EngineHarness::pixelAt(Vec2 world) const {
+    return renderer_->pixelAt(world);
+}
+
+bool EngineHarness::screenshot(const std::string& path) const {
+    return renderer_->savePng(path);
+}
+
+std::vector<std::string> EngineHarness::pluginCalls(const std::string& name) const {
+    Plugin* plugin = PluginRegistry::shared().find(name);
+    if (auto* p = dynamic_cast<RecordingAnalyticsPlugin*>(plugin))
+        return p->calls();
+    if (auto* p = dynamic_cast<RecordingAdsPlugin*>(plugin))
+        return p->calls();
+    if (auto* p = dynamic_cast<RecordingSocialPlugin*>(plugin))
+        return p->calls();
+    return {};
+}
+
+}  // namespace qe

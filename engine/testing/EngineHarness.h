@@ -1,0 +1,128 @@
+// The engine set up for one test the way the game runs it, with everything a test needs
+// to own: a manual clock, a temporary writable directory, the language and the random
+// seed, and recorders in place of the log, the sound, the host and the plug-ins.
+//
+//   qe::EngineHarness h;                      // or h({.language = qe::Language::Chinese})
+//   h.runScene(MyPage::scene());
+//   h.tapNode("text=START");
+//   h.advance(1.2);
+//   EXPECT_TRUE(h.find("class=SpellResultPage"));
+//   EXPECT_EQ(h.audio().calls().back(), "playEffect c/music/spl_btn.mp3");
+//
+// Pitfall: the engine's services are process-wide singletons, so only one harness may
+// exist at a time; its destructor puts every service back to a quiet default.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "base/Log.h"
+#include "devtools/EngineDriver.h"
+#include "devtools/NodeSelector.h"
+#include "devtools/ScriptRunner.h"
+#include "platform/Language.h"
+#include "plugin/PluginRegistry.h"
+
+namespace qe {
+
+class Node;
+class Scene;
+class OffscreenRenderer;
+class RecordingAudioBackend;
+class RecordingHostServices;
+
+class EngineHarness {
+public:
+    struct Options {
+        Size viewSize{640, 1136};
+        Language language = Language::English;
+        long seed = 1;
+        // Asset root; empty keeps the build's generated assets.
+        std::string assetRoot;
+        // Output pixels per point of the offscreen renderer.
+        float pixelsPerPoint = 1;
+    };
+
+    EngineHarness() : EngineHarness(Options{}) {}
+    explicit EngineHarness(const Options& options);
+    ~EngineHarness();
+    EngineHarness(const EngineHarness&) = delete;
+    EngineHarness& operator=(const EngineHarness&) = delete;
+
+    // ---- Clock (game time; nothing here reads the wall clock) ---------------------------
+    static constexpr float kFrame = ScriptRunner::kFrame;
+    // One frame of `dt` seconds.
+    void step(float dt = kFrame);
+    // Whole 1/60-s frames, then one frame of the remainder, so the total is exact.
+    void advance(double seconds);
+    // Runs the first page (or replaces nothing: asserts when a page already runs) and a frame.
+    void runScene(Scene* scene);
+
+    // ---- Input (world points, y up; each call runs the frames it needs) -----------------
+    void tap(Vec2 world);
+    void touchDown(Vec2 world);
+    void touchMove(Vec2 world);
+    void touchUp(Vec2 world);
+    void drag(Vec2 from, Vec2 to, float seconds);
+    // Taps the centre of the node `selector` names; false (and a log line) when none shows.
+    bool tapNode(const std::string& selector);
+    bool tapNode(const Node* node);
+    // "back" or "menu", then a frame.
+    void key(const std::string& name);
+    // Taps the letter tiles showing each character; false when one is missing.
+    bool type(const std::string& text);
+    // Plays a script (see InputScript.h); false when it had errors (they are in the log).
+    bool runScript(const std::string& source);
+
+    // ---- Looking (shown nodes of the running page, in drawing order) --------------------
+    Node* find(const std::string& selector);
+    std::vector<Node*> findAll(const std::string& selector);
+    template <class T>
+    T* find(const std::string& selector) {
+        return dynamic_cast<T*>(find(selector));
+    }
+    // Text of a label or titled button; empty when it has none.
+    static std::string textOf(const Node* node);
+    Node* runningScene() const;
+    std::string dumpJson() const;
+    // The colour on screen under `world` in the last drawn frame.
+    Color4B pixelAt(Vec2 world) const;
+    // Writes the last drawn frame as PNG; false with a log line.
+    bool screenshot(const std::string& path) const;
+
+    // ---- What the engine did ----------------------------------------------------------
+    MemoryLogSink& log() { return *log_; }
+    RecordingAudioBackend& audio() { return *audio_; }
+    RecordingHostServices& host() { return *host_; }
+    OffscreenRenderer& renderer() { return *renderer_; }
+    EngineDriver& driver() { return driver_; }
+    // Makes `name` loadable through the plug-in registry as a new P (a recording plug-in).
+    template <class P>
+    void providePlugin(const std::string& name) {
+        providedPlugins_.push_back(name);
+        PluginRegistry::shared().registerFactory(name, [] { return std::make_unique<P>(); });
+    }
+    // The lines a loaded recording plug-in has recorded; empty when it is not loaded.
+    std::vector<std::string> pluginCalls(const std::string& name) const;
+
+    // The temporary writable directory (ends with '/'), removed by the destructor.
+    const std::string& writableDir() const { return writableDir_; }
+
+private:
+    std::filesystem::path tempDir_;
+    std::string writableDir_;
+    std::string previousWritableDir_;
+    std::string previousAssetRoot_;
+    std::shared_ptr<MemoryLogSink> log_;
+    RecordingAudioBackend* audio_ = nullptr;
+    RecordingHostServices* host_ = nullptr;
+    std::unique_ptr<OffscreenRenderer> renderer_;
+    EngineDriver driver_;
+    ScriptRunner runner_;
+    std::vector<std::string> providedPlugins_;
+};
+
+}  // namespace qe

@@ -1,0 +1,127 @@
+#include "devtools/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "base/Log.h"
+
+namespace {
+
+// Records what the runner asks for as lines, with game time in frames.
+class FakeTarget : public qe::ScriptTarget {
+public:
+    void stepFrame(float dt) override {
+        EXPECT_FLOAT_EQ(dt, 1.0f / 60.0f);
+        ++frames;
+    }
+    void touchDown(qe::Vec2 p) override { record("down", p); }
+    void touchMove(qe::Vec2 p) override { record("move", p); }
+    void touchUp(qe::Vec2 p) override { record("up", p); }
+    void pressKey(const std::string& name) override { events.push_back("key " + name); }
+    std::vector<qe::Vec2> locate(const qe::NodeSelector& s) override {
+        qe::NodeSelector first = s;
+        first.index = 0;
+        return nodes[first.toString()];
+    }
+    std::vector<qe::Vec2> locateTile(const std::string& text) override { return tiles[text]; }
+    bool screenshot(const std::string& path) override {
+        events.push_back("shot " + path);
+        return path != "unwritable.png";
+    }
+    bool dump(const std::string& path) override {
+        events.push_back("dump " + path);
+        return true;
+    }
+
+    void record(const char* what, qe::Vec2 p) {
+        events.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                         std::to_string(static_cast<int>(p.y)) + " @" + std::to_string(frames));
+    }
+
+    int frames = 0;
+    std::vector<std::string> events;
+    std::map<std::string, std::vector<qe::Vec2>> nodes;
+    std::map<std::string, std::vector<qe::Vec2>> tiles;
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { qe::setLogSink(log_); }
+    void TearDown() override { qe::setLogSink(nullptr); }
+
+    bool run(const std::string& source) { return runner_.run(qe::InputScript::parse(source)); }
+
+    std::shared_ptr<qe::MemoryLogSink> log_ = std::make_shared<qe::MemoryLogSink>();
+    FakeTarget target_;
+    qe::ScriptRunner runner_{target_};
+};
+
+TEST_F(ScriptRunnerTest, WaitStepsWholeFramesOfGameTime) {
+    EXPECT_TRUE(run("wait 1\nwait 0.5\nwait 0\n"));
+    EXPECT_EQ(target_.frames, 90);
+}
+
+TEST_F(ScriptRunnerTest, TapIsDownAndUpAFrameApart) {
+    EXPECT_TRUE(run("tap 10 20\n"));
+    EXPECT_EQ(target_.events, (std::vector<std::string>{"down 10,20 @0", "up 10,20 @1"}));
+    EXPECT_EQ(target_.frames, 2);
+}
+
+TEST_F(ScriptRunnerTest, DragMovesEveryFrameAndEndsWhereItWasSent) {
+    EXPECT_TRUE(run("drag 0 0 60 120 0.05\n"));  // three frames of moves
+    EXPECT_EQ(target_.events, (std::vector<std::string>{"down 0,0 @0", "move 20,40 @1", "move 40,80 @2",
+                                                        "move 60,120 @3", "up 60,120 @4"}));
+}
+
+TEST_F(ScriptRunnerTest, TapNodeTapsTheCentreOfTheChosenMatch) {
+    target_.nodes["class=Tile"] = {{1, 1}, {2, 2}, {3, 3}};
+    EXPECT_TRUE(run("tapnode class=Tile#2\ntapnode class=Tile\n"));
+    EXPECT_EQ(target_.events[0], "down 3,3 @0");
+    EXPECT_EQ(target_.events[2], "down 1,1 @2");
+}
+
+TEST_F(ScriptRunnerTest, TypePrefersTilesNotTappedYet) {
+    target_.tiles["l"] = {{10, 0}, {20, 0}};
+    target_.tiles["o"] = {{30, 0}};
+    EXPECT_TRUE(run("type lol\n"));
+    std::vector<std::string> downs;
+    for (const auto& e : target_.events) {
+        if (e.rfind("down", 0) == 0)
+            downs.push_back(e.substr(0, e.find(" @")));
+    }
+    EXPECT_EQ(downs, (std::vector<std::string>{"down 10,0", "down 30,0", "down 20,0"}));
+}
+
+TEST_F(ScriptRunnerTest, TypeReusesATileWhenTheLetterHasOnlyOne) {
+    target_.tiles["p"] = {{5, 5}};
+    EXPECT_TRUE(run("type pp\n"));
+    EXPECT_EQ(target_.events[0].substr(0, 8), "down 5,5");
+    EXPECT_EQ(target_.events[2].substr(0, 8), "down 5,5");
+}
+
+TEST_F(ScriptRunnerTest, RunErrorsAreLoggedWithTheLineAndTheRestStillRuns) {
+    target_.tiles["a"] = {{1, 1}};
+    EXPECT_FALSE(
+        run("tapnode text=Nowhere\n"
+            "type ab\n"
+            "shot unwritable.png\n"
+            "bogus\n"
+            "key back\n"));
+    ASSERT_EQ(runner_.errors().size(), 4u);
+    EXPECT_EQ(runner_.errors()[0].line, 4);  // the bad line is reported before anything runs
+    EXPECT_TRUE(log_->contains("script line 1: tapnode: no visible node matches text=Nowhere"));
+    EXPECT_TRUE(log_->contains("script line 2: type: no visible letter tile shows \"b\""));
+    EXPECT_TRUE(log_->contains("script line 3: shot: cannot write unwritable.png"));
+    EXPECT_TRUE(log_->contains("script line 4: unknown command \"bogus\""));
+    EXPECT_EQ(target_.events.back(), "key back");
+}
+
+TEST_F(ScriptRunnerTest, QuitStopsTheScript) {
+    EXPECT_TRUE(run("key menu\nquit\nkey back\n"));
+    EXPECT_TRUE(runner_.quitRequested());
+    EXPECT_EQ(target_.events, (std::vector<std::string>{"key menu"}));
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Shared set-up of the rendering and UI tests: a throw-away asset root holding pictures
+// the test paints itself and links to the system's DejaVu and WenQuanYi fonts, a memory
+// log, and an offscreen renderer.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/ReleasePool.h"
+#include "platform/FileUtils.h"
+#include "render/FontCache.h"
+#include "render/OffscreenRenderer.h"
+#include "render/TextureCache.h"
+
+namespace qe::testing {
+
+// A font file of the system: the fixed install path of the Debian package, else what
+// fontconfig answers for `family`. Empty when neither exists.
+inline std::string systemFont(const std::vector<std::string>& candidates, const std::string& family) {
+    for (const std::string& c : candidates) {
+        if (std::filesystem::exists(c))
+            return c;
+    }
+    const std::string command = "fc-match -f '%{file}' '" + family + "' 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    // fontconfig answers with its best substitute; only the family asked for will do.
+    if (out.find(family == "DejaVu Sans" ? "DejaVu" : "wqy") == std::string::npos)
+        return {};
+    return std::filesystem::exists(out) ? out : std::string();
+}
+
+inline std::string latinFontFile() {
+    return systemFont({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "DejaVu Sans");
+}
+inline std::string cjkFontFile() {
+    return systemFont({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}, "WenQuanYi Micro Hei");
+}
+
+// One filled rectangle of a test picture, in pixels from the top-left.
+struct Patch {
+    int x, y, w, h;
+    Color4B color;
+};
+
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = std::filesystem::temp_directory_path() / ("qe-render-" + std::to_string(::getpid()) + "-" +
+                                                          info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "fonts");
+        log_ = std::make_shared<MemoryLogSink>();
+        setLogSink(log_);
+
+        std::ofstream aliases(root_ / "asset-aliases.txt");
+        latin_ = latinFontFile();
+        cjk_ = cjkFontFile();
+        if (!latin_.empty()) {
+            std::filesystem::create_symlink(latin_, root_ / "fonts" / "latin.ttf");
+            aliases << "fonts/Copperplate.ttf\tfonts/latin.ttf\n";
+            aliases << "Arial\tfonts/latin.ttf\n";
+        }
+        if (!cjk_.empty()) {
+            std::filesystem::create_symlink(cjk_, root_ / "fonts" / "cjk.ttc");
+            aliases << "fonts/fallback-cjk.ttf\tfonts/cjk.ttc\n";
+        }
+        aliases.close();
+        previousRoot_ = FileUtils::shared().assetRoot();
+        FileUtils::shared().setAssetRoot(root_.string());
+        TextureCache::shared().clear();
+        FontCache::shared().clear();
+    }
+
+    void TearDown() override {
+        ReleasePool::shared().drain();
+        TextureCache::shared().clear();
+        FontCache::shared().clear();
+        FileUtils::shared().setAssetRoot(previousRoot_);
+        setLogSink(nullptr);
+        // QE_KEEP_TEST_OUTPUT keeps the pictures and screenshots for a look.
+        if (!::testing::Test::HasFailure() && !std::getenv("QE_KEEP_TEST_OUTPUT"))
+            std::filesystem::remove_all(root_);
+    }
+
+    bool haveFonts() const { return !latin_.empty() && !cjk_.empty(); }
+
+    // Writes a w x h PNG at asset path `path`: `background` with `patches` painted over it.
+    void writePicture(const std::string& path, int w, int h, Color4B background,
+                      const std::vector<Patch>& patches = {}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        auto mapped = [&](Color4B c) { return SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a); };
+        SDL_FillRect(s, nullptr, mapped(background));
+        for (const Patch& p : patches) {
+            SDL_Rect r{p.x, p.y, p.w, p.h};
+            SDL_FillRect(s, &r, mapped(p.color));
+        }
+        const auto full = root_ / path;
+        std::filesystem::create_directories(full.parent_path());
+        ASSERT_EQ(IMG_SavePNG(s, full.string().c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+
+    void writeFile(const std::string& path, const std::string& text) {
+        const auto full = root_ / path;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full) << text;
+    }
+
+    // Saves the renderer's output beside the test's assets (kept when the test fails).
+    std::string savePng(const OffscreenRenderer& r, const std::string& name) {
+        const std::string path = (root_ / name).string();
+        EXPECT_TRUE(r.savePng(path));
+        return path;
+    }
+
+    std::filesystem::path root_;
+    std::string previousRoot_;
+    std::string latin_, cjk_;
+    std::shared_ptr<MemoryLogSink> log_;
+};
+
+// Colour comparison with a tolerance per channel, printing both on failure.
+inline ::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 2) {
+    auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
+        off(actual.a, expected.a)) {
+        return ::testing::AssertionFailure()
+               << "colour (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
+               << int(actual.a) << ") expected (" << int(expected.r) << "," << int(expected.g) << ","
+               << int(expected.b) << "," << int(expected.a) << ") +-" << tolerance;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace qe::testing

@@ -1,0 +1,290 @@
+#include "render/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "render/OffscreenRenderer.h"
+#include "render/Texture.h"
+#include "render/TextureCache.h"
+#include "render/WindowRenderer.h"
+#include "tests/render/RenderFixture.h"
+
+using qe::Affine;
+using qe::Color4B;
+using qe::OffscreenRenderer;
+using qe::Rect;
+using qe::Size;
+using qe::Vec2;
+using qe::testing::near;
+using qe::testing::Patch;
+
+namespace {
+
+const Color4B kRed{255, 0, 0, 255};
+const Color4B kGreen{0, 255, 0, 255};
+const Color4B kBlue{0, 0, 255, 255};
+const Color4B kWhite{255, 255, 255, 255};
+const Color4B kBlack{0, 0, 0, 255};
+
+Affine translate(float x, float y) {
+    return Affine{1, 0, 0, 1, x, y};
+}
+
+// Rotation by `degrees` clockwise (the engine's convention) about the origin.
+Affine rotate(float degrees) {
+    const float r = -degrees * 3.14159265f / 180;
+    return Affine{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+}
+
+class RendererTest : public qe::testing::RenderFixture {
+protected:
+    // A 4x4 picture: red top-left, green top-right, blue bottom-left, white bottom-right
+    // (quadrants of 2x2 pixels), so orientation mistakes show.
+    qe::Texture* quadrants() {
+        writePicture("quad.png", 4, 4, kWhite,
+                     {{0, 0, 2, 2, kRed}, {2, 0, 2, 2, kGreen}, {0, 2, 2, 2, kBlue}});
+        return qe::TextureCache::shared().get("quad.png");
+    }
+};
+
+}  // namespace
+
+TEST_F(RendererTest, ClearsTheViewAndLeavesTheLetterboxBarsBlack) {
+    // A 100 x 100 view in a 200 x 100 output: scale 1, bars of 50 pixels left and right.
+    OffscreenRenderer r(200, 100, Size(100, 100));
+    ASSERT_TRUE(r.ok());
+    r.setClearColor({232 / 255.f, 228 / 255.f, 216 / 255.f, 1});
+    r.beginFrame();
+    r.fillRect(Affine::identity(), Rect(-1000, -1000, 3000, 3000), kRed);  // cannot spill into the bars
+    r.endFrame();
+    EXPECT_FLOAT_EQ(r.pixelsPerPoint(), 1);
+    EXPECT_EQ(r.viewportPixels().x, 50);
+    EXPECT_TRUE(near(r.pixel(10, 50), kBlack));
+    EXPECT_TRUE(near(r.pixel(190, 50), kBlack));
+    EXPECT_TRUE(near(r.pixel(100, 50), kRed));
+
+    r.beginFrame();
+    r.endFrame();
+    EXPECT_TRUE(near(r.pixel(100, 50), Color4B{232, 228, 216, 255}));
+}
+
+TEST_F(RendererTest, MapsWorldPointsYUpToPixelsYDown) {
+    struct Case {
+        int outW, outH;
+        Size view;
+        Vec2 world;
+        Vec2 pixel;
+    };
+    const Case cases[] = {
+        {100, 200, {100, 200}, {0, 0}, {0, 200}},      // bottom-left of the view
+        {100, 200, {100, 200}, {100, 200}, {100, 0}},  // top-right
+        {200, 400, {100, 200}, {10, 20}, {20, 360}},   // two pixels per point
+        {300, 200, {100, 200}, {0, 200}, {100, 0}},    // bars beside the view
+        {100, 400, {100, 200}, {50, 100}, {50, 200}},  // bars above and below
+    };
+    for (const Case& c : cases) {
+        OffscreenRenderer r(c.outW, c.outH, c.view);
+        const Vec2 p = r.worldToPixel(c.world);
+        EXPECT_NEAR(p.x, c.pixel.x, 1e-3) << c.outW << "x" << c.outH;
+        EXPECT_NEAR(p.y, c.pixel.y, 1e-3) << c.outW << "x" << c.outH;
+        const Vec2 back = r.pixelToWorld(p);
+        EXPECT_NEAR(back.x, c.world.x, 1e-3);
+        EXPECT_NEAR(back.y, c.world.y, 1e-3);
+    }
+}
+
+TEST_F(RendererTest, FillsRotatedRectanglesExactly) {
+    OffscreenRenderer r(Size(200, 200));
+    r.beginFrame();
+    // A 100-point square centred on (100, 100), turned 45 degrees: a diamond whose tips
+    // reach 70.7 points from the centre.
+    const Affine m = translate(100, 100) * rotate(45);
+    r.fillRect(m, Rect(-50, -50, 100, 100), kGreen);
+    r.endFrame();
+    EXPECT_TRUE(near(r.pixelAt({100, 100}), kGreen));
+    EXPECT_TRUE(near(r.pixelAt({100, 165}), kGreen));  // inside, near the top tip
+    EXPECT_TRUE(near(r.pixelAt({165, 100}), kGreen));
+    EXPECT_TRUE(near(r.pixelAt({145, 145}), kBlack));  // the unrotated square's corner
+    EXPECT_TRUE(near(r.pixelAt({55, 55}), kBlack));
+}
+
+TEST_F(RendererTest, BlendsByOpacityWithStraightAlpha) {
+    OffscreenRenderer r(Size(10, 10));
+    r.setClearColor({1, 1, 1, 1});
+    r.beginFrame();
+    r.fillRect(Affine::identity(), Rect(0, 0, 5, 10), Color4B{255, 0, 0, 128});
+    r.fillRect(Affine::identity(), Rect(5, 0, 5, 10), Color4B{0, 0, 255, 0});
+    r.endFrame();
+    EXPECT_TRUE(near(r.pixelAt({2, 5}), Color4B{255, 127, 127, 255}));
+    EXPECT_TRUE(near(r.pixelAt({7, 5}), kWhite));
+}
+
+TEST_F(RendererTest, DrawsTexturesUprightTintedAndFaded) {
+    qe::Texture* tex = quadrants();
+    ASSERT_NE(tex, nullptr);
+    tex->setSmooth(false);
+    OffscreenRenderer r(Size(100, 100));
+    r.setClearColor({0, 0, 0, 1});
+    r.beginFrame();
+    const Rect whole(0, 0, 4, 4);
+    r.drawTexture(translate(0, 50), Rect(0, 0, 40, 40), *tex, whole, kWhite);
+    // Green tint: red becomes black, white becomes green.
+    r.drawTexture(translate(50, 50), Rect(0, 0, 40, 40), *tex, whole, kGreen);
+    // Half opacity over black.
+    r.drawTexture(translate(0, 0), Rect(0, 0, 40, 40), *tex, whole, Color4B{255, 255, 255, 128});
+    // Only the source's top-right quadrant (green), stretched.
+    r.drawTexture(translate(50, 0), Rect(0, 0, 40, 40), *tex, Rect(2, 0, 2, 2), kWhite);
+    r.endFrame();
+    savePng(r, "textures.png");
+
+    EXPECT_TRUE(near(r.pixelAt({10, 80}), kRed));  // top-left of the picture on top-left
+    EXPECT_TRUE(near(r.pixelAt({30, 80}), kGreen));
+    EXPECT_TRUE(near(r.pixelAt({10, 60}), kBlue));
+    EXPECT_TRUE(near(r.pixelAt({30, 60}), kWhite));
+    EXPECT_TRUE(near(r.pixelAt({60, 80}), kBlack));  // red x green tint
+    EXPECT_TRUE(near(r.pixelAt({80, 60}), kGreen));  // white x green tint
+    EXPECT_TRUE(near(r.pixelAt({10, 30}), Color4B{128, 0, 0, 255}, 3));
+    EXPECT_TRUE(near(r.pixelAt({60, 10}), kGreen));
+    EXPECT_TRUE(near(r.pixelAt({80, 30}), kGreen));
+}
+
+TEST_F(RendererTest, ClipsNestIntersectAndPop) {
+    OffscreenRenderer r(Size(100, 100));
+    r.beginFrame();
+    r.pushClip(Rect(10, 10, 50, 50));
+    r.pushClip(Rect(40, 40, 50, 50));  // leaves 40..60 on both axes
+    EXPECT_EQ(r.currentClip(), Rect(40, 40, 20, 20));
+    r.fillRect(Affine::identity(), Rect(0, 0, 100, 100), kRed);
+    r.popClip();
+    r.fillRect(Affine::identity(), Rect(0, 0, 30, 30), kGreen);  // clipped to 10..30
+    r.pushClip(Rect(70, 70, 10, 10));
+    r.pushClip(Rect(0, 0, 5, 5));  // disjoint: nothing draws
+    r.fillRect(Affine::identity(), Rect(0, 0, 100, 100), kBlue);
+    r.popClip();
+    r.popClip();
+    r.popClip();
+    r.popClip();  // one too many: logged, harmless
+    r.endFrame();
+    EXPECT_TRUE(near(r.pixelAt({50, 50}), kRed));
+    EXPECT_TRUE(near(r.pixelAt({35, 35}), kBlack));
+    EXPECT_TRUE(near(r.pixelAt({65, 65}), kBlack));
+    EXPECT_TRUE(near(r.pixelAt({20, 20}), kGreen));
+    EXPECT_TRUE(near(r.pixelAt({5, 5}), kBlack));
+    EXPECT_TRUE(near(r.pixelAt({2, 2}), kBlack));
+    EXPECT_TRUE(near(r.pixelAt({75, 75}), kBlack));
+    EXPECT_TRUE(log_->contains("popClip() without a matching pushClip()"));
+}
+
+TEST_F(RendererTest, TexturesUploadAgainAfterTheRendererIsSwapped) {
+    qe::Texture* tex = quadrants();
+    ASSERT_NE(tex, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        auto r = std::make_unique<OffscreenRenderer>(Size(8, 8));
+        r->beginFrame();
+        r->drawTexture(Affine::identity(), Rect(0, 0, 8, 8), *tex, Rect(0, 0, 4, 4), kWhite);
+        r->endFrame();
+        EXPECT_TRUE(near(r->pixelAt({1, 7}), kRed)) << "round " << round;
+    }
+    // Two renderers alive at once take turns with the same texture.
+    OffscreenRenderer a(Size(8, 8)), b(Size(8, 8));
+    for (OffscreenRenderer* r : {&a, &b, &a}) {
+        r->beginFrame();
+        r->drawTexture(Affine::identity(), Rect(0, 0, 8, 8), *tex, Rect(0, 0, 4, 4), kWhite);
+        r->endFrame();
+        EXPECT_TRUE(near(r->pixelAt({7, 1}), kWhite));
+    }
+}
+
+TEST_F(RendererTest, ChangedTexturePixelsShowAtTheNextDraw) {
+    writePicture("one.png", 2, 2, kRed);
+    qe::Texture* tex = qe::TextureCache::shared().get("one.png");
+    ASSERT_NE(tex, nullptr);
+    OffscreenRenderer r(Size(4, 4));
+    for (Color4B want : {kRed, kBlue}) {
+        if (want == kBlue) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+            tex->setSurface(s);
+        }
+        r.beginFrame();
+        r.drawTexture(Affine::identity(), Rect(0, 0, 4, 4), *tex, Rect(0, 0, 2, 2), kWhite);
+        r.endFrame();
+        EXPECT_TRUE(near(r.pixelAt({2, 2}), want));
+    }
+}
+
+TEST_F(RendererTest, TextureCacheLoadsOnceAndLogsAMissingPictureOnce) {
+    writePicture("c/a.png", 3, 5, kRed);
+    writeFile("asset-aliases.txt", "c/alias.png\tc/a.png\n");
+    qe::FileUtils::shared().setAssetRoot(root_.string());
+    auto& cache = qe::TextureCache::shared();
+    qe::Texture* a = cache.get("c/a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->pixelWidth(), 3);
+    EXPECT_EQ(a->pixelHeight(), 5);
+    EXPECT_EQ(cache.get("c/a.png"), a);
+    EXPECT_EQ(cache.get("c/alias.png"), a);  // same file, same texture
+    EXPECT_EQ(cache.size(), 1u);
+
+    EXPECT_EQ(cache.get("c/missing.png"), nullptr);
+    EXPECT_EQ(cache.get("c/missing.png"), nullptr);
+    int lines = 0;
+    for (const std::string& line : log_->lines())
+        lines += line.find("c/missing.png") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+
+    writeFile("c/broken.png", "not a picture");
+    EXPECT_EQ(cache.get("c/broken.png"), nullptr);
+    EXPECT_TRUE(log_->contains("c/broken.png"));
+    EXPECT_EQ(cache.get(""), nullptr);
+}
+
+TEST_F(RendererTest, SavedPngReadsBackTheSamePixels) {
+    OffscreenRenderer r(Size(20, 10), 2);
+    r.beginFrame();
+    r.fillRect(Affine::identity(), Rect(0, 0, 10, 10), kBlue);
+    r.endFrame();
+    const std::string path = savePng(r, "saved.png");
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 40);
+    EXPECT_EQ(loaded->h, 20);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* px = static_cast<const Uint8*>(rgba->pixels);
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[2], 255);  // blue at the top-left pixel
+    const Uint8* right = px + 30 * 4;
+    EXPECT_EQ(right[2], 0);  // black on the right half
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    EXPECT_FALSE(r.savePng((root_ / "no-such-dir" / "x.png").string()));
+}
+
+TEST_F(RendererTest, WindowBackEndLetterboxesAndMapsMouseToView) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    // Twice as wide as the view needs: bars left and right.
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640, 284, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        qe::WindowRenderer r(window, Size(320, 284), false);
+        ASSERT_TRUE(r.ok());
+        r.setClearColor({0, 0, 1, 1});
+        r.beginFrame();
+        r.fillRect(Affine::identity(), Rect(0, 0, 10, 10), kRed);
+        EXPECT_FLOAT_EQ(r.pixelsPerPoint(), 1);
+        EXPECT_EQ(r.viewportPixels().x, 160);
+        const Vec2 v = r.windowToView({160 + 5, 284 - 5});
+        EXPECT_NEAR(v.x, 5, 1e-3);
+        EXPECT_NEAR(v.y, 279, 1e-3);
+        r.endFrame();
+        EXPECT_LT(r.windowToView({10, 10}).x, 0);  // a click in the bar misses the view
+        SDL_SetWindowSize(window, 320, 568);       // now bars above and below, scale 1
+        r.beginFrame();
+        r.endFrame();
+        EXPECT_EQ(r.viewportPixels().y, 142);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

@@ -1,0 +1,239 @@
+#include "render/TextLayout.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "render/Font.h"
+#include "render/FontCache.h"
+#include "render/Utf8.h"
+#include "tests/render/RenderFixture.h"
+
+using qe::FontCache;
+using qe::TextLayout;
+
+namespace {
+
+class TextLayoutTest : public qe::testing::RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (!haveFonts())
+            GTEST_SKIP() << "fonts-dejavu-core and fonts-wqy-microhei are not installed";
+        latinFont_ = FontCache::shared().get("fonts/Copperplate.ttf", 24);
+        cjkFont_ = FontCache::shared().fallback(24);
+        ASSERT_NE(latinFont_, nullptr);
+        ASSERT_NE(cjkFont_, nullptr);
+    }
+    TextLayout layout(const std::string& text, int width) {
+        return TextLayout::make(text, latinFont_, cjkFont_, width);
+    }
+    static std::string joined(const TextLayout& l, const std::string& separator) {
+        std::string out;
+        for (std::size_t i = 0; i < l.lines().size(); ++i)
+            out += (i ? separator : "") + l.lines()[i].text();
+        return out;
+    }
+
+    qe::Font* latinFont_ = nullptr;
+    qe::Font* cjkFont_ = nullptr;
+};
+
+}  // namespace
+
+TEST(Utf8Test, DecodesWellFormedAndReplacesMalformedBytes) {
+    struct Case {
+        std::string text;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"ab", U"ab"},
+        {"\xE4\xBD\xA0\xE5\xA5\xBD", U"你好"},
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},                            // stray byte
+        {"\xE4\xBD", U"\uFFFD\uFFFD"},            // cut sequence at the end
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+    };
+    for (const Case& c : cases) {
+        std::u32string got;
+        for (const auto& cp : qe::utf8::decode(c.text))
+            got += cp.value;
+        EXPECT_EQ(got, c.expected) << c.text;
+        std::string round;
+        for (char32_t cp : c.expected)
+            qe::utf8::append(round, cp);
+        if (c.expected.find(U'\uFFFD') == std::u32string::npos) {
+            EXPECT_EQ(round, c.text);
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, EnglishWrapsAtWordsWithinTheWidth) {
+    const std::string text = "the quick brown fox jumps over the lazy dog";
+    const TextLayout l = layout(text, 150);
+    ASSERT_GT(l.lines().size(), 1u);
+    for (const auto& line : l.lines()) {
+        EXPECT_LE(line.width, 150) << line.text();
+        EXPECT_NE(line.text().front(), ' ');
+        EXPECT_NE(line.text().back(), ' ');
+    }
+    EXPECT_EQ(joined(l, " "), text);  // whole words only, nothing lost
+    EXPECT_FALSE(l.usesFallback());
+    EXPECT_EQ(l.height(), static_cast<int>(l.lines().size()) * latinFont_->lineHeight());
+
+    const TextLayout unwrapped = layout(text, 0);
+    EXPECT_EQ(unwrapped.lines().size(), 1u);
+    EXPECT_GT(unwrapped.width(), 150);
+}
+
+TEST_F(TextLayoutTest, AWordLongerThanTheLineBreaksBetweenLetters) {
+    const std::string text = "abcdefghijklmnopqrstuvwxyz";
+    const TextLayout l = layout(text, 100);
+    ASSERT_GT(l.lines().size(), 2u);
+    for (const auto& line : l.lines())
+        EXPECT_LE(line.width, 100) << line.text();
+    EXPECT_EQ(joined(l, ""), text);
+}
+
+TEST_F(TextLayoutTest, ChineseWrapsBetweenCharactersInTheFallbackFace) {
+    const std::string text = "用字母拼出一个单词然后检查答案是否正确";
+    const TextLayout l = layout(text, 130);
+    ASSERT_GT(l.lines().size(), 1u);
+    EXPECT_TRUE(l.usesFallback());
+    for (const auto& line : l.lines()) {
+        EXPECT_LE(line.width, 130) << line.text();
+        ASSERT_FALSE(line.runs.empty());
+        for (const auto& run : line.runs)
+            EXPECT_EQ(run.font, cjkFont_);
+    }
+    // A full line leaves no room for one more character.
+    const int perChar = cjkFont_->measure("用");
+    EXPECT_GT(l.lines()[0].width + perChar, 130);
+    EXPECT_EQ(joined(l, ""), text);
+    EXPECT_EQ(l.lineHeight(), std::max(latinFont_->lineHeight(), cjkFont_->lineHeight()));
+}
+
+TEST_F(TextLayoutTest, MixedTextUsesEachFaceForItsOwnCharacters) {
+    const TextLayout l = layout("apple 苹果", 0);
+    ASSERT_EQ(l.lines().size(), 1u);
+    const auto& runs = l.lines()[0].runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "apple ");
+    EXPECT_EQ(runs[0].font, latinFont_);
+    EXPECT_EQ(runs[1].text, "苹果");
+    EXPECT_EQ(runs[1].font, cjkFont_);
+    EXPECT_EQ(runs[1].x, runs[0].width);
+    EXPECT_EQ(l.width(), runs[0].width + runs[1].width);
+}
+
+TEST_F(TextLayoutTest, PunctuationStaysOffTheWrongEndOfALine) {
+    // Widths chosen so that a plain character break would put the mark at a line start.
+    const int w2 = cjkFont_->measure("你好");
+    struct Case {
+        std::string text;
+        int width;
+    };
+    const Case cases[] = {
+        {"你好，世界。再见！", w2},
+        {"你好。", w2},
+        {"他说《红楼梦》好", w2},
+        {"word, word, word.", latinFont_->measure("word")},
+    };
+    for (const Case& c : cases) {
+        const TextLayout l = layout(c.text, c.width);
+        for (std::size_t i = 0; i < l.lines().size(); ++i) {
+            const auto cps = qe::utf8::decode(l.lines()[i].text());
+            ASSERT_FALSE(cps.empty()) << c.text;
+            if (i > 0) {
+                EXPECT_FALSE(qe::utf8::isNoBreakBefore(cps.front().value)) << c.text << " line " << i;
+            }
+            if (i + 1 < l.lines().size()) {
+                EXPECT_FALSE(qe::utf8::isNoBreakAfter(cps.back().value)) << c.text;
+            }
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, NewlinesBreakAndBlankLinesKeepTheirHeight) {
+    struct Case {
+        std::string text;
+        std::size_t lines;
+    };
+    const Case cases[] = {{"a\nb", 2}, {"a\n\nb", 3}, {"a\n", 2}, {"", 1}, {" ", 1}, {"a\r\nb", 2}};
+    for (const Case& c : cases) {
+        const TextLayout l = layout(c.text, 0);
+        EXPECT_EQ(l.lines().size(), c.lines) << c.text;
+        EXPECT_EQ(l.height(), static_cast<int>(c.lines) * latinFont_->lineHeight()) << c.text;
+    }
+    EXPECT_GT(layout(" ", 0).width(), 0);
+    EXPECT_EQ(layout("", 0).width(), 0);
+    EXPECT_EQ(layout("", 0).rasterize(qe::TextHAlign::Left), nullptr);
+}
+
+TEST_F(TextLayoutTest, RasterizesWhiteCoverageAlignedPerLine) {
+    const TextLayout l = layout("WWWWWW\nI", 0);
+    for (auto align : {qe::TextHAlign::Left, qe::TextHAlign::Center, qe::TextHAlign::Right}) {
+        SDL_Surface* s = l.rasterize(align);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, l.width());
+        EXPECT_EQ(s->h, l.height());
+        // Where the second line's ink sits tells the alignment.
+        int minX = s->w, maxX = -1;
+        bool onlyWhite = true;
+        for (int y = l.lineHeight(); y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                if ((row[x] >> 24) > 128) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+                if ((row[x] & 0xFFFFFF) != 0xFFFFFF)
+                    onlyWhite = false;
+            }
+        }
+        ASSERT_GE(maxX, 0);
+        EXPECT_TRUE(onlyWhite);
+        const int mid = (minX + maxX) / 2;
+        if (align == qe::TextHAlign::Left) {
+            EXPECT_LT(mid, s->w / 4);
+        }
+        if (align == qe::TextHAlign::Center) {
+            EXPECT_NEAR(mid, s->w / 2, s->w / 8);
+        }
+        if (align == qe::TextHAlign::Right) {
+            EXPECT_GT(mid, 3 * s->w / 4);
+        }
+        SDL_FreeSurface(s);
+    }
+}
+
+TEST_F(TextLayoutTest, FontCacheSharesFontsAndLogsAMissingFileOnce) {
+    auto& cache = FontCache::shared();
+    EXPECT_EQ(cache.get("fonts/Copperplate.ttf", 24), latinFont_);
+    EXPECT_NE(cache.get("fonts/Copperplate.ttf", 25), latinFont_);
+    EXPECT_EQ(cache.get("Arial", 24), latinFont_);  // another name of the same file
+    EXPECT_EQ(cache.get("fonts/Nope.ttf", 24), nullptr);
+    EXPECT_EQ(cache.get("fonts/Nope.ttf", 30), nullptr);
+    int lines = 0;
+    for (const std::string& line : log_->lines())
+        lines += line.find("fonts/Nope.ttf") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    // Without a primary face everything is set in the fallback.
+    const TextLayout l = TextLayout::make("abc", nullptr, cjkFont_, 0);
+    ASSERT_EQ(l.lines().size(), 1u);
+    EXPECT_EQ(l.lines()[0].runs[0].font, cjkFont_);
+}
+
+TEST_F(TextLayoutTest, MalformedTextStillLaysOut) {
+    const TextLayout l = layout(std::string("ab\xFF\xFE"
+                                            "cd\xE4"),
+                                0);
+    ASSERT_EQ(l.lines().size(), 1u);
+    EXPECT_GT(l.width(), 0);
+    SDL_Surface* s = l.rasterize(qe::TextHAlign::Left);
+    EXPECT_NE(s, nullptr);
+    SDL_FreeSurface(s);
+}

@@ -1,0 +1,51 @@
+#include "HeadlessHost.h"
+
+#include <cstdio>
+
+#include "HostSession.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "devtools/EngineDriver.h"
+#include "devtools/InputScript.h"
+#include "devtools/ScriptRunner.h"
+#include "render/OffscreenRenderer.h"
+
+namespace {
+
+// Without a script the run shows the first page for this long, then exits.
+constexpr float kUnscriptedSeconds = 1.0f;
+
+}  // namespace
+
+int runHeadless(const HostOptions& options) {
+    HostSession session(options, true);
+    const qe::Size view(options.viewWidth, options.viewHeight);
+    qe::OffscreenRenderer renderer(view, 1);
+    if (!renderer.ok()) {
+        std::fprintf(stderr, "quorble: cannot create the offscreen renderer (see the log)\n");
+        return 1;
+    }
+    auto& director = qe::Director::shared();
+    director.setWinSize(view);
+    director.setRenderer(&renderer);
+    if (!session.launch())
+        return 1;
+
+    qe::EngineDriver driver(&renderer);
+    qe::ScriptRunner runner(driver);
+    bool scriptOk = true;
+    if (!options.scriptPath.empty()) {
+        // A frame first, so the first page is on stage before the script looks for nodes.
+        driver.stepFrame(qe::ScriptRunner::kFrame);
+        scriptOk = runner.run(qe::InputScript::load(options.scriptPath));
+        for (const auto& e : runner.errors()) {
+            std::fprintf(stderr, "quorble: %s line %d: %s\n", options.scriptPath.c_str(), e.line,
+                         e.message.c_str());
+        }
+    } else {
+        runner.wait(kUnscriptedSeconds);
+    }
+    const bool filesOk = session.writeExitFiles(&renderer);
+    director.setRenderer(nullptr);
+    return scriptOk && filesOk ? 0 : 1;
+}

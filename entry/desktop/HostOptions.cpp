@@ -1,0 +1,156 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool parseSize(const std::string& text, float& w, float& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    char* end = nullptr;
+    const std::string ws = text.substr(0, x), hs = text.substr(x + 1);
+    if (ws.empty() || hs.empty())
+        return false;
+    const double dw = std::strtod(ws.c_str(), &end);
+    if (*end)
+        return false;
+    const double dh = std::strtod(hs.c_str(), &end);
+    if (*end)
+        return false;
+    // Beyond this the software renderer's surface would not fit in memory.
+    if (!(dw >= 16 && dw <= 8192 && dh >= 16 && dh <= 8192))
+        return false;
+    w = static_cast<float>(dw);
+    h = static_cast<float>(dh);
+    return true;
+}
+
+bool parseLong(const std::string& text, long& out) {
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end)
+        return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* HostOptions::usage() {
+    return "Usage: quorble [flags]\n"
+           "  --lang zh|en         language of the game (default: the locale's)\n"
+           "  --size WxH           logical view in points (default 640x1136)\n"
+           "  --fullscreen         fill the screen (window mode)\n"
+           "  --data-dir DIR       writable directory for settings, logs and the word list\n"
+           "  --assets DIR         asset root (default: the build's generated assets)\n"
+           "  --seed N             seed of the random generator\n"
+           "  -v                   log to standard error as well\n"
+           "  --headless           no window, no sound device; game time steps 1/60 s per frame\n"
+           "  --script FILE        input script to play (headless); see README.md\n"
+           "  --screenshot FILE    write a PNG of the last frame at exit\n"
+           "  --dump FILE          write the node tree as JSON at exit\n"
+           "  --showcase           run the engine showcase instead of the game\n"
+           "  --help               this text\n";
+}
+
+std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& args, std::string& error) {
+    HostOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (flag.rfind("--", 0) == 0) {
+            if (const auto eq = flag.find('='); eq != std::string::npos) {
+                value = flag.substr(eq + 1);
+                flag.resize(eq);
+                hasInlineValue = true;
+            }
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasInlineValue)
+                return true;
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (!hasInlineValue)
+                return true;
+            error = flag + " takes no value";
+            return false;
+        };
+
+        if (flag == "--help" || flag == "-h") {
+            if (!noValue())
+                return std::nullopt;
+            o.help = true;
+        } else if (flag == "-v" || flag == "--verbose") {
+            if (!noValue())
+                return std::nullopt;
+            o.verbose = true;
+        } else if (flag == "--headless") {
+            if (!noValue())
+                return std::nullopt;
+            o.headless = true;
+        } else if (flag == "--fullscreen") {
+            if (!noValue())
+                return std::nullopt;
+            o.fullscreen = true;
+        } else if (flag == "--showcase") {
+            if (!noValue())
+                return std::nullopt;
+            o.showcase = true;
+        } else if (flag == "--lang") {
+            if (!takeValue())
+                return std::nullopt;
+            if (value != "zh" && value != "en") {
+                error = "--lang takes zh or en, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            o.lang = value;
+        } else if (flag == "--size") {
+            if (!takeValue())
+                return std::nullopt;
+            if (!parseSize(value, o.viewWidth, o.viewHeight)) {
+                error = "--size takes WIDTHxHEIGHT in points (16 to 8192 each), got \"" + value + "\"";
+                return std::nullopt;
+            }
+        } else if (flag == "--seed") {
+            if (!takeValue())
+                return std::nullopt;
+            long seed = 0;
+            if (!parseLong(value, seed)) {
+                error = "--seed takes a whole number, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" ||
+                   flag == "--screenshot" || flag == "--dump") {
+            if (!takeValue())
+                return std::nullopt;
+            if (value.empty()) {
+                error = flag + " needs a non-empty value";
+                return std::nullopt;
+            }
+            std::string& slot = flag == "--data-dir"     ? o.dataDir
+                                : flag == "--assets"     ? o.assetDir
+                                : flag == "--script"     ? o.scriptPath
+                                : flag == "--screenshot" ? o.screenshotPath
+                                                         : o.dumpPath;
+            slot = value;
+        } else {
+            error = "unknown flag \"" + args[i] + "\" (--help lists the flags)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,28 @@
+// The desktop host's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct HostOptions {
+    std::string lang;       // "zh", "en" or empty for the locale's
+    float viewWidth = 640;  // logical view in points
+    float viewHeight = 1136;
+    std::string dataDir;       // writable directory; empty for the default
+    std::string assetDir;      // asset root; empty for the default
+    std::optional<long> seed;  // random seed; none for the application's own
+    bool verbose = false;      // log to standard error as well
+    bool help = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool showcase = false;  // run the engine showcase even when the game is linked
+    std::string scriptPath;
+    std::string screenshotPath;  // written at exit
+    std::string dumpPath;        // written at exit
+
+    // Parses argv[1..]. On a bad flag returns null and sets `error` to one line saying why.
+    static std::optional<HostOptions> parse(const std::vector<std::string>& args, std::string& error);
+    // The --help text.
+    static const char* usage();
+};

@@ -1,0 +1,77 @@
+#include "HostSession.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "ApplicationFactory.h"
+#include "DesktopHostServices.h"
+#include "audio/AudioEngine.h"
+#include "audio/SilentAudioBackend.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "devtools/EngineDriver.h"
+#include "devtools/NodeInspector.h"
+#include "platform/FileUtils.h"
+#include "platform/HostServices.h"
+#include "platform/Language.h"
+#include "platform/MessageBox.h"
+#include "scene/Scene.h"
+
+HostSession::HostSession(const HostOptions& options, bool headless) : options_(options) {
+    auto& files = qe::FileUtils::shared();
+    if (!options.assetDir.empty())
+        files.setAssetRoot(options.assetDir);
+    if (!options.dataDir.empty())
+        files.setWritableDir(options.dataDir);
+
+    auto tee = std::make_shared<qe::TeeLogSink>();
+    auto file = std::make_shared<qe::FileLogSink>(files.writablePath() + "quorble.log");
+    if (file->isOpen())
+        tee->add(file);
+    if (options.verbose || !file->isOpen())
+        tee->add(std::make_shared<qe::StderrLogSink>());
+    qe::setLogSink(tee);
+
+    if (!options.lang.empty())
+        qe::Application::setLanguageOverride(qe::languageFromName(options.lang));
+    if (headless)
+        qe::AudioEngine::shared().setBackend(std::make_unique<qe::SilentAudioBackend>());
+    qe::MessageBox::setHeadless(headless);
+    qe::HostServices::install(std::make_unique<DesktopHostServices>([this] {
+        requestLeave();
+        qe::Director::shared().end();
+    }));
+    qe::log("host: assets in %s, data in %s", files.assetRoot().c_str(), files.writablePath().c_str());
+}
+
+HostSession::~HostSession() {
+    qe::Director::shared().reset();
+    app_.reset();
+    qe::HostServices::install(nullptr);
+    qe::AudioEngine::shared().shutdown();
+    qe::setLogSink(nullptr);
+}
+
+bool HostSession::launch() {
+    app_ = options_.showcase ? makeShowcaseApplication() : makeGameApplication();
+    if (options_.seed)
+        srand48(*options_.seed);
+    const bool launched = app_->applicationDidFinishLaunching();
+    // The game seeds itself with the time at launch; the flag wins over that.
+    if (options_.seed)
+        srand48(*options_.seed);
+    if (!launched)
+        qe::log("host: the application refused to launch");
+    return launched;
+}
+
+bool HostSession::writeExitFiles(qe::Renderer* renderer) const {
+    bool ok = true;
+    if (!options_.screenshotPath.empty()) {
+        ok = renderer && qe::EngineDriver::savePng(*renderer, options_.screenshotPath) && ok;
+    }
+    if (!options_.dumpPath.empty()) {
+        ok = qe::NodeInspector::writeDump(qe::Director::shared().runningScene(), options_.dumpPath) && ok;
+    }
+    return ok;
+}

@@ -1,0 +1,39 @@
+// What both run modes set up before the application launches and take down after it:
+// files, the log, the language, the seed and the host services.
+#pragma once
+
+#include <memory>
+
+#include "HostOptions.h"
+#include "platform/Application.h"
+
+namespace qe {
+class Renderer;
+}
+
+class HostSession {
+public:
+    // Sets up files, log, language and host services from `options`. `headless` picks
+    // the silent sound back end and log-only message boxes.
+    HostSession(const HostOptions& options, bool headless);
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    // Makes the application the options ask for and runs its launch handler (with the
+    // seed applied around it). False, with a log line, when it refuses to launch.
+    bool launch();
+    qe::Application* application() const { return app_.get(); }
+
+    // Set by HostServices::leaveApp() (and the window's close button).
+    bool leaveRequested() const { return leave_; }
+    void requestLeave() { leave_ = true; }
+
+    // Writes --screenshot / --dump of the running page; false when one of them failed.
+    bool writeExitFiles(qe::Renderer* renderer) const;
+
+private:
+    const HostOptions& options_;
+    std::unique_ptr<qe::Application> app_;
+    bool leave_ = false;
+};

@@ -1,0 +1,275 @@
+#include "WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "HostSession.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "devtools/EngineDriver.h"
+#include "devtools/InputScript.h"
+#include "devtools/ScriptRunner.h"
+#include "platform/Application.h"
+#include "platform/HostServices.h"
+#include "platform/MessageBox.h"
+#include "render/WindowRenderer.h"
+
+namespace {
+
+// The mouse's one finger.
+constexpr int kMouseFinger = 1;
+// Longest sleep while idle: the loop checks back this often (work that arrives without an
+// event, such as an HTTP answer, waits at most this long).
+constexpr Uint32 kIdleWaitMs = 250;
+// A frame never advances game time by more than this, however long the machine stalled.
+constexpr double kMaxFrameSeconds = 0.1;
+// Room left for the title bar and panels when sizing the window to the screen.
+constexpr float kScreenMargin = 0.94f;
+
+SDL_Point fittedWindowSize(const HostOptions& o) {
+    SDL_Rect usable{0, 0, static_cast<int>(o.viewWidth), static_cast<int>(o.viewHeight)};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return {usable.w, usable.h};
+    const float scale =
+        std::min(usable.h * kScreenMargin / o.viewHeight, usable.w * kScreenMargin / o.viewWidth);
+    return {std::max(1, static_cast<int>(o.viewWidth * scale)),
+            std::max(1, static_cast<int>(o.viewHeight * scale))};
+}
+
+class WindowLoop {
+public:
+    WindowLoop(SDL_Window* window, qe::WindowRenderer& renderer, HostSession& session)
+        : window_(window), renderer_(renderer), session_(session) {}
+
+    void run() {
+        auto& director = qe::Director::shared();
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 lastFrame = SDL_GetPerformanceCounter();
+        Uint64 nextFrame = lastFrame;
+        bool idleBefore = true;
+        while (!session_.leaveRequested() && !director.isEnded()) {
+            const double interval =
+                director.animationInterval() > 0 ? director.animationInterval() : 1.0 / 60;
+            const Uint64 intervalTicks = static_cast<Uint64>(interval * static_cast<double>(frequency));
+            const bool wantsFrame = (director.needsRedraw() || redraw_) && !background_;
+            SDL_Event event;
+            if (!wantsFrame) {
+                // Nothing can change until something happens: sleep in the event wait.
+                if (SDL_WaitEventTimeout(&event, kIdleWaitMs))
+                    handle(event);
+                idleBefore = true;
+            } else {
+                const Uint64 now = SDL_GetPerformanceCounter();
+                if (now < nextFrame) {
+                    const auto ms = static_cast<int>((nextFrame - now) * 1000 / frequency);
+                    if (ms > 0 && SDL_WaitEventTimeout(&event, ms))
+                        handle(event);
+                }
+            }
+            while (SDL_PollEvent(&event))
+                handle(event);
+            if (session_.leaveRequested() || director.isEnded())
+                break;
+            if (background_ || !(director.needsRedraw() || redraw_))
+                continue;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (now < nextFrame)
+                continue;
+
+            // After an idle stretch the first frame is a nominal one: the wait is not game
+            // time, and an animation the input starts should begin at its first frame.
+            double dt =
+                idleBefore ? interval : static_cast<double>(now - lastFrame) / static_cast<double>(frequency);
+            dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+            lastFrame = now;
+            nextFrame = (now - nextFrame > intervalTicks) ? now + intervalTicks : nextFrame + intervalTicks;
+            idleBefore = false;
+            redraw_ = false;
+            director.mainLoop(static_cast<float>(dt));
+        }
+    }
+
+private:
+    void handle(const SDL_Event& e) {
+        auto& director = qe::Director::shared();
+        switch (e.type) {
+            case SDL_QUIT:
+                qe::HostServices::shared().leaveApp();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    const qe::Vec2 view = toView(e.button.x, e.button.y);
+                    const qe::Size size = renderer_.viewSize();
+                    // A press on the bars around the view is no touch.
+                    if (view.x >= 0 && view.y >= 0 && view.x <= size.width && view.y <= size.height) {
+                        director.dispatchTouchBegan(kMouseFinger, view);
+                        fingerDown_ = true;
+                    }
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (fingerDown_)
+                    director.dispatchTouchMoved(kMouseFinger, toView(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+                    director.dispatchTouchEnded(kMouseFinger, toView(e.button.x, e.button.y));
+                    fingerDown_ = false;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat)
+                    break;
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK:
+                        director.dispatchKeyBack();
+                        break;
+                    case SDLK_F1:
+                    case SDLK_MENU:
+                    case SDLK_APPLICATION:
+                        director.dispatchKeyMenu();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindow(e.window);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void handleWindow(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                enterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                enterForeground();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_EXPOSED:
+                // The letterbox follows the new size on the next frame's clear.
+                redraw_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void enterBackground() {
+        if (background_)
+            return;
+        background_ = true;
+        if (fingerDown_) {
+            qe::Director::shared().dispatchTouchCancelled(kMouseFinger, {0, 0});
+            fingerDown_ = false;
+        }
+        qe::log("host: entering the background");
+        if (auto* app = session_.application())
+            app->applicationDidEnterBackground();
+        qe::Director::shared().stopAnimation();
+    }
+
+    void enterForeground() {
+        if (!background_)
+            return;
+        background_ = false;
+        qe::log("host: back in the foreground");
+        qe::Director::shared().startAnimation();
+        if (auto* app = session_.application())
+            app->applicationWillEnterForeground();
+        redraw_ = true;
+    }
+
+    qe::Vec2 toView(int x, int y) const {
+        return renderer_.windowToView(qe::Vec2(static_cast<float>(x), static_cast<float>(y)));
+    }
+
+    SDL_Window* window_;
+    qe::WindowRenderer& renderer_;
+    HostSession& session_;
+    bool background_ = false;
+    bool fingerDown_ = false;
+    bool redraw_ = true;
+};
+
+bool hasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver)
+        return true;  // the caller picked one; let SDL say if it works
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+void printNoDisplay(const char* why) {
+    std::fprintf(
+        stderr,
+        "quorble: cannot open a window: %s\n"
+        "  This machine has no display. Run without a window instead, e.g.:\n"
+        "    quorble --headless --screenshot page.png --dump page.json\n"
+        "  (--help lists the flags; README.md, \"Headless runs and scripts\", the script language)\n",
+        why);
+}
+
+}  // namespace
+
+int runWindow(const HostOptions& options) {
+    if (!hasDisplay()) {
+        printNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        printNoDisplay(SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        HostSession session(options, false);
+        const SDL_Point size = fittedWindowSize(options);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Window* window = SDL_CreateWindow("Quorble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              size.x, size.y, flags);
+        if (!window) {
+            printNoDisplay(SDL_GetError());
+            SDL_Quit();
+            return 1;
+        }
+        {
+            const qe::Size view(options.viewWidth, options.viewHeight);
+            qe::WindowRenderer renderer(window, view, true);
+            if (!renderer.ok()) {
+                std::fprintf(stderr, "quorble: cannot draw into the window (see the log)\n");
+                status = 1;
+            } else {
+                qe::MessageBox::setWindow(window);
+                auto& director = qe::Director::shared();
+                director.setWinSize(view);
+                director.setRenderer(&renderer);
+                if (!session.launch()) {
+                    status = 1;
+                } else {
+                    WindowLoop(window, renderer, session).run();
+                    if (!session.writeExitFiles(&renderer))
+                        status = 1;
+                }
+                director.setRenderer(nullptr);
+                qe::MessageBox::setWindow(nullptr);
+            }
+        }
+        SDL_DestroyWindow(window);
+    }
+    SDL_Quit();
+    return status;
+}

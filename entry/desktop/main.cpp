@@ -1,0 +1,27 @@
+// The desktop host: `quorble [flags]` (quorble --help lists them).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "HeadlessHost.h"
+#include "HostOptions.h"
+#include "WindowHost.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = HostOptions::parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "quorble: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(HostOptions::usage(), stdout);
+        return 0;
+    }
+    if (!options->scriptPath.empty() && !options->headless) {
+        std::fprintf(stderr, "quorble: --script plays in game time and needs --headless\n");
+        return 2;
+    }
+    return options->headless ? runHeadless(*options) : runWindow(*options);
+}

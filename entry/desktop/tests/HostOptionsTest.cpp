@@ -1,0 +1,67 @@
+#include "HostOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<HostOptions> parse(std::vector<std::string> args, std::string* errorOut = nullptr) {
+    std::string error;
+    auto o = HostOptions::parse(args, error);
+    if (errorOut)
+        *errorOut = error;
+    return o;
+}
+
+TEST(HostOptionsTest, DefaultsAreAPhoneViewInAWindow) {
+    const auto o = parse({});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->viewWidth, 640);
+    EXPECT_EQ(o->viewHeight, 1136);
+    EXPECT_FALSE(o->headless);
+    EXPECT_FALSE(o->seed);
+    EXPECT_TRUE(o->lang.empty());
+}
+
+TEST(HostOptionsTest, ReadsEveryFlagInBothSpellings) {
+    const auto o = parse({"--lang", "zh", "--size=320x480", "--data-dir", "d", "--assets=a", "--seed", "-7",
+                          "-v", "--headless", "--script", "s.txt", "--screenshot=shot.png", "--dump",
+                          "tree.json", "--fullscreen", "--showcase"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->lang, "zh");
+    EXPECT_EQ(o->viewWidth, 320);
+    EXPECT_EQ(o->viewHeight, 480);
+    EXPECT_EQ(o->dataDir, "d");
+    EXPECT_EQ(o->assetDir, "a");
+    EXPECT_EQ(o->seed, -7);
+    EXPECT_TRUE(o->verbose && o->headless && o->fullscreen && o->showcase);
+    EXPECT_EQ(o->scriptPath, "s.txt");
+    EXPECT_EQ(o->screenshotPath, "shot.png");
+    EXPECT_EQ(o->dumpPath, "tree.json");
+}
+
+struct BadFlags {
+    std::vector<std::string> args;
+    const char* fragment;
+};
+
+class HostOptionsErrorTest : public ::testing::TestWithParam<BadFlags> {};
+
+TEST_P(HostOptionsErrorTest, SaysWhatIsWrong) {
+    std::string error;
+    EXPECT_FALSE(parse(GetParam().args, &error));
+    EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, HostOptionsErrorTest,
+                         ::testing::Values(BadFlags{{"--lang", "fr"}, "zh or en"},
+                                           BadFlags{{"--lang"}, "needs a value"},
+                                           BadFlags{{"--size", "640"}, "WIDTHxHEIGHT"},
+                                           BadFlags{{"--size", "0x100"}, "WIDTHxHEIGHT"},
+                                           BadFlags{{"--size", "99999x100"}, "WIDTHxHEIGHT"},
+                                           BadFlags{{"--size", "64x"}, "WIDTHxHEIGHT"},
+                                           BadFlags{{"--seed", "12abc"}, "whole number"},
+                                           BadFlags{{"--script="}, "non-empty"},
+                                           BadFlags{{"--headless=yes"}, "takes no value"},
+                                           BadFlags{{"--frobnicate"}, "unknown flag \"--frobnicate\""}));
+
+}  // namespace
