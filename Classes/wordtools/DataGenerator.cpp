@@ -1,7 +1,5 @@
 #include "wordtools/DataGenerator.h"
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,25 +66,40 @@ bool DataGenerator::generate_answer() {
     WordDB* db = words();
     // The selection below always takes the first unprocessed row and the anagram query looks
     // words up by text: without these indexes each of them scans the whole list.
-    db->execute("create index if not exists wordlist_used on wordlist(used);");
+    // Only the rows still to do, in row order: the index shrinks as the run goes instead of
+    // being rewritten for every row marked.
+    db->execute("create index if not exists wordlist_used on wordlist(wid) where used = 0;");
     db->execute("create index if not exists wordlist_word on wordlist(word);");
+    // The whole list stays in memory for the run instead of being read again page by page.
+    db->execute("pragma cache_size = -65536;");
     db->execute("begin;");
+    listWords_.clear();
+    db->getRecords(
+        "select word from wordlist;",
+        [](void* context, int columns, char** values, char**) {
+            if (columns > 0 && values[0] != nullptr)
+                static_cast<DataGenerator*>(context)->listWords_.insert(values[0]);
+            return 0;
+        },
+        this);
     lastWid_ = -1;
     stalled_ = false;
     do {
         computeAnAnswer();
     } while (!finished);
     db->execute("commit;");
+    listWords_.clear();
     return !stalled_;
 }
 
 void DataGenerator::computeAnAnswer() {
     finished = true;
-    char sql[128];
-    std::snprintf(sql, sizeof sql, "select wid,word,used from wordlist where used = 0 limit %d,1;",
-                  rowOffset);
-    qe::log("sqlchar:%s", sql);
-    words()->getRecords(sql, &DataGenerator::responseGetWordFromWordlist, this);
+    qe::log("sqlchar:select wid,word,used from wordlist where used = 0 limit %d,1;", rowOffset);
+    // The logged statement, with its number bound: prepared once for the whole run instead of
+    // parsed again for each of the list's words.
+    words()->getRecords("select wid,word,used from wordlist where used = 0 limit ?,1;",
+                        {static_cast<long long>(rowOffset)}, &DataGenerator::responseGetWordFromWordlist,
+                        this);
 }
 
 int DataGenerator::responseGetWordFromWordlist(void* /*context*/, int columnCount, char** values,
@@ -116,20 +129,20 @@ int DataGenerator::responseGetWordFromWordlist(void* /*context*/, int columnCoun
     }
     self->combination(word);
     if (!self->permutations.empty()) {
-        std::string sql = "select wid,word,used from wordlist where ";
-        sql += " word in ('";
-        bool first = true;
+        // " word in ('ab','ba');" with the orderings bound, so no text of a row can change the
+        // statement. Orderings that are no word of the list cannot match a row and are left
+        // out: a five-letter word has up to 120 of them, of which one or two are words, and
+        // probing the index for every one would cost more than all the rest of the run.
+        DBParams orderings;
         for (const std::string& ordering : self->permutations) {
-            if (!first)
-                sql += "','";
-            first = false;
-            // Doubles any quote, so a row written by other means cannot change the statement.
-            char* quoted = sqlite3_mprintf("%q", ordering.c_str());
-            sql += quoted;
-            sqlite3_free(quoted);
+            if (!self->listWords_.empty() && !self->listWords_.contains(ordering))
+                continue;
+            orderings.emplace_back(ordering);
         }
-        sql += "');";
-        self->words()->getRecords(sql, &DataGenerator::responseGetPotentialWords, self);
+        if (orderings.empty())
+            orderings.emplace_back(*self->permutations.begin());
+        self->words()->getRecords(self->anagramQuery(orderings.size()), orderings,
+                                  &DataGenerator::responseGetPotentialWords, self);
     }
     self->updateAnswerData();
     self->clearReturnedWords();
@@ -149,22 +162,48 @@ int DataGenerator::responseGetPotentialWords(void* /*context*/, int columnCount,
     return 0;
 }
 
+const std::string& DataGenerator::anagramQuery(size_t count) {
+    if (anagramQueries_.size() <= count)
+        anagramQueries_.resize(count + 1);
+    std::string& sql = anagramQueries_[count];
+    if (sql.empty()) {
+        sql = "select wid,word,used from wordlist where ";
+        sql += " word in (";
+        for (size_t i = 0; i < count; ++i)
+            sql += i == 0 ? "?" : ",?";
+        sql += ");";
+    }
+    return sql;
+}
+
 void DataGenerator::markUsed(int wid) {
-    char sql[96];
-    std::snprintf(sql, sizeof sql, "update wordlist set used = 1 where wid = %d;", wid);
-    words()->execute(sql);
+    words()->execute("update wordlist set used = 1 where wid = ?;", {static_cast<long long>(wid)});
 }
 
 void DataGenerator::updateAnswerData() {
     std::string answer;
-    bool currentMarked = false;
     for (const SpellWord* record : returnedWords) {
         answer += record->word;
         answer += ";";
-        markUsed(record->wid);
+    }
+    if (answer.size() >= SpellWord::kAnswerCapacity) {
+        qe::log("wid:%d answer list of %zu characters exceeds the record", curWid, answer.size());
+    }
+    // The current row is marked by the statement that writes its answer list.
+    bool currentMarked = false;
+    if (!answer.empty()) {
+        words()->execute("update wordlist set answer = ?, subject = 1, used = 1 where wid = ?;",
+                         {answer, static_cast<long long>(curWid)});
+        currentMarked = words()->resultCode() == 0;
+    } else {
+        qe::log("wid:%d found no row of its own letters; left unplayable", curWid);
+    }
+    for (const SpellWord* record : returnedWords) {
+        if (record->wid != curWid || !currentMarked)
+            markUsed(record->wid);
         currentMarked = currentMarked || record->wid == curWid;
     }
-    // Rows with the same text as a kept record: marked too, so that a duplicate of the
+    // Rows with the same text as a kept record are marked too, so that a duplicate of the
     // current word neither stays unprocessed nor becomes a second representative.
     for (const int wid : droppedWids) {
         markUsed(wid);
@@ -172,13 +211,4 @@ void DataGenerator::updateAnswerData() {
     }
     if (!currentMarked)
         markUsed(curWid);
-    if (answer.empty()) {
-        qe::log("wid:%d found no row of its own letters; left unplayable", curWid);
-        return;
-    }
-    if (answer.size() >= SpellWord::kAnswerCapacity) {
-        qe::log("wid:%d answer list of %zu characters exceeds the record", curWid, answer.size());
-    }
-    words()->execute("update wordlist set answer = ?, subject = 1 where wid = ?;",
-                     {answer, static_cast<long long>(curWid)});
 }

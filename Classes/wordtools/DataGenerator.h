@@ -7,7 +7,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "wordtools/ShortWordSet.h"
 #include "wordtools/WordToolState.h"
 
 class RawDB;
@@ -45,10 +48,15 @@ private:
     WordDB* words() const;
     RawDB* raw() const;
     void markUsed(int wid);
+    // The anagram query with `count` bound orderings.
+    const std::string& anagramQuery(size_t count);
 
     WordDB* words_ = nullptr;
     RawDB* raw_ = nullptr;
     std::function<void()> onWord_;
+    // Every word of the list when the answer run started (the run changes no word).
+    ShortWordSet listWords_;
+    std::vector<std::string> anagramQueries_;
     int lastWid_ = -1;
     bool stalled_ = false;
 };

@@ -1,5 +1,6 @@
 #include "wordtools/WordToolState.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/Log.h"
@@ -20,12 +21,20 @@ void WordToolState::combination(const char* word) {
         return;
     }
     std::memcpy(buffer, word, n);
-    perm(buffer, 0, static_cast<int>(n) - 1);
+    // The distinct orderings in ascending order, as perm() and the set would give them, but
+    // without visiting all n! of them and searching the set for each.
+    std::sort(buffer, buffer + n);
+    do {
+        permutations.emplace_back(buffer, n);
+    } while (std::next_permutation(buffer, buffer + n));
 }
 
 void WordToolState::perm(char* s, int a, int b) {
     if (a > b) {
-        permutations.emplace(s, static_cast<size_t>(b) + 1);
+        std::string ordering(s, static_cast<size_t>(b) + 1);
+        auto at = std::lower_bound(permutations.begin(), permutations.end(), ordering);
+        if (at == permutations.end() || *at != ordering)
+            permutations.insert(at, std::move(ordering));
         return;
     }
     for (int c = a; c <= b; ++c) {

@@ -2,7 +2,6 @@
 // rows found for them, and the helpers that fill both.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,8 @@ public:
 
     // Fills `permutations` with every distinct ordering of the letters of `word` (3 to 7 letters).
     void combination(const char* word);
-    // The recursive step of combination(): permutes s[a..b], keeping s[0..b] at each leaf.
+    // Permutes s[a..b] recursively and inserts s[0..b] into `permutations` at each leaf, so
+    // perm(s, 0, n - 1) adds every ordering of s; combination() gets the same set faster.
     void perm(char* s, int a, int b);
     // Exchanges two bytes.
     static void swap(char* a, char* b);
@@ -28,7 +28,9 @@ public:
     // Deletes the returned records and forgets the dropped ids.
     void clearReturnedWords();
 
-    std::set<std::string> permutations;
+    // An ordered set kept as a sorted vector of distinct texts: the orderings are short, so
+    // they need no allocation of their own, and a run makes half a million of them.
+    std::vector<std::string> permutations;
     int rowOffset = 0;
     int curWid = 0;
     bool finished = false;

@@ -122,7 +122,7 @@ TEST_F(DataGeneratorTest, MatchingIsExactAndCaseSensitive) {
 TEST_F(DataGeneratorTest, OrderingsAreDistinct) {
     struct Case {
         const char* word;
-        std::set<std::string> orderings;
+        std::vector<std::string> orderings;
     };
     const Case cases[] = {
         {"aab", {"aab", "aba", "baa"}},
@@ -132,6 +132,12 @@ TEST_F(DataGeneratorTest, OrderingsAreDistinct) {
     for (const Case& c : cases) {
         generator()->combination(c.word);
         EXPECT_EQ(generator()->permutations, c.orderings) << c.word;
+        // The recursive step on its own visits every ordering and keeps each once as well.
+        std::string letters = c.word;
+        generator()->permutations.clear();
+        generator()->perm(letters.data(), 0, static_cast<int>(letters.size()) - 1);
+        EXPECT_EQ(generator()->permutations, c.orderings) << c.word;
+        EXPECT_EQ(letters, c.word) << "perm() restores its buffer";
     }
     generator()->combination("stone");
     EXPECT_EQ(generator()->permutations.size(), 120u);

@@ -48,7 +48,7 @@ const char* const kUsage =
     "                        DIR/raw.db\n"
     "  ship --raw FILE --out FILE [--work DIR]\n"
     "             import and answers into a fresh list in DIR (default FILE.stage),\n"
-    "             compacted and moved to FILE\n"
+    "             with the indexes of the game's queries, compacted and moved to FILE\n"
     "\n"
     "options:\n"
     "  --dir DIR  the directory of the databases (default: the current directory)\n"
@@ -57,12 +57,16 @@ const char* const kUsage =
     "  --help     this text\n";
 
 const char* const kWordlistSchema =
-    "create table if not exists wordlist(wid integer primary key, word text, answer text default '', len "
-    "integer,"
-    " cn text, used integer default 0, hard integer, subject integer default 0);"
-    // The game's draws: by subject, length and grade ceiling, by grade band, by text.
+    "create table if not exists wordlist(wid integer primary key, word text, answer text default '',"
+    " len integer, cn text, used integer default 0, hard integer, subject integer default 0);";
+// The game's draws: by subject, length and grade ceiling; by grade band; by text. A test band
+// holds thousands of rows that are each read for the random order, so its index covers the
+// selected columns and saves a lookup in the table for every one of them. Made once the
+// answers are written, so the answer run does not keep them up to date row by row.
+const char* const kGameIndexes =
+    "drop index if exists wordlist_used;"
     "create index if not exists wordlist_play on wordlist(subject, len, hard);"
-    "create index if not exists wordlist_hard on wordlist(hard);"
+    "create index if not exists wordlist_band on wordlist(hard, wid, word, answer, len, cn);"
     "create index if not exists wordlist_word on wordlist(word);";
 const char* const kDictionarySchema =
     "create table if not exists ts_word_interpret(word text, mean_cn text, hard integer, accent text);";
@@ -288,8 +292,7 @@ int ship(const Options& options) {
         return rc;
     {
         WordDB words(WordDB::kFileName);
-        // The answer run's bookkeeping index is of no use to the game.
-        words.execute("drop index if exists wordlist_used;");
+        words.execute(kGameIndexes);
         words.execute("vacuum;");
         if (words.resultCode() != SQLITE_OK)
             return 1;
