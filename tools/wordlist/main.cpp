@@ -325,6 +325,10 @@ int main(int argc, char** argv) {
     std::string dir = value(options, "dir", ".");
     if (dir.back() != '/')
         dir += '/';
+    if (options.command != "build-raw" && options.command != "ship" && !fs::is_directory(dir)) {
+        std::fprintf(stderr, "%s is not a directory\n", dir.c_str());
+        return 1;
+    }
     auto& files = qe::FileUtils::shared();
     files.setWritableDir(dir);
     // The databases are all made here; nothing may be copied in from an asset tree.
