@@ -10,7 +10,6 @@
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
-
 namespace qe {
 
 Director& Director::shared() {
@@ -270,6 +269,8 @@ void Director::mainLoop(float dt) {
     ReleasePool::shared().drain();
     if (renderer_)
         drawScene(*renderer_);
+    // Without a renderer (headless) the frame still counts as shown.
+    Node::clearChanged();
 }
 
 void Director::drawScene(Renderer& renderer) {
@@ -323,8 +324,9 @@ void Director::deliverInput() {
             continue;
         Scene* top = running_.get();
         keyDispatcher_.dispatch(event.key, [top](KeyHandler* handler) {
+            // Layers belong to a page; other handlers (tools of the host) hear every key.
             auto* layer = dynamic_cast<Layer*>(handler);
-            return layer && layer->root() == top;
+            return !layer || layer->root() == top;
         });
     }
 }

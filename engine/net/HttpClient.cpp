@@ -39,6 +39,21 @@ int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return *transfer->stopping ? 1 : 0;
 }
 
+// A URL as it may appear in the log: without user name, password or query, which can
+// carry secrets (tokens, keys).
+std::string loggable(const std::string& url) {
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    if (shown.size() < url.size())
+        shown += "?...";
+    const auto scheme = shown.find("://");
+    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const auto at = shown.find('@', hostStart);
+    const auto slash = shown.find('/', hostStart);
+    if (at != std::string::npos && (slash == std::string::npos || at < slash))
+        shown.erase(hostStart, at + 1 - hostStart);
+    return shown;
+}
+
 long millis(double seconds) {
     return static_cast<long>(seconds * 1000.0 + 0.5);
 }
@@ -72,7 +87,7 @@ HttpClient::~HttpClient() {
 
 void HttpClient::get(const std::string& url, HttpHandler handler, HttpRequestOptions options) {
     if (!handler) {
-        log("http: GET %s without a handler, not sent", url.c_str());
+        log("http: GET %s without a handler, not sent", loggable(url).c_str());
         return;
     }
     if (this == g_shared)
@@ -148,6 +163,11 @@ std::size_t HttpClient::pendingCount() const {
     return queue_.size() + finished_.size() + (busy_ ? 1 : 0);
 }
 
+bool HttpClient::hasResponsesReady() const {
+    std::lock_guard lock(mutex_);
+    return !finished_.empty();
+}
+
 void HttpClient::shutdown() {
     std::thread worker;
     {
@@ -203,7 +223,7 @@ HttpResponse HttpClient::perform(const Request& request) {
     CURL* curl = curl_easy_init();
     if (!curl) {
         response.error = "cannot start a transfer";
-        log("http: GET %s failed: %s", request.url.c_str(), response.error.c_str());
+        log("http: GET %s failed: %s", loggable(request.url).c_str(), response.error.c_str());
         return response;
     }
     Transfer transfer{&response.body, request.options.maxBodyBytes, false, &stopping_, &mutex_};
@@ -250,7 +270,7 @@ HttpResponse HttpClient::perform(const Request& request) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     if (!response.succeeded)
-        log("http: GET %s failed: %s", request.url.c_str(), response.error.c_str());
+        log("http: GET %s failed: %s", loggable(request.url).c_str(), response.error.c_str());
     return response;
 }
 

@@ -67,6 +67,10 @@ public:
 
     // Requests queued or in transfer, plus responses waiting for pump().
     std::size_t pendingCount() const;
+    // True when pump() has handlers to run: a host that draws only on change asks this
+    // (with the wake callback to end its wait) so a response is not left until the next
+    // input.
+    bool hasResponsesReady() const;
 
     // Stops the worker: the transfer in progress is aborted, queued requests and waiting
     // responses are dropped. A later get() starts a new worker.

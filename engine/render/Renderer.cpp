@@ -243,6 +243,19 @@ void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Textu
         const Vec2 p = worldToPixel(nodeToWorld.apply(corners[i]));
         vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{uv[2 * i], uv[2 * i + 1]}});
     }
+    // SDL's software renderer turns two triangles that form an upright rectangle into a
+    // plain copy, which can mirror but not turn the picture: a quarter turn would come out
+    // squashed instead of rotated. A fan around the centre is never taken for such a pair.
+    constexpr float kEps = 1e-6f;
+    const bool quarterTurn = std::fabs(nodeToWorld.a) < kEps && std::fabs(nodeToWorld.d) < kEps;
+    if (texture && quarterTurn) {
+        const Vec2 mid = worldToPixel(nodeToWorld.apply({local.midX(), local.midY()}));
+        vertices_.push_back(
+            SDL_Vertex{SDL_FPoint{mid.x, mid.y}, c, SDL_FPoint{(uv[0] + uv[4]) / 2, (uv[1] + uv[5]) / 2}});
+        for (int k : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4})
+            indices_.push_back(base + k);
+        return;
+    }
     for (int k : {0, 1, 2, 0, 2, 3})
         indices_.push_back(base + k);
 }

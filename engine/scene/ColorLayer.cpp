@@ -3,7 +3,6 @@
 #include "core/Director.h"
 #include "render/Renderer.h"
 
-
 namespace qe {
 
 ColorLayer* ColorLayer::create(Color4B color) {

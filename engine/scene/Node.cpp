@@ -33,6 +33,8 @@ Node* Node::create() {
 }
 
 Node::~Node() {
+    if (!children_.empty())
+        ++transformEpoch_;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -45,6 +47,7 @@ Node::~Node() {
 
 void Node::transformChanged() {
     localDirty_ = true;
+    ++transformEpoch_;
     changed_ = true;
 }
 
@@ -123,11 +126,21 @@ const Affine& Node::nodeToParentTransform() const {
     return localTransform_;
 }
 
-Affine Node::nodeToWorldTransform() const {
-    Affine t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_)
-        t = p->nodeToParentTransform() * t;
-    return t;
+const Affine& Node::nodeToWorldTransform() const {
+    if (worldEpoch_ != transformEpoch_) {
+        worldTransform_ =
+            parent_ ? parent_->nodeToWorldTransform() * nodeToParentTransform() : nodeToParentTransform();
+        worldEpoch_ = transformEpoch_;
+    }
+    return worldTransform_;
+}
+
+const Affine& Node::worldToNodeTransform() const {
+    if (inverseWorldEpoch_ != transformEpoch_) {
+        inverseWorldTransform_ = nodeToWorldTransform().inverted();
+        inverseWorldEpoch_ = transformEpoch_;
+    }
+    return inverseWorldTransform_;
 }
 
 Rect Node::boundingBox() const {
@@ -224,8 +237,10 @@ void Node::addChild(Node* child, int z, int tag) {
     }
     assert(!child->parent_ && "addChild: the node already has a parent; remove it from there first");
     assert(child != this && "addChild: a node cannot be its own child");
-    if (child->parent_ || child == this)
+    if (child->parent_ || child == this) {
+        log("Node: addChild of a node that already has a parent (or is this node) ignored; remove it first");
         return;
+    }
     if (visiting_) {
         log("Node: a child was added while its parent draws; change the tree from an update, action or "
             "touch handler instead");
@@ -236,6 +251,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->arrival_ = nextArrival_++;
     child->parent_ = this;
+    ++transformEpoch_;
     insertChild(child);
     child->updateDisplayed(cascadeOpacity_ ? displayedOpacity_ : 255,
                            cascadeColor_ ? displayedColor_ : Color3B::kWhite);
@@ -248,7 +264,8 @@ void Node::addChild(Node* child, int z, int tag) {
 
 void Node::detachChild(Node* child, bool cleanup) {
     // The child leaves the stage before it loses its parent, so its onExit still sees it.
-    if (running_) {
+    // A child removed while its parent is still entering the stage never entered itself.
+    if (running_ && child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -259,6 +276,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         return;  // already taken out by its own onExit
     children_.erase(it);
     child->parent_ = nullptr;
+    ++transformEpoch_;
     child->updateDisplayed(255, Color3B::kWhite);
     changed_ = true;
     child->release();
@@ -372,12 +390,20 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, f
     scheduleKeyed("f:" + key, std::move(fn), delay, 1);
 }
 
+void Node::unscheduleKeyed(const std::string& key) {
+    Director::shared().scheduler().unschedule(this, key);
+}
+
+bool Node::isScheduledKeyed(const std::string& key) const {
+    return Director::shared().scheduler().isScheduled(this, key);
+}
+
 void Node::unschedule(const std::string& key) {
-    Director::shared().scheduler().unschedule(this, "f:" + key);
+    unscheduleKeyed("f:" + key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::shared().scheduler().isScheduled(this, "f:" + key);
+    return isScheduledKeyed("f:" + key);
 }
 
 void Node::scheduleUpdate() {
@@ -386,7 +412,7 @@ void Node::scheduleUpdate() {
 }
 
 void Node::unscheduleUpdate() {
-    Director::shared().scheduler().unschedule(this, kUpdateKey);
+    unscheduleKeyed(kUpdateKey);
 }
 
 void Node::unscheduleAllCallbacks() {
@@ -397,44 +423,48 @@ void Node::unscheduleAllCallbacks() {
 
 // Children may add or remove nodes from their own stage calls; each pass runs over the
 // children as they were, skipping any that left meanwhile.
-#define QE_FOR_EACH_CHILD_SNAPSHOT(call)                                              \
-    do {                                                                              \
-        const std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end()); \
-        for (const auto& child : snapshot) {                                          \
-            if (child->parent_ == this)                                               \
-                child->call;                                                          \
-        }                                                                             \
-    } while (false)
+void Node::forEachChild(const std::function<void(Node*)>& fn) {
+    const std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (const auto& child : snapshot) {
+        if (child->parent_ == this)
+            fn(child.get());
+    }
+}
 
 void Node::onEnter() {
     running_ = true;
     Director::shared().scheduler().resumeTarget(this);
     Director::shared().actionManager().resumeTarget(this);
-    QE_FOR_EACH_CHILD_SNAPSHOT(onEnter());
+    // A child added by an earlier sibling's onEnter has entered already.
+    forEachChild([](Node* child) {
+        if (!child->running_)
+            child->onEnter();
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
-    QE_FOR_EACH_CHILD_SNAPSHOT(onEnterTransitionDidFinish());
+    forEachChild([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    QE_FOR_EACH_CHILD_SNAPSHOT(onExitTransitionDidStart());
+    forEachChild([](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
     Director::shared().scheduler().pauseTarget(this);
     Director::shared().actionManager().pauseTarget(this);
     running_ = false;
-    QE_FOR_EACH_CHILD_SNAPSHOT(onExit());
+    forEachChild([](Node* child) {
+        if (child->running_)
+            child->onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    QE_FOR_EACH_CHILD_SNAPSHOT(cleanup());
+    forEachChild([](Node* child) { child->cleanup(); });
 }
-
-#undef QE_FOR_EACH_CHILD_SNAPSHOT
 
 // ---- Drawing ---------------------------------------------------------------------------
 

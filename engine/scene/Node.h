@@ -120,9 +120,10 @@ public:
     // ---- Transforms (cached; recomputed only after a change) ---------------------------
     const Affine& nodeToParentTransform() const;
     Affine parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
-    // Through every ancestor up to the root.
-    Affine nodeToWorldTransform() const;
-    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+    // Through every ancestor up to the root. Cached until any node's transform or any
+    // parent link changes, so repeated hit tests between changes cost nothing.
+    const Affine& nodeToWorldTransform() const;
+    const Affine& worldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
     // The node's rectangle (0, 0, content size) in its parent's coordinates.
@@ -150,11 +151,11 @@ public:
     }
     template <class T>
     void unschedule(void (T::*fn)(float)) {
-        unschedule(memberKey(fn));
+        unscheduleKeyed(memberKey(fn));
     }
     template <class T>
     bool isScheduled(void (T::*fn)(float)) const {
-        return isScheduled(memberKey(fn));
+        return isScheduledKeyed(memberKey(fn));
     }
     // Calls `fn` once after `delay` seconds.
     template <class T>
@@ -201,6 +202,8 @@ public:
     void updateDisplayed(std::uint8_t parentOpacity, Color3B parentColor);
     // For schedule helpers. `repeat` -1 = forever.
     void scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval, int repeat);
+    void unscheduleKeyed(const std::string& key);
+    bool isScheduledKeyed(const std::string& key) const;
 
 private:
     template <class F>
@@ -209,6 +212,7 @@ private:
         key.append(reinterpret_cast<const char*>(&fn), sizeof(fn));
         return key;
     }
+    void forEachChild(const std::function<void(Node*)>& fn);
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
     void transformChanged();
@@ -236,6 +240,10 @@ private:
 
     mutable Affine localTransform_;
     mutable bool localDirty_ = true;
+    mutable Affine worldTransform_, inverseWorldTransform_;
+    // The world caches hold for this value of transformEpoch_ (0: never computed).
+    mutable std::uint64_t worldEpoch_ = 0, inverseWorldEpoch_ = 0;
+    static inline std::uint64_t transformEpoch_ = 1;
 
     static inline bool changed_ = true;
     static inline std::uint64_t nextArrival_ = 0;

@@ -256,3 +256,23 @@ TEST_F(AudioTest, EngineOpensTheMixerLazilyOnTheDummyDevice) {
     audio.playEffect("c/music/spl_key_1.mp3");
     EXPECT_NE(dynamic_cast<qe::SdlMixerAudioBackend*>(&audio.backend()), nullptr);
 }
+
+TEST_F(AudioTest, EverySoundTheGameNamesDecodesInTheMixer) {
+    const std::string assets = QUORBLE_TEST_ASSET_DIR;
+    if (!fs::exists(fs::path(assets) / "asset-aliases.txt"))
+        GTEST_SKIP() << "the asset tree is not built";
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    qe::FileUtils::shared().setAssetRoot(assets);
+    qe::SdlMixerAudioBackend mixer;
+    ASSERT_TRUE(mixer.open());
+    const char* sounds[] = {"c/music/spl_bg.mp3",         "c/music/spl_key_1.wav",
+                            "c/music/spl_error_1.wav",    "c/music/spl_right_2.mp3",
+                            "c/music/spl_show_score.caf", "c/music/spl_timeout_3.wav",
+                            "c/music/spl_show_btn_2.m4a"};
+    for (const char* sound : sounds)
+        mixer.preloadEffect(sound);
+    EXPECT_EQ(mixer.cachedEffectCount(), 7);
+    mixer.playMusic("c/music/spl_bg.mp3", true);
+    EXPECT_TRUE(mixer.isMusicPlaying());
+    EXPECT_TRUE(log_->lines().empty()) << log_->lines().front();
+}

@@ -252,8 +252,10 @@ TEST_F(HttpClientTest, ResponsesWaitForThePump) {
     ASSERT_EQ(woken, 1);
     EXPECT_EQ(handled, 0);
     EXPECT_EQ(client_.pendingCount(), 1u);
+    EXPECT_TRUE(client_.hasResponsesReady());
     EXPECT_EQ(client_.pump(), 1);
     EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(client_.hasResponsesReady());
     EXPECT_EQ(client_.pump(), 0);
 }
 
@@ -328,4 +330,20 @@ TEST_F(HttpClientTest, SharedClientIsPumpedByTheFrameLoopEvenAfterADirectorReset
         EXPECT_EQ(handled, 1) << "round " << round;
     }
     director.reset();
+}
+
+TEST_F(HttpClientTest, LogLinesKeepCredentialsAndQueriesOut) {
+    const std::string base = "http://127.0.0.1:" + std::to_string(unusedPort());
+    for (const std::string& url : {base.substr(0, 7) + "user:s3cret@" + base.substr(7) + "/ad_setting_json",
+                                   base + "/ad_setting_json?token=s3cret", base + "/ad#s3cret"}) {
+        SCOPED_TRACE(url);
+        log_->clear();
+        const qe::HttpResponse response = fetch(url);
+        EXPECT_EQ(response.url, url);  // the handler still sees the URL it asked for
+        ASSERT_FALSE(log_->lines().empty());
+        for (const std::string& line : log_->lines()) {
+            EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+            EXPECT_NE(line.find("127.0.0.1"), std::string::npos) << line;
+        }
+    }
 }

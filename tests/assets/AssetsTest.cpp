@@ -239,6 +239,15 @@ TEST_F(AssetTree, PictureSizesFitThePageLayouts) {
         // The title's centre goes to (640 - width) / 2: wider than half the page, it
         // would start off the left edge.
         EXPECT_LE(title.first, 320);
+        // The first mode button starts one gap under the title's centre, so everything
+        // lower in the picture would be hidden under it: that part must be clear.
+        Picture t(full(cn ? "c/menu/menu_title_cn2.png" : "c/menu/menu_title_en.png"));
+        ASSERT_NE(t.s, nullptr);
+        int drawnBelow = 0;
+        for (int y = static_cast<int>(std::ceil(t.h() / 2.0 + u)); y < t.h(); ++y)
+            for (int x = 0; x < t.w(); ++x)
+                drawnBelow += t.at(x, y)[3] != 0;
+        EXPECT_EQ(drawnBelow, 0);
     }
     int row = 0;
     for (const char* b : {"c/menu/menu_btn_bgm_on.png", "c/menu/menu_btn_effect_on.png",

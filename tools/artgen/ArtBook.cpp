@@ -257,46 +257,51 @@ void drawModeButton(Canvas& c, const Mode& m, bool cn, bool pressed, const TextP
 }
 
 void addMenu(std::vector<Picture>& out, const TextPainter& text) {
-    // The title is placed with its centre at (W - width) / 2, so a picture of half the
-    // design width ends at the middle of the page: its wordmark fills the left half.
+    // The menu puts the title's centre at ((W - width) / 2, top - 3u - height) and the
+    // first mode button's top edge one gap u under that centre. So only the picture's
+    // upper half (plus u) shows, and it ends at the middle of the page: the wordmark is
+    // drawn there, as a stacked block of tiles, and the rest stays clear.
     for (bool cn : {false, true}) {
         const int h = cn ? size::titleCnH : size::titleEnH;
-        out.push_back(
-            {cn ? "c/menu/menu_title_cn2.png" : "c/menu/menu_title_en.png", size::titleW, h,
-             [cn, h, &text](Canvas& c) {
-                 cairo_t* cr = c.cr();
-                 const char* rows[2] = {"QUOR", "BLE"};
-                 const int colors[7] = {9, 2, 5, 0, 11, 1, 12};
-                 const double side = cn ? 62 : 70, gap = 6;
-                 const double top = cn ? 10 : 14;
-                 int k = 0;
-                 for (int r = 0; r < 2; ++r) {
-                     const int n = static_cast<int>(std::string(rows[r]).size());
-                     const double x0 = (size::titleW - (n * side + (n - 1) * gap)) / 2;
-                     for (int i = 0; i < n; ++i, ++k) {
-                         const Theme& t = themes()[colors[k]];
-                         Box b{x0 + i * (side + gap), top + r * (side + gap + 4) + (i % 2) * 3, side, side};
-                         const Box f = miniTile(cr, b, faceOf(t.color, t.letter));
-                         TextStyle ts;
-                         ts.px = side * 0.62;
-                         ts.color = t.letter;
-                         text.drawCentred(cr, std::string(1, rows[r][i]), ts, f.cx(), f.cy() + 1);
-                     }
-                 }
-                 TextStyle sub;
-                 sub.color = kGreyA;
-                 if (cn) {
-                     sub.face = Face::Cjk;
-                     sub.px = 30;
-                     sub.embolden = 1.0;
-                     sub.letterSpacing = 8;
-                     text.drawCentred(cr, "单词拼拼看", sub, size::titleW / 2.0, h - 26);
-                 } else {
-                     sub.px = 24;
-                     sub.letterSpacing = 4;
-                     text.drawCentred(cr, "SPELL THE WORD", sub, size::titleW / 2.0, h - 34);
-                 }
-             }});
+        out.push_back({cn ? "c/menu/menu_title_cn2.png" : "c/menu/menu_title_en.png", size::titleW, h,
+                       [cn, &text](Canvas& c) {
+                           cairo_t* cr = c.cr();
+                           const char* rows[2] = {"QUOR", "BLE"};
+                           const int colors[7] = {9, 2, 5, 0, 11, 1, 12};
+                           const double side = 56, gap = 6, left = 14, top = 4;
+                           int k = 0;
+                           for (int r = 0; r < 2; ++r) {
+                               const int n = static_cast<int>(std::string(rows[r]).size());
+                               for (int i = 0; i < n; ++i, ++k) {
+                                   const Theme& t = themes()[colors[k]];
+                                   const Box b{left + i * (side + gap), top + r * (side + gap) + (i % 2) * 2,
+                                               side, side};
+                                   const Box f = miniTile(cr, b, faceOf(t.color, t.letter));
+                                   TextStyle ts;
+                                   ts.px = side * 0.62;
+                                   ts.color = t.letter;
+                                   text.drawCentred(cr, std::string(1, rows[r][i]), ts, f.cx(), f.cy() + 1);
+                               }
+                           }
+                           // A two-line tag line beside the short second row.
+                           const double tagX = left + 3 * (side + gap) + 6;
+                           const double row2 = top + side + gap + side / 2;
+                           TextStyle sub;
+                           sub.color = kGreyA;
+                           if (cn) {
+                               sub.face = Face::Cjk;
+                               sub.px = 24;
+                               sub.embolden = 0.8;
+                               sub.letterSpacing = 3;
+                               text.drawLeft(cr, "单词", sub, tagX, row2 - 14, size::titleW - tagX - 6);
+                               text.drawLeft(cr, "拼拼看", sub, tagX, row2 + 16, size::titleW - tagX - 6);
+                           } else {
+                               sub.px = 19;
+                               sub.letterSpacing = 2;
+                               text.drawLeft(cr, "SPELL", sub, tagX, row2 - 12, size::titleW - tagX - 6);
+                               text.drawLeft(cr, "THE WORD", sub, tagX, row2 + 14, size::titleW - tagX - 6);
+                           }
+                       }});
     }
 
     const std::vector<Mode> modes = {

@@ -6,7 +6,9 @@
 //          [--contact-sheet PNG]
 //
 // The output depends only on the inputs: the same fonts give byte-identical files.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -99,10 +101,15 @@ int main(int argc, char** argv) {
     const std::vector<Picture> pictures = allPictures(text);
 
     if (!o.contactSheet.empty()) {
-        std::vector<std::string> paths;
-        for (const Picture& p : pictures)
-            paths.push_back(p.path);
-        return writeContactSheet(o.out, paths, text, o.contactSheet) ? 0 : 1;
+        std::vector<SheetEntry> entries;
+        for (const Picture& p : pictures) {
+            entries.push_back({p.path, p.path});
+            if (p.path != "c/effect/flash.png")
+                continue;
+            for (const SheetFrame& f : flashFrames())
+                entries.push_back({"c/effect/flash.plist: " + f.name, p.path, f.x, f.y, f.w, f.h});
+        }
+        return writeContactSheet(o.out, entries, text, o.contactSheet) ? 0 : 1;
     }
 
     bool ok = true;
@@ -127,6 +134,12 @@ int main(int argc, char** argv) {
     for (const Sound& s : sounds) {
         std::vector<float> samples = s.make();
         normalise(samples, kRate, s.loudnessDb, -1.0);
+        float peak = 0;
+        for (float v : samples)
+            peak = std::max(peak, std::fabs(v));
+        std::printf("  %-28s %5.2f s  loudness %6.1f dBFS  peak %5.1f dBFS\n", s.file.c_str(),
+                    static_cast<double>(samples.size()) / kRate, gatedLoudnessDb(samples, kRate),
+                    20 * std::log10(std::max(peak, 1e-6f)));
         const std::string path = o.out + "/" + s.file;
         const bool ogg = s.file.ends_with(".ogg");
         ok = (ogg ? writeOgg(path, samples, kRate, 0.5f) : writeWav(path, samples, kRate)) && ok;

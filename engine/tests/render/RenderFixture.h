@@ -22,6 +22,7 @@
 #include "render/FontCache.h"
 #include "render/OffscreenRenderer.h"
 #include "render/TextureCache.h"
+#include "ui/SpriteFrameCache.h"
 
 namespace qe::testing {
 
@@ -87,10 +88,12 @@ protected:
         FileUtils::shared().setAssetRoot(root_.string());
         TextureCache::shared().clear();
         FontCache::shared().clear();
+        SpriteFrameCache::shared().clear();
     }
 
     void TearDown() override {
         ReleasePool::shared().drain();
+        SpriteFrameCache::shared().clear();
         TextureCache::shared().clear();
         FontCache::shared().clear();
         FileUtils::shared().setAssetRoot(previousRoot_);

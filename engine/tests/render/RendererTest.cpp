@@ -288,3 +288,29 @@ TEST_F(RendererTest, WindowBackEndLetterboxesAndMapsMouseToView) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+TEST_F(RendererTest, TexturesTurnByAnyAngleQuarterTurnsIncluded) {
+    qe::Texture* tex = quadrants();
+    ASSERT_NE(tex, nullptr);
+    tex->setSmooth(false);
+    // Which quadrant colour lands at the screen's top-left / top-right / bottom-left of a
+    // 40-point picture centred on (50, 50), turned clockwise.
+    struct Case {
+        float degrees;
+        Color4B topLeft, topRight, bottomLeft;
+    };
+    const Case cases[] = {
+        {0, kRed, kGreen, kBlue},    {90, kBlue, kRed, kWhite},   {180, kWhite, kBlue, kGreen},
+        {270, kGreen, kWhite, kRed}, {-90, kGreen, kWhite, kRed},
+    };
+    for (const Case& c : cases) {
+        OffscreenRenderer r(Size(100, 100));
+        r.beginFrame();
+        r.drawTexture(translate(50, 50) * rotate(c.degrees), Rect(-20, -20, 40, 40), *tex, Rect(0, 0, 4, 4),
+                      kWhite);
+        r.endFrame();
+        EXPECT_TRUE(near(r.pixelAt({40, 60}), c.topLeft)) << c.degrees;
+        EXPECT_TRUE(near(r.pixelAt({60, 60}), c.topRight)) << c.degrees;
+        EXPECT_TRUE(near(r.pixelAt({40, 40}), c.bottomLeft)) << c.degrees;
+    }
+}

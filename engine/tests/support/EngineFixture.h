@@ -27,7 +27,8 @@ protected:
     Director& director() { return Director::shared(); }
     // Runs `frames` frames of `dt` seconds each.
     void run(float dt, int frames = 1) {
-        for (int i = 0; i < frames; ++i) director().mainLoop(dt);
+        for (int i = 0; i < frames; ++i)
+            director().mainLoop(dt);
     }
     // Puts a fresh page on stage and returns it.
     Scene* startPage() {

@@ -1,0 +1,22 @@
+// The game-service leaderboards. Each operation forwards to the host's part of the same name
+// with a leading underscore (KvLeaderboard.desktop.cpp, KvLeaderboard.jni.cpp). Neither host
+// has a leaderboard service: the parts do nothing and report the service unavailable.
+#pragma once
+
+class KvLeaderboard {
+public:
+    // Whether the host has a leaderboard service.
+    static bool isGameCenterAPIAvailable() { return _isGameCenterAPIAvailable(); }
+    // Signs the player in to the service.
+    static void auth() { _auth(); }
+    // Reports a finished game's score to the leaderboard `leaderboardId`.
+    static void submitScore(const char* leaderboardId, int score) { _submitScore(leaderboardId, score); }
+    // Shows the leaderboard `leaderboardId`.
+    static void showLeaderboard(const char* leaderboardId) { _showLeaderboard(leaderboardId); }
+
+private:
+    static bool _isGameCenterAPIAvailable();
+    static void _auth();
+    static void _submitScore(const char* leaderboardId, int score);
+    static void _showLeaderboard(const char* leaderboardId);
+};

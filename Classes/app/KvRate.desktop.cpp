@@ -1,0 +1,42 @@
+// The desktop host opens the app's store page when the build or the environment names one
+// (QUORBLE_STORE_LINK); there is no default, so a public build opens nothing.
+#include "app/KvRate.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "base/Log.h"
+#include "platform/HostServices.h"
+
+#ifndef QUORBLE_STORE_LINK
+#define QUORBLE_STORE_LINK ""
+#endif
+
+namespace {
+
+std::string configuredStoreLink() {
+    if (const char* env = std::getenv("QUORBLE_STORE_LINK"); env && *env)
+        return env;
+    return QUORBLE_STORE_LINK;
+}
+
+// The host hands the link to the desktop's opener: only web links go there, never a path
+// or a scheme that would start something else.
+bool isWebLink(const std::string& link) {
+    return link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0;
+}
+
+}  // namespace
+
+void KvRate::go_to_ios_rate_page(const char*) {
+    const std::string link = configuredStoreLink();
+    if (link.empty()) {
+        qe::log("rate: no store link is configured (QUORBLE_STORE_LINK); nothing to open");
+        return;
+    }
+    if (!isWebLink(link)) {
+        qe::log("rate: the configured store link is not an http(s) link; not opened");
+        return;
+    }
+    qe::HostServices::shared().openAppMarket(link);
+}

@@ -1,0 +1,8 @@
+// The phone host's share calls: the host activity offers no share sheet.
+#include "app/KvShare.h"
+
+bool KvShare::available_at_native() {
+    return false;
+}
+
+void KvShare::share_at_native(const char*) {}

@@ -1,0 +1,91 @@
+#include "data/SpellHighScore.h"
+
+#include <algorithm>
+
+#include "app/KvLeaderboard.h"
+#include "base/Log.h"
+#include "platform/Settings.h"
+
+namespace {
+
+struct ModeRecord {
+    SPELL_GAME_TYPE type;
+    const char* key;
+    const char* leaderboard;
+};
+
+// The 180-second mode's key really ends in 120S: stored bests of shipped games use it.
+constexpr ModeRecord kModes[] = {
+    {SPELL_GAME_THREE, "SPELL_KEY_HIGHSCORE3", "spell_three_letter_words"},
+    {SPELL_GAME_FOUR, "SPELL_KEY_HIGHSCORE4", "spell_four_letter_words"},
+    {SPELL_GAME_FIVE, "SPELL_KEY_HIGHSCORE5", "spell_five_letter_words"},
+    {SPELL_GAME_TIMED, "SPELL_KEY_HIGHSCORE_TIMED", "spell_leaderboard_timed"},
+    {SPELL_GAME_TIMED_180, "SPELL_KEY_HIGHSCORE_TIMED_120S", "spell_leaderboard_timed_180s"},
+    {SPELL_GAME_TEST_EASY, "SPELL_KEY_HIGHSCORE_TEST_EASY", nullptr},
+    {SPELL_GAME_TEST_MEDIUM, "SPELL_KEY_HIGHSCORE_TEST_MEDIUM", nullptr},
+    {SPELL_GAME_TEST_HARD, "SPELL_KEY_HIGHSCORE_TEST_HARD", nullptr},
+};
+
+const ModeRecord* recordFor(SPELL_GAME_TYPE type) {
+    for (const auto& record : kModes)
+        if (record.type == type)
+            return &record;
+    return nullptr;
+}
+
+}  // namespace
+
+SpellHighScore* SpellHighScore::sharedHighScore() {
+    static SpellHighScore* instance = new SpellHighScore();
+    return instance;
+}
+
+const char* SpellHighScore::keyForType(SPELL_GAME_TYPE type) {
+    const ModeRecord* record = recordFor(type);
+    return record ? record->key : nullptr;
+}
+
+const char* SpellHighScore::leaderboardIdForType(SPELL_GAME_TYPE type) {
+    const ModeRecord* record = recordFor(type);
+    return record ? record->leaderboard : nullptr;
+}
+
+int SpellHighScore::getHighScore(SPELL_GAME_TYPE type) {
+    const char* key = keyForType(type);
+    return key ? qe::Settings::shared().getInt(key) : 0;
+}
+
+bool SpellHighScore::setHighScore(SPELL_GAME_TYPE type, int score) {
+    if (const char* board = leaderboardIdForType(type))
+        KvLeaderboard::submitScore(board, score);
+
+    if (getHighScore(type) >= score)
+        return false;
+
+    // A snapshot, so an observer that removes or adds one during the round cannot break the
+    // walk; one removed meanwhile is skipped, since it may be gone already.
+    const std::vector<SpellHighScoreObserver*> round = observers;
+    for (SpellHighScoreObserver* observer : round) {
+        if (std::find(observers.begin(), observers.end(), observer) == observers.end())
+            continue;
+        qe::log("do notify score:%d", score);
+        observer->highScoreChanged(type, score);
+    }
+
+    qe::Settings& settings = qe::Settings::shared();
+    if (const char* key = keyForType(type))
+        settings.setInt(key, score);
+    else
+        qe::log("setHighScore: mode %d is outside 3 to 10; its score %d is not stored",
+                static_cast<int>(type), score);
+    settings.flush();
+    return true;
+}
+
+void SpellHighScore::registerObserver(SpellHighScoreObserver* observer) {
+    observers.push_back(observer);
+}
+
+void SpellHighScore::removeObserver(SpellHighScoreObserver* observer) {
+    observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+}

@@ -1,0 +1,37 @@
+// The best score of each game mode, kept in the stored settings. Every finished game of a
+// mode with a leaderboard is submitted to it; observers hear of every new best.
+#pragma once
+
+#include <vector>
+
+#include "base/Ref.h"
+#include "data/SPELL_GAME_TYPE.h"
+#include "data/SpellHighScoreObserver.h"
+
+class SpellHighScore : public qe::Ref {
+public:
+    // The one instance, made on first use and never destroyed.
+    static SpellHighScore* sharedHighScore();
+
+    // Offers a finished game's score: submits it to the mode's leaderboard (if any), and when
+    // it beats the stored best, notifies the observers, stores it and flushes. True on a new best.
+    bool setHighScore(SPELL_GAME_TYPE type, int score);
+    // The stored best of the mode; 0 when none, or for a mode outside 3 to 10.
+    int getHighScore(SPELL_GAME_TYPE type);
+
+    // Appends an observer (not owned); registering one twice notifies it twice.
+    void registerObserver(SpellHighScoreObserver* observer);
+    // Removes every entry of the observer.
+    void removeObserver(SpellHighScoreObserver* observer);
+
+    // The stored-setting key of a mode ("SPELL_KEY_HIGHSCORE3", ...), null outside 3 to 10.
+    static const char* keyForType(SPELL_GAME_TYPE type);
+    // The leaderboard id of a mode ("spell_three_letter_words", ...), null for the test modes
+    // and outside 3 to 10.
+    static const char* leaderboardIdForType(SPELL_GAME_TYPE type);
+
+private:
+    SpellHighScore() = default;
+
+    std::vector<SpellHighScoreObserver*> observers;
+};

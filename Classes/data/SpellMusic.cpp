@@ -1,0 +1,126 @@
+#include "data/SpellMusic.h"
+
+#include <string>
+
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+#include "platform/Settings.h"
+
+namespace {
+
+constexpr const char* kBgmKey = "SPELL_KEY_IS_BGM_ON";
+constexpr const char* kEffectKey = "SPELL_KEY_IS_EFFECT_ON";
+
+constexpr const char* kBgMusic = "c/music/spl_bg.mp3";
+constexpr const char* kBtnVoice = "c/music/spl_key_1.wav";
+constexpr const char* kErrorVoice = "c/music/spl_error_1.wav";
+constexpr const char* kRightVoice = "c/music/spl_right_2.mp3";
+constexpr const char* kShowScoreVoice = "c/music/spl_show_score.caf";
+constexpr const char* kTimeoutVoice = "c/music/spl_timeout_3.wav";
+constexpr const char* kShowBtnVoice = "c/music/spl_show_btn_2.m4a";
+
+void storeSwitch(const char* key, bool on) {
+    qe::Settings& settings = qe::Settings::shared();
+    settings.setString(key, on ? "on" : "off");
+    settings.flush();
+}
+
+}  // namespace
+
+SpellMusic* SpellMusic::sharedMusic() {
+    static SpellMusic* instance = [] {
+        auto* music = new SpellMusic();
+        music->init();
+        return music;
+    }();
+    return instance;
+}
+
+bool SpellMusic::init() {
+    qe::Settings& settings = qe::Settings::shared();
+
+    const std::string bgm = settings.getString(kBgmKey);
+    qe::log("is music on: %s", bgm.c_str());
+    if (bgm.empty()) {
+        setBgMusicOn(true);
+    } else if (bgm == "on") {
+        bgMusicOn = true;
+        qe::log("set to true");
+    } else if (bgm == "off") {
+        bgMusicOn = false;
+        qe::log("set to false");
+    } else {
+        qe::log("%s holds neither \"on\" nor \"off\"; the music switch stays as it was", kBgmKey);
+    }
+    qe::log("%s", bgm == "on" ? "on is on" : "false is false");
+
+    const std::string effect = settings.getString(kEffectKey);
+    qe::log("is effect on: %s", effect.c_str());
+    if (effect.empty()) {
+        setMusicEffectOn(true);
+    } else if (effect == "on") {
+        musicEffectOn = true;
+        qe::log("set to true");
+    } else if (effect == "off") {
+        musicEffectOn = false;
+        qe::log("set to false");
+    } else {
+        qe::log("%s holds neither \"on\" nor \"off\"; the effects switch stays as it was", kEffectKey);
+    }
+
+    qe::AudioEngine& audio = qe::AudioEngine::shared();
+    for (const char* path :
+         {kBgMusic, kBtnVoice, kErrorVoice, kRightVoice, kShowScoreVoice, kTimeoutVoice, kShowBtnVoice})
+        audio.preloadEffect(path);
+
+    if (bgMusicOn)
+        playBgMusic();
+    return true;
+}
+
+void SpellMusic::setBgMusicOn(bool on) {
+    bgMusicOn = on;
+    if (on)
+        playBgMusic();
+    else
+        stopBgMusic();
+    storeSwitch(kBgmKey, on);
+}
+
+void SpellMusic::setMusicEffectOn(bool on) {
+    musicEffectOn = on;
+    storeSwitch(kEffectKey, on);
+}
+
+void SpellMusic::playBgMusic() {
+    if (bgMusicOn)
+        qe::AudioEngine::shared().playMusic(kBgMusic, true);
+}
+
+void SpellMusic::stopBgMusic() {
+    qe::AudioEngine::shared().stopMusic();
+}
+
+void SpellMusic::playEffect(const char* path) {
+    if (musicEffectOn)
+        qe::AudioEngine::shared().playEffect(path);
+}
+
+void SpellMusic::playBtnVoice() {
+    playEffect(kBtnVoice);
+}
+void SpellMusic::playRightVoice() {
+    playEffect(kRightVoice);
+}
+void SpellMusic::playErrorVoice() {
+    playEffect(kErrorVoice);
+}
+void SpellMusic::playTimeoutVoice() {
+    playEffect(kTimeoutVoice);
+}
+void SpellMusic::playShowBtnVoice() {
+    playEffect(kShowBtnVoice);
+}
+void SpellMusic::playShowScoreVoice() {
+    playEffect(kShowScoreVoice);
+}

@@ -1,0 +1,239 @@
+// When call-backs run, and that stopping actions (directly, by removing the node, or by a
+// call-back) drops the ones that have not run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actions/CallBack.h"
+#include "actions/Delay.h"
+#include "actions/MoveBy.h"
+#include "actions/Repeat.h"
+#include "actions/RepeatForever.h"
+#include "actions/Sequence.h"
+#include "actions/Spawn.h"
+#include "support/EngineFixture.h"
+
+namespace qe {
+namespace {
+
+class ActionCallBackTest : public testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        page_ = startPage();
+        node_ = Node::create();
+        keepNode_ = node_;  // some cases take the node off its page
+        page_->addChild(node_);
+    }
+    CallBack* note(const std::string& what) {
+        return CallBack::create([this, what] { calls_.push_back(what); });
+    }
+    Scene* page_ = nullptr;
+    Node* node_ = nullptr;
+    RefPtr<Node> keepNode_;
+    std::vector<std::string> calls_;
+};
+
+TEST_F(ActionCallBackTest, RunsInTheFrameWhereThePartsBeforeItEndAndSeesTheirEndState) {
+    float xAtCall = -1;
+    node_->runAction(Sequence::create(MoveBy::create(0.5f, {10, 0}), CallBack::create([&](Node* n) {
+                                          xAtCall = n->position().x;
+                                          calls_.push_back("done");
+                                      }),
+                                      MoveBy::create(0.5f, {0, 10})));
+    run(0.49f);
+    EXPECT_TRUE(calls_.empty());
+    run(0.02f);
+    ASSERT_EQ(calls_.size(), 1u);
+    EXPECT_FLOAT_EQ(xAtCall, 10);
+    // The part after the call-back already used the 0.01 s left over in that frame.
+    EXPECT_NEAR(node_->position().y, 0.2f, 1e-4f);
+}
+
+TEST_F(ActionCallBackTest, CallBacksRunInSequenceOrder) {
+    node_->runAction(Sequence::create(note("a"), note("b"), Delay::create(0.3f), note("c"),
+                                      Delay::create(0.3f), note("d")));
+    run(0);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"a", "b"}));
+    run(0.29f);
+    EXPECT_EQ(calls_.size(), 2u);
+    run(0.02f);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"a", "b", "c"}));
+    // One long frame crosses the last delay and the last call-back at once.
+    run(5);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(node_->numberOfRunningActions(), 0);
+}
+
+TEST_F(ActionCallBackTest, ALongFrameRunsEveryDueCallBackOfARepeatOnce) {
+    node_->runAction(Repeat::create(Sequence::create(Delay::create(0.1f), note("tick")), 3));
+    run(1);
+    EXPECT_EQ(calls_.size(), 3u);
+}
+
+TEST_F(ActionCallBackTest, WithTheNodeGetsTheNodeItRunsOn) {
+    Node* seen = nullptr;
+    node_->runAction(CallBack::create([&](Node* n) { seen = n; }));
+    run(0);
+    EXPECT_EQ(seen, node_);
+}
+
+struct StopCase {
+    const char* name;
+    void (*stop)(Node* node, Action* action);
+};
+
+class StoppedCallBackTest : public ActionCallBackTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedCallBackTest, PendingCallBackNeverRuns) {
+    Action* action = node_->runAction(Sequence::create(Delay::create(1), note("late")));
+    action->setTag(7);
+    run(0.5f);
+    GetParam().stop(node_, action);
+    run(2);
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(node_->numberOfRunningActions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllWays, StoppedCallBackTest,
+    ::testing::Values(StopCase{"StopAllActions", [](Node* n, Action*) { n->stopAllActions(); }},
+                      StopCase{"StopAction", [](Node* n, Action* a) { n->stopAction(a); }},
+                      StopCase{"StopActionByTag", [](Node* n, Action*) { n->stopActionByTag(7); }},
+                      StopCase{"RemovedWithCleanup", [](Node* n, Action*) { n->removeFromParent(true); }},
+                      StopCase{"Cleanup", [](Node* n, Action*) { n->cleanup(); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ActionCallBackTest, RemovedWithoutCleanupPausesAndResumesWhereItWas) {
+    RefPtr<Node> keep(node_);
+    node_->runAction(Sequence::create(MoveBy::create(1, {10, 0}), note("end")));
+    run(0.5f);
+    node_->removeFromParent(false);
+    run(2);
+    EXPECT_FLOAT_EQ(node_->position().x, 5);
+    EXPECT_TRUE(calls_.empty());
+    page_->addChild(node_);
+    run(0.6f);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"end"}));
+}
+
+TEST_F(ActionCallBackTest, CallBackThatStopsItsNodeDropsTheRestOfItsSequence) {
+    node_->runAction(Sequence::create(note("first"), CallBack::create([](Node* n) { n->stopAllActions(); }),
+                                      note("never")));
+    node_->runAction(Sequence::create(Delay::create(0.1f), note("other action, also stopped")));
+    run(1);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(node_->numberOfRunningActions(), 0);
+}
+
+TEST_F(ActionCallBackTest, CallBackThatRemovesItsOwnNodeFinishesSafely) {
+    Node* child = Node::create();
+    node_->addChild(child);
+    child->runAction(
+        Spawn::create(CallBack::create([](Node* n) { n->removeFromParent(true); }),
+                      RepeatForever::create(Sequence::create(
+                          Delay::create(0.01f), CallBack::create([this] { calls_.push_back("x"); })))));
+    run(0.05f);
+    run(0.05f);
+    ReleasePool::shared().drain();
+    EXPECT_TRUE(node_->children().empty());
+    EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(ActionCallBackTest, CallBackThatStopsAnotherNodesActionsDropsThemInTheSameFrame) {
+    Node* other = Node::create();
+    page_->addChild(other);
+    node_->runAction(CallBack::create([other] { other->stopAllActions(); }));
+    other->runAction(note("other"));
+    run(0);
+    EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(ActionCallBackTest, ActionStartedFromACallBackBeginsInTheNextFrame) {
+    node_->runAction(CallBack::create([this](Node* n) { n->runAction(MoveBy::create(1, {10, 0})); }));
+    run(0.5f);
+    EXPECT_FLOAT_EQ(node_->position().x, 0);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(node_->position().x, 5);
+}
+
+TEST_F(ActionCallBackTest, OffStageNodeHoldsItsActionsUntilItEnters) {
+    Node* loose = Node::create();
+    loose->runAction(Sequence::create(Delay::create(0.1f), note("ran")));
+    run(1);
+    EXPECT_TRUE(calls_.empty());
+    page_->addChild(loose);
+    run(0.2f);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"ran"}));
+}
+
+TEST_F(ActionCallBackTest, RunningActionKeepsItsTargetAlive) {
+    struct Probe : Node {
+        bool* gone;
+        ~Probe() override { *gone = true; }
+    };
+    bool gone = false;
+    auto* probe = new Probe();
+    probe->gone = &gone;
+    page_->addChild(probe);
+    probe->release();
+    probe->runAction(Sequence::create(Delay::create(0.5f), note("end")));
+    probe->removeFromParent(false);  // off stage, paused, but still referenced by its action
+    run(0);
+    EXPECT_FALSE(gone);
+    probe->stopAllActions();
+    EXPECT_TRUE(gone);
+}
+
+}  // namespace
+}  // namespace qe
+
+namespace qe {
+namespace {
+
+using ActionManagerTest = testing::EngineFixture;
+
+TEST_F(ActionManagerTest, OneActionCannotRunOnTwoNodes) {
+    Scene* page = startPage();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    page->addChild(a);
+    page->addChild(b);
+    Action* move = MoveBy::create(1, {10, 0});
+    a->runAction(move);
+    b->runAction(move);
+    EXPECT_TRUE(log_->contains("already runs on a node"));
+    run(1);
+    EXPECT_FLOAT_EQ(a->position().x, 10);
+    EXPECT_FLOAT_EQ(b->position().x, 0);
+}
+
+TEST_F(ActionManagerTest, FinishedActionCanRunAgain) {
+    Scene* page = startPage();
+    Node* a = Node::create();
+    page->addChild(a);
+    RefPtr<Action> move(MoveBy::create(1, {10, 0}));
+    a->runAction(move);
+    run(1.5f);
+    a->runAction(move);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(a->position().x, 15);
+}
+
+TEST_F(ActionManagerTest, ActionsByTag) {
+    Scene* page = startPage();
+    Node* a = Node::create();
+    page->addChild(a);
+    Action* slow = a->runAction(MoveBy::create(10, {10, 0}));
+    slow->setTag(3);
+    a->runAction(Delay::create(10));
+    EXPECT_EQ(a->getActionByTag(3), slow);
+    EXPECT_EQ(a->numberOfRunningActions(), 2);
+    a->stopActionByTag(3);
+    EXPECT_EQ(a->getActionByTag(3), nullptr);
+    EXPECT_EQ(a->numberOfRunningActions(), 1);
+}
+
+}  // namespace
+}  // namespace qe

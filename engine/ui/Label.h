@@ -1,0 +1,83 @@
+// Text in a TrueType font, optionally wrapped in a box with alignment.
+//
+// Anchor (0.5, 0.5). The content size is the box when one is set, else the rendered text
+// (the height of one line, a line holding only a blank included, is the font's line
+// height). The font name goes through the asset alias table; characters the font lacks
+// come from the CJK fallback face, which also stands in for a missing font (logged once).
+// The text is rendered in white into a texture at the output's pixel size, once per change
+// of text, font, size, box or output scale, and tinted with the node's colour when drawn.
+#pragma once
+
+#include <string>
+
+#include "base/RefPtr.h"
+#include "render/TextLayout.h"
+#include "render/Texture.h"
+#include "scene/Node.h"
+
+namespace qe {
+
+class Label : public Node {
+public:
+    // `fontSize` in points.
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize);
+    // With a box of `dimensions` points; a zero height grows with the wrapped text, a zero
+    // width means no box.
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
+                         Size dimensions, TextHAlign hAlign = TextHAlign::Center,
+                         TextVAlign vAlign = TextVAlign::Top);
+
+    bool init() override;
+    bool init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
+              TextHAlign hAlign, TextVAlign vAlign);
+    const char* engineClass() const override { return "Label"; }
+
+    // UTF-8 text; "\n" breaks lines.
+    void setString(const std::string& text);
+    const std::string& string() const { return text_; }
+    void setFontName(const std::string& fontName);
+    const std::string& fontName() const { return fontName_; }
+    // Points.
+    void setFontSize(float size);
+    float fontSize() const { return fontSize_; }
+    // The text box in points; (0, 0) for none.
+    void setDimensions(Size dimensions);
+    Size dimensions() const { return dimensions_; }
+    void setHorizontalAlignment(TextHAlign align);
+    void setVerticalAlignment(TextVAlign align);
+    TextHAlign horizontalAlignment() const { return hAlign_; }
+    TextVAlign verticalAlignment() const { return vAlign_; }
+
+    // Lines after wrapping, at the scale last laid out for.
+    int lineCount() const { return static_cast<int>(layout_.lines().size()); }
+    const TextLayout& layout() const { return layout_; }
+    // Whether the fallback face set any character (or stood in for a missing font).
+    bool usesFallbackFont() const { return usesFallback_; }
+    // The text as rendered: its size in points (may exceed a box it overflows).
+    Size textSize() const;
+    // How often the text was rendered into a texture (for tests of caching).
+    int renderCount() const { return renderCount_; }
+
+    void draw(Renderer& renderer, const Affine& nodeToWorld) override;
+
+private:
+    // Lays the text out for `pixelsPerPoint` and sets the content size.
+    void relayout(float pixelsPerPoint);
+    void render();
+
+    std::string text_;
+    std::string fontName_;
+    float fontSize_ = 12;
+    Size dimensions_;
+    TextHAlign hAlign_ = TextHAlign::Center;
+    TextVAlign vAlign_ = TextVAlign::Top;
+
+    TextLayout layout_;
+    float layoutScale_ = 0;  // pixels per point the layout was made for
+    bool usesFallback_ = false;
+    bool textureStale_ = true;
+    RefPtr<Texture> texture_;
+    int renderCount_ = 0;
+};
+
+}  // namespace qe

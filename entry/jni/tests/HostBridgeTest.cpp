@@ -1,0 +1,206 @@
+// The phone host's bridges in a real JVM: KvAppInfo and KvRate must reach the host
+// activity's static methods once per call, and a missing class or method must be silent.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/KvAppInfo.h"
+#include "app/KvHostActivity.h"
+#include "app/KvLeaderboard.h"
+#include "app/KvRate.h"
+#include "app/KvShare.h"
+#include "base/Log.h"
+#include "jni/JavaBridge.h"
+
+// Sanitizer builds: the VM handles its own SIGSEGV (null checks, safepoints), so the
+// sanitizer must leave that signal to it; and what the VM allocates for its own life is not
+// ours to account for. Unused in other builds.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n";
+}
+
+namespace {
+
+// One VM per process (the JDK allows no second one); made on first use.
+JavaVM* testVm() {
+    static JavaVM* vm = [] {
+        std::string classPath = std::string("-Djava.class.path=") + QUORBLE_JNI_TEST_CLASSES;
+        JavaVMOption options[2];
+        options[0].optionString = classPath.data();
+        options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = 2;
+        args.options = options;
+        args.ignoreUnrecognized = JNI_FALSE;
+        JavaVM* created = nullptr;
+        JNIEnv* env = nullptr;
+        const jint result = JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args);
+        return result == JNI_OK ? created : nullptr;
+    }();
+    return vm;
+}
+
+JNIEnv* testEnv() {
+    void* env = nullptr;
+    testVm()->GetEnv(&env, JNI_VERSION_1_4);
+    return static_cast<JNIEnv*>(env);
+}
+
+class HostBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(testVm(), nullptr) << "the JVM did not start";
+        log_ = std::make_shared<qe::MemoryLogSink>();
+        qe::setLogSink(log_);
+        // Exactly what the host's System.loadLibrary does.
+        ASSERT_EQ(JNI_OnLoad(testVm(), nullptr), JNI_VERSION_1_4);
+        KvHostActivity::setClassPath(nullptr);
+        setCount("cn/mavo/bramble/Quillet", "exitCalls", 0);
+        setCount("cn/mavo/bramble/Quillet", "marketCalls", 0);
+        setCount("cn/mavo/bramble/test/WithoutHostMethods", "calls", 0);
+        setCount("cn/mavo/bramble/test/ThrowingHost", "calls", 0);
+    }
+    void TearDown() override {
+        KvHostActivity::setClassPath(nullptr);
+        qe::setLogSink(nullptr);
+        EXPECT_FALSE(testEnv()->ExceptionCheck()) << "a Java exception was left pending";
+        testEnv()->ExceptionClear();
+    }
+
+    static int count(const char* classPath, const char* field) {
+        JNIEnv* env = testEnv();
+        jclass cls = env->FindClass(classPath);
+        if (!cls) {
+            env->ExceptionClear();
+            ADD_FAILURE() << "test class missing: " << classPath;
+            return -1;
+        }
+        const jint value = env->GetStaticIntField(cls, env->GetStaticFieldID(cls, field, "I"));
+        env->DeleteLocalRef(cls);
+        return value;
+    }
+    static void setCount(const char* classPath, const char* field, int value) {
+        JNIEnv* env = testEnv();
+        jclass cls = env->FindClass(classPath);
+        ASSERT_NE(cls, nullptr) << classPath;
+        env->SetStaticIntField(cls, env->GetStaticFieldID(cls, field, "I"), value);
+        env->DeleteLocalRef(cls);
+    }
+
+    std::shared_ptr<qe::MemoryLogSink> log_;
+};
+
+TEST_F(HostBridgeTest, LibraryLoadHandsTheVmToTheEngine) {
+    EXPECT_EQ(qe::JavaBridge::javaVM(), testVm());
+    EXPECT_EQ(qe::JavaBridge::currentEnv(), testEnv());
+    EXPECT_STREQ(KvHostActivity::classPath(), "cn/mavo/bramble/Quillet");
+}
+
+// The host loads the library with System.load; the VM itself then calls our JNI_OnLoad and
+// must accept the version it returns.
+TEST_F(HostBridgeTest, JavaLoadingTheLibraryHandsOverTheVm) {
+    qe::JavaBridge::setJavaVM(nullptr);
+    JNIEnv* env = testEnv();
+    jclass system = env->FindClass("java/lang/System");
+    ASSERT_NE(system, nullptr);
+    jmethodID load = env->GetStaticMethodID(system, "load", "(Ljava/lang/String;)V");
+    ASSERT_NE(load, nullptr);
+    jstring path = env->NewStringUTF(QUORBLE_JNI_LIBRARY);
+    env->CallStaticVoidMethod(system, load, path);
+    const bool threw = env->ExceptionCheck();
+    if (threw)
+        env->ExceptionDescribe();
+    env->DeleteLocalRef(path);
+    env->DeleteLocalRef(system);
+    ASSERT_FALSE(threw);
+    EXPECT_EQ(qe::JavaBridge::javaVM(), testVm());
+    KvAppInfo::exitGame();
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 1);
+}
+
+TEST_F(HostBridgeTest, ExitAndRateReachTheHostActivityOnceEach) {
+    KvAppInfo::exitGame();
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 1);
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "marketCalls"), 0);
+
+    KvRate rate;
+    rate.go_to_ios_rate_page("store-id-not-used");
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 1);
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "marketCalls"), 1);
+
+    rate.goToRatePage(nullptr);
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "marketCalls"), 2);
+    EXPECT_TRUE(log_->lines().empty());
+}
+
+TEST_F(HostBridgeTest, MissingHostClassOrMethodIsSilent) {
+    // A class that is not there, and one whose methods have other signatures (an int
+    // argument; an instance method).
+    for (const char* path : {"cn/mavo/bramble/Nowhere", "cn/mavo/bramble/test/WithoutHostMethods"}) {
+        SCOPED_TRACE(path);
+        KvHostActivity::setClassPath(path);
+        KvAppInfo::exitGame();
+        KvRate().go_to_ios_rate_page("id");
+        EXPECT_FALSE(testEnv()->ExceptionCheck());
+        EXPECT_TRUE(log_->lines().empty());
+    }
+    EXPECT_EQ(count("cn/mavo/bramble/test/WithoutHostMethods", "calls"), 0);
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 0);
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "marketCalls"), 0);
+
+    qe::JavaBridge::StaticMethod method;
+    EXPECT_FALSE(qe::JavaBridge::lookUpStaticMethod(method, "cn/mavo/bramble/Quillet", "exitGame", "(I)V"));
+    EXPECT_FALSE(method);
+    EXPECT_TRUE(qe::JavaBridge::lookUpStaticMethod(method, "cn/mavo/bramble/Quillet", "exitGame", "()V"));
+    EXPECT_TRUE(method);
+}
+
+TEST_F(HostBridgeTest, ThrowingHostMethodIsClearedAndTheGameGoesOn) {
+    KvHostActivity::setClassPath("cn/mavo/bramble/test/ThrowingHost");
+    KvAppInfo::exitGame();
+    EXPECT_FALSE(testEnv()->ExceptionCheck());
+    KvRate().go_to_ios_rate_page("id");
+    EXPECT_FALSE(testEnv()->ExceptionCheck());
+    EXPECT_EQ(count("cn/mavo/bramble/test/ThrowingHost", "calls"), 2);
+    EXPECT_TRUE(log_->contains("cn/mavo/bramble/test/ThrowingHost.exitGame() threw"));
+    EXPECT_TRUE(log_->contains("cn/mavo/bramble/test/ThrowingHost.goToAppMarket() threw"));
+}
+
+TEST_F(HostBridgeTest, AThreadTheVmDoesNotKnowIsAttachedForTheCall) {
+    std::thread([] { KvAppInfo::exitGame(); }).join();
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 1);
+}
+
+// The test's main thread never returns to Java, so a class reference that a call kept would
+// pile up here; the checked JNI mode warns once they pass the frame's capacity.
+TEST_F(HostBridgeTest, EachCallReleasesItsClassReference) {
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < 200; ++i)
+        KvAppInfo::exitGame();
+    for (int i = 0; i < 200; ++i)
+        KvRate().go_to_ios_rate_page("id");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("local refs"), std::string::npos) << printed;
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 200);
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "marketCalls"), 200);
+}
+
+TEST_F(HostBridgeTest, LeaderboardAndShareStayUnavailableOnThePhoneHost) {
+    EXPECT_FALSE(KvLeaderboard::isGameCenterAPIAvailable());
+    KvLeaderboard::auth();
+    KvLeaderboard::submitScore("spell_four_letter_words", 12);
+    KvLeaderboard::showLeaderboard("spell_four_letter_words");
+    EXPECT_FALSE(KvShare::available());
+    KvShare::share("text");
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 0);
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "marketCalls"), 0);
+}
+
+}  // namespace
