@@ -198,8 +198,9 @@ public:
     // For derived nodes whose look changed (text, picture).
     static void markChanged() { changed_ = true; }
 
-    // Recomputes displayed opacity/colour from the parent; called from visit().
+    // Recomputes displayed opacity/colour of this subtree from what the parent passes on.
     void updateDisplayed(std::uint8_t parentOpacity, Color3B parentColor);
+    void refreshDisplayed();
     // For schedule helpers. `repeat` -1 = forever.
     void scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval, int repeat);
     void unscheduleKeyed(const std::string& key);
