@@ -174,17 +174,13 @@ void Node::setOpacity(std::uint8_t opacity) {
         return;
     opacity_ = opacity;
     changed_ = true;
-    const std::uint8_t parentOpacity = parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255;
-    const Color3B parentColor =
-        parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::kWhite;
-    updateDisplayed(parentOpacity, parentColor);
+    refreshDisplayed();
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     cascadeOpacity_ = enabled;
     changed_ = true;
-    updateDisplayed(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255,
-                    parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::kWhite);
+    refreshDisplayed();
 }
 
 void Node::setColor(Color3B color) {
@@ -192,13 +188,16 @@ void Node::setColor(Color3B color) {
         return;
     color_ = color;
     changed_ = true;
-    updateDisplayed(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255,
-                    parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::kWhite);
+    refreshDisplayed();
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     cascadeColor_ = enabled;
     changed_ = true;
+    refreshDisplayed();
+}
+
+void Node::refreshDisplayed() {
     updateDisplayed(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255,
                     parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::kWhite);
 }
@@ -253,8 +252,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->parent_ = this;
     ++transformEpoch_;
     insertChild(child);
-    child->updateDisplayed(cascadeOpacity_ ? displayedOpacity_ : 255,
-                           cascadeColor_ ? displayedColor_ : Color3B::kWhite);
+    child->refreshDisplayed();
     changed_ = true;
     if (running_) {
         child->onEnter();

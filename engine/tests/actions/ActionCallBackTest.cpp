@@ -237,3 +237,31 @@ TEST_F(ActionManagerTest, ActionsByTag) {
 
 }  // namespace
 }  // namespace qe
+
+namespace qe {
+namespace {
+
+using ActionOrderTest = testing::EngineFixture;
+
+// Call-backs of different nodes due in the same frame run in the order the nodes got
+// their actions, not in an order that depends on where the nodes sit in memory.
+TEST_F(ActionOrderTest, SameFrameCallBacksRunInOrderOfStart) {
+    Scene* page = startPage();
+    std::vector<int> order;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 64; ++i) {
+        nodes.push_back(Node::create());
+        page->addChild(nodes.back());
+    }
+    for (int i = 63; i >= 0; --i) {
+        nodes[static_cast<std::size_t>(i)]->runAction(
+            Sequence::create(Delay::create(0.5f), CallBack::create([&order, i] { order.push_back(i); })));
+    }
+    run(1);
+    ASSERT_EQ(order.size(), 64u);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        EXPECT_EQ(order[k], 63 - static_cast<int>(k));
+}
+
+}  // namespace
+}  // namespace qe
