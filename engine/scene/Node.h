@@ -8,7 +8,8 @@
 // z-order, then order of arrival.
 //
 // Ownership: a parent retains its children. A running action retains its target. The
-// scheduler does not retain a node; a node's timers die with it.
+// scheduler retains a node only while one of its callbacks runs; a node's timers die with
+// it.
 //
 // Stage: a node is "running" between onEnter() and onExit(), i.e. while it belongs to the
 // page the director shows. Off stage its actions and timers are paused, not dropped;
@@ -47,6 +48,8 @@ public:
     Vec2 position() const { return position_; }
     void setPosition(Vec2 position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     // Anchor as a fraction of the content size.
     Vec2 anchorPoint() const { return anchor_; }
     void setAnchorPoint(Vec2 anchor);
