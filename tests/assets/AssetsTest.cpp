@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "platform/FileUtils.h"
+#include "ui/SpriteFrame.h"
+#include "ui/SpriteFrameCache.h"
 
 namespace fs = std::filesystem;
 
@@ -296,50 +298,40 @@ TEST_F(AssetTree, TileLettersStayReadableAndPressedTilesLookPressed) {
     }
 }
 
-TEST_F(AssetTree, FlashSheetFramesLieInsideTheirTexture) {
-    tinyxml2::XMLDocument doc;
-    ASSERT_EQ(doc.LoadFile(full("c/effect/flash.plist").c_str()), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* root = doc.RootElement();
-    ASSERT_NE(root, nullptr);
-    ASSERT_STREQ(root->Name(), "spritesheet");
-    const char* texture = root->Attribute("texture");
-    ASSERT_NE(texture, nullptr);
-    EXPECT_STREQ(texture, "c/effect/flash.png");
-    Picture sheet(full(texture));
-    ASSERT_NE(sheet.s, nullptr);
-    std::map<std::string, SDL_Rect> frames;
-    for (auto* f = root->FirstChildElement("frame"); f; f = f->NextSiblingElement("frame")) {
-        SDL_Rect r{f->IntAttribute("x", -1), f->IntAttribute("y", -1), f->IntAttribute("w", 0),
-                   f->IntAttribute("h", 0)};
-        const char* n = f->Attribute("name");
-        ASSERT_NE(n, nullptr);
-        frames[n] = r;
-    }
+TEST_F(AssetTree, FlashSheetLoadsEveryFrameTheTileAnimationPlays) {
+    // Through the engine's own loader, as the tile does: it skips frames outside the
+    // picture, so a frame that is missing here would be missing in the game.
+    qe::SpriteFrameCache& cache = qe::SpriteFrameCache::shared();
+    cache.clear();
+    ASSERT_TRUE(cache.addSpriteSheet("c/effect/flash.plist", "c/effect/flash.png"));
+    std::vector<qe::SpriteFrame*> frames;
     for (int i = 1; i <= 7; ++i) {
-        const std::string n = "effect_flash_" + std::to_string(i) + ".png";
-        SCOPED_TRACE(n);
-        ASSERT_TRUE(frames.count(n));
-        const SDL_Rect r = frames[n];
-        EXPECT_GE(r.x, 0);
-        EXPECT_GE(r.y, 0);
-        EXPECT_LE(r.x + r.w, sheet.w());
-        EXPECT_LE(r.y + r.h, sheet.h());
-        EXPECT_EQ(r.w, 118);
-        EXPECT_EQ(r.h, 118);
+        const std::string name = "effect_flash_" + std::to_string(i) + ".png";
+        SCOPED_TRACE(name);
+        qe::SpriteFrame* f = cache.frame(name);
+        ASSERT_NE(f, nullptr);
+        // A frame covers the tile exactly, as the resting overlay does.
+        EXPECT_EQ(f->rect().size.width, 118);
+        EXPECT_EQ(f->rect().size.height, 118);
+        frames.push_back(f);
     }
-    // The sweep is visible in the middle of the flash: some pixel of frame 4 is brighter
-    // and more opaque than anything in the resting overlay.
-    Picture rest(full("c/effect/effect_layer.png"));
+    cache.clear();
+
+    // The sweep shows in the middle of the flash: some pixel of frame 4 is far more
+    // opaque than anything in the resting overlay, which the last frame returns to.
+    Picture sheet(full("c/effect/flash.png")), rest(full("c/effect/effect_layer.png"));
+    ASSERT_NE(sheet.s, nullptr);
     ASSERT_NE(rest.s, nullptr);
-    int restMax = 0, flashMax = 0;
-    for (int y = 0; y < rest.h(); ++y)
-        for (int x = 0; x < rest.w(); ++x)
-            restMax = std::max<int>(restMax, rest.at(x, y)[3]);
-    const SDL_Rect mid = frames["effect_flash_4.png"];
-    for (int y = mid.y; y < mid.y + mid.h; ++y)
-        for (int x = mid.x; x < mid.x + mid.w; ++x)
-            flashMax = std::max<int>(flashMax, sheet.at(x, y)[3]);
-    EXPECT_GT(flashMax, restMax + 100);
+    auto maxAlpha = [](const Picture& p, const qe::Rect& r) {
+        int m = 0;
+        for (int y = static_cast<int>(r.origin.y); y < static_cast<int>(r.maxY()); ++y)
+            for (int x = static_cast<int>(r.origin.x); x < static_cast<int>(r.maxX()); ++x)
+                m = std::max<int>(m, p.at(x, y)[3]);
+        return m;
+    };
+    const int resting = maxAlpha(rest, qe::Rect(0, 0, 118, 118));
+    EXPECT_GT(maxAlpha(sheet, frames[3]->rect()), resting + 100);
+    EXPECT_EQ(maxAlpha(sheet, frames[6]->rect()), resting);
 }
 
 // ---- Fonts ------------------------------------------------------------------------------
