@@ -22,7 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ReleasePool.h"
 #include "platform/FileUtils.h"
+#include "render/OffscreenRenderer.h"
+#include "ui/Label.h"
 #include "ui/SpriteFrame.h"
 #include "ui/SpriteFrameCache.h"
 
@@ -296,6 +299,48 @@ TEST_F(AssetTree, TileLettersStayReadableAndPressedTilesLookPressed) {
             ++topDown;
         EXPECT_EQ(topDown, topNormal + 1);
     }
+}
+
+// A tile draws its letter with the tile-letter font at 120 points per 118-pixel tile,
+// the label's anchor (0.5, 0.38) on the tile's centre. Drawn by the engine itself, every
+// letter a word can hold must land on the tile's face (inside its rounded body, above
+// the darker lower edge).
+TEST_F(AssetTree, TileLettersStayOnTheTileFace) {
+    qe::OffscreenRenderer renderer(qe::Size(300, 300), 1);
+    ASSERT_TRUE(renderer.ok());
+    renderer.setClearColor(qe::Color4F(1, 1, 1, 1));
+    for (const char* letters : {"abcdefghijklm", "nopqrstuvwxyz", "AQJW"}) {
+        for (const char* c = letters; *c; ++c) {
+            SCOPED_TRACE(std::string(1, *c));
+            qe::Label* label = qe::Label::create(std::string(1, *c), "fonts/Copperplate.ttf", 120);
+            ASSERT_NE(label, nullptr);
+            label->retain();
+            label->setAnchorPoint(qe::Vec2(0.5f, 0.38f));
+            label->setColor(qe::Color3B(0, 0, 0));
+            label->setPosition(150, 150);
+            renderer.beginFrame();
+            label->visit(renderer, qe::Affine::identity());
+            renderer.endFrame();
+            label->release();
+            int top = 300, bottom = -1, left = 300, right = -1;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 300; ++x)
+                    if (renderer.pixel(x, y).r < 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(bottom, 0) << "nothing drawn";
+            // The tile spans 91..209 around the centre 150; its face lies 3 pixels inside
+            // that and ends above the 7-pixel lower edge: 94..199.
+            EXPECT_GE(top, 96);
+            EXPECT_LE(bottom, 199);
+            EXPECT_GE(left, 96);
+            EXPECT_LE(right, 204);
+        }
+    }
+    qe::ReleasePool::shared().drain();
 }
 
 TEST_F(AssetTree, FlashSheetLoadsEveryFrameTheTileAnimationPlays) {
