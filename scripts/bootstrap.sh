@@ -24,6 +24,8 @@ packages=(
 
 missing=()
 for p in "${packages[@]}"; do
+  # A Node.js installed from elsewhere brings its own npm, which Debian's npm package conflicts with.
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then

@@ -1,9 +1,9 @@
 #include "actions/ActionManager.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "actions/Action.h"
+#include "base/Log.h"
 #include "scene/Node.h"
 
 namespace qe {
@@ -13,8 +13,15 @@ ActionManager::~ActionManager() {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    assert(action && target && "addAction needs an action and a target");
-    assert(!action->target() && "this action already runs; create another one");
+    if (!action || !target) {
+        log("ActionManager: addAction needs an action and a target; nothing started");
+        return;
+    }
+    if (action->target()) {
+        // One action object holds one run's state; sharing it would mix two targets.
+        log("ActionManager: this action already runs on a node; create another one for each node");
+        return;
+    }
     auto& entry = entries_[target];
     if (!entry) {
         entry = std::make_shared<Entry>();

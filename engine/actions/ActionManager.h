@@ -25,7 +25,8 @@ public:
     ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
 
-    // Starts `action` on `target` (retaining both). Asserts when the action already runs.
+    // Starts `action` on `target` (retaining both). An action that already runs is refused
+    // with a log line: create one action per node.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);

@@ -80,6 +80,22 @@ void BM_WorldTransformOfMovingChain(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldTransformOfMovingChain);
 
+// The same chain standing still: hit tests between changes reuse the cached transforms.
+void BM_WorldTransformOfStillChain(benchmark::State& state) {
+    qe::Scene* page = freshPage();
+    qe::Node* parent = page;
+    for (int i = 0; i < 10; ++i) {
+        qe::Node* node = qe::Node::create();
+        node->setPosition(1, 1);
+        parent->addChild(node);
+        parent = node;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parent->convertToNodeSpace({1, 1}));
+    qe::Director::shared().reset();
+}
+BENCHMARK(BM_WorldTransformOfStillChain);
+
 class Passer : public qe::Layer {
 public:
     static Passer* create() { return qe::createAutoreleased<Passer>(); }

@@ -324,8 +324,9 @@ void Director::deliverInput() {
             continue;
         Scene* top = running_.get();
         keyDispatcher_.dispatch(event.key, [top](KeyHandler* handler) {
+            // Layers belong to a page; other handlers (tools of the host) hear every key.
             auto* layer = dynamic_cast<Layer*>(handler);
-            return layer && layer->root() == top;
+            return !layer || layer->root() == top;
         });
     }
 }

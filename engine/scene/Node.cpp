@@ -33,6 +33,8 @@ Node* Node::create() {
 }
 
 Node::~Node() {
+    if (!children_.empty())
+        ++transformEpoch_;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -45,6 +47,7 @@ Node::~Node() {
 
 void Node::transformChanged() {
     localDirty_ = true;
+    ++transformEpoch_;
     changed_ = true;
 }
 
@@ -123,11 +126,21 @@ const Affine& Node::nodeToParentTransform() const {
     return localTransform_;
 }
 
-Affine Node::nodeToWorldTransform() const {
-    Affine t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_)
-        t = p->nodeToParentTransform() * t;
-    return t;
+const Affine& Node::nodeToWorldTransform() const {
+    if (worldEpoch_ != transformEpoch_) {
+        worldTransform_ =
+            parent_ ? parent_->nodeToWorldTransform() * nodeToParentTransform() : nodeToParentTransform();
+        worldEpoch_ = transformEpoch_;
+    }
+    return worldTransform_;
+}
+
+const Affine& Node::worldToNodeTransform() const {
+    if (inverseWorldEpoch_ != transformEpoch_) {
+        inverseWorldTransform_ = nodeToWorldTransform().inverted();
+        inverseWorldEpoch_ = transformEpoch_;
+    }
+    return inverseWorldTransform_;
 }
 
 Rect Node::boundingBox() const {
@@ -161,17 +174,13 @@ void Node::setOpacity(std::uint8_t opacity) {
         return;
     opacity_ = opacity;
     changed_ = true;
-    const std::uint8_t parentOpacity = parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255;
-    const Color3B parentColor =
-        parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::kWhite;
-    updateDisplayed(parentOpacity, parentColor);
+    refreshDisplayed();
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     cascadeOpacity_ = enabled;
     changed_ = true;
-    updateDisplayed(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255,
-                    parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::kWhite);
+    refreshDisplayed();
 }
 
 void Node::setColor(Color3B color) {
@@ -179,13 +188,16 @@ void Node::setColor(Color3B color) {
         return;
     color_ = color;
     changed_ = true;
-    updateDisplayed(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255,
-                    parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::kWhite);
+    refreshDisplayed();
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     cascadeColor_ = enabled;
     changed_ = true;
+    refreshDisplayed();
+}
+
+void Node::refreshDisplayed() {
     updateDisplayed(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255,
                     parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::kWhite);
 }
@@ -224,8 +236,10 @@ void Node::addChild(Node* child, int z, int tag) {
     }
     assert(!child->parent_ && "addChild: the node already has a parent; remove it from there first");
     assert(child != this && "addChild: a node cannot be its own child");
-    if (child->parent_ || child == this)
+    if (child->parent_ || child == this) {
+        log("Node: addChild of a node that already has a parent (or is this node) ignored; remove it first");
         return;
+    }
     if (visiting_) {
         log("Node: a child was added while its parent draws; change the tree from an update, action or "
             "touch handler instead");
@@ -236,9 +250,9 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->arrival_ = nextArrival_++;
     child->parent_ = this;
+    ++transformEpoch_;
     insertChild(child);
-    child->updateDisplayed(cascadeOpacity_ ? displayedOpacity_ : 255,
-                           cascadeColor_ ? displayedColor_ : Color3B::kWhite);
+    child->refreshDisplayed();
     changed_ = true;
     if (running_) {
         child->onEnter();
@@ -260,6 +274,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         return;  // already taken out by its own onExit
     children_.erase(it);
     child->parent_ = nullptr;
+    ++transformEpoch_;
     child->updateDisplayed(255, Color3B::kWhite);
     changed_ = true;
     child->release();

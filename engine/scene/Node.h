@@ -8,7 +8,8 @@
 // z-order, then order of arrival.
 //
 // Ownership: a parent retains its children. A running action retains its target. The
-// scheduler does not retain a node; a node's timers die with it.
+// scheduler retains a node only while one of its callbacks runs; a node's timers die with
+// it.
 //
 // Stage: a node is "running" between onEnter() and onExit(), i.e. while it belongs to the
 // page the director shows. Off stage its actions and timers are paused, not dropped;
@@ -47,6 +48,8 @@ public:
     Vec2 position() const { return position_; }
     void setPosition(Vec2 position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     // Anchor as a fraction of the content size.
     Vec2 anchorPoint() const { return anchor_; }
     void setAnchorPoint(Vec2 anchor);
@@ -120,9 +123,10 @@ public:
     // ---- Transforms (cached; recomputed only after a change) ---------------------------
     const Affine& nodeToParentTransform() const;
     Affine parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
-    // Through every ancestor up to the root.
-    Affine nodeToWorldTransform() const;
-    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+    // Through every ancestor up to the root. Cached until any node's transform or any
+    // parent link changes, so repeated hit tests between changes cost nothing.
+    const Affine& nodeToWorldTransform() const;
+    const Affine& worldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
     // The node's rectangle (0, 0, content size) in its parent's coordinates.
@@ -197,8 +201,9 @@ public:
     // For derived nodes whose look changed (text, picture).
     static void markChanged() { changed_ = true; }
 
-    // Recomputes displayed opacity/colour from the parent; called from visit().
+    // Recomputes displayed opacity/colour of this subtree from what the parent passes on.
     void updateDisplayed(std::uint8_t parentOpacity, Color3B parentColor);
+    void refreshDisplayed();
     // For schedule helpers. `repeat` -1 = forever.
     void scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval, int repeat);
     void unscheduleKeyed(const std::string& key);
@@ -239,6 +244,10 @@ private:
 
     mutable Affine localTransform_;
     mutable bool localDirty_ = true;
+    mutable Affine worldTransform_, inverseWorldTransform_;
+    // The world caches hold for this value of transformEpoch_ (0: never computed).
+    mutable std::uint64_t worldEpoch_ = 0, inverseWorldEpoch_ = 0;
+    static inline std::uint64_t transformEpoch_ = 1;
 
     static inline bool changed_ = true;
     static inline std::uint64_t nextArrival_ = 0;

@@ -188,3 +188,80 @@ TEST_F(ActionCallBackTest, RunningActionKeepsItsTargetAlive) {
 
 }  // namespace
 }  // namespace qe
+
+namespace qe {
+namespace {
+
+using ActionManagerTest = testing::EngineFixture;
+
+TEST_F(ActionManagerTest, OneActionCannotRunOnTwoNodes) {
+    Scene* page = startPage();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    page->addChild(a);
+    page->addChild(b);
+    Action* move = MoveBy::create(1, {10, 0});
+    a->runAction(move);
+    b->runAction(move);
+    EXPECT_TRUE(log_->contains("already runs on a node"));
+    run(1);
+    EXPECT_FLOAT_EQ(a->position().x, 10);
+    EXPECT_FLOAT_EQ(b->position().x, 0);
+}
+
+TEST_F(ActionManagerTest, FinishedActionCanRunAgain) {
+    Scene* page = startPage();
+    Node* a = Node::create();
+    page->addChild(a);
+    RefPtr<Action> move(MoveBy::create(1, {10, 0}));
+    a->runAction(move);
+    run(1.5f);
+    a->runAction(move);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(a->position().x, 15);
+}
+
+TEST_F(ActionManagerTest, ActionsByTag) {
+    Scene* page = startPage();
+    Node* a = Node::create();
+    page->addChild(a);
+    Action* slow = a->runAction(MoveBy::create(10, {10, 0}));
+    slow->setTag(3);
+    a->runAction(Delay::create(10));
+    EXPECT_EQ(a->getActionByTag(3), slow);
+    EXPECT_EQ(a->numberOfRunningActions(), 2);
+    a->stopActionByTag(3);
+    EXPECT_EQ(a->getActionByTag(3), nullptr);
+    EXPECT_EQ(a->numberOfRunningActions(), 1);
+}
+
+}  // namespace
+}  // namespace qe
+
+namespace qe {
+namespace {
+
+using ActionOrderTest = testing::EngineFixture;
+
+// Call-backs of different nodes due in the same frame run in the order the nodes got
+// their actions, not in an order that depends on where the nodes sit in memory.
+TEST_F(ActionOrderTest, SameFrameCallBacksRunInOrderOfStart) {
+    Scene* page = startPage();
+    std::vector<int> order;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 64; ++i) {
+        nodes.push_back(Node::create());
+        page->addChild(nodes.back());
+    }
+    for (int i = 63; i >= 0; --i) {
+        nodes[static_cast<std::size_t>(i)]->runAction(
+            Sequence::create(Delay::create(0.5f), CallBack::create([&order, i] { order.push_back(i); })));
+    }
+    run(1);
+    ASSERT_EQ(order.size(), 64u);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        EXPECT_EQ(order[k], 63 - static_cast<int>(k));
+}
+
+}  // namespace
+}  // namespace qe

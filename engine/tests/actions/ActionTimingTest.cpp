@@ -182,6 +182,25 @@ const std::vector<ActionCase>& cases() {
          noSetup,
          -1,
          {{0.25f, Prop::Rotation, 45}, {10.25f, Prop::Rotation, 1845}}},
+        // Seven swings of 0.06 s and a 5-s rest, without end: the timed page's check button.
+        {"RepeatForeverOfSwingsAndRest",
+         [] {
+             std::vector<Action*> steps;
+             for (float angle : {6.0f, -6.0f, 6.0f, -6.0f, 6.0f, -6.0f, 0.0f}) {
+                 steps.push_back(RotateTo::create(0.06f, angle));
+             }
+             steps.push_back(Delay::create(5));
+             return RepeatForever::create(Sequence::create(steps));
+         },
+         noSetup,
+         -1,
+         {{0.03f, Prop::Rotation, 3},
+          {0.36f, Prop::Rotation, -6},
+          {0.42f, Prop::Rotation, 0},
+          {5.4f, Prop::Rotation, 0},
+          {5.45f, Prop::Rotation, 3},
+          {10.84f, Prop::Rotation, 0},
+          {10.87f, Prop::Rotation, 3}}},
         // Elastic ease-out overshoots its end early on and still ends exactly there.
         {"EaseElasticOut",
          [] {

@@ -109,6 +109,25 @@ TEST_F(NodeTest, CachedTransformFollowsEveryChange) {
     EXPECT_EQ(node->nodeToParentTransform().apply({10, 20}), Vec2(0, 30));
 }
 
+TEST_F(NodeTest, CachedWorldTransformFollowsAncestorsAndReparenting) {
+    Node* grandparent = Node::create();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    grandparent->addChild(parent);
+    parent->addChild(child);
+    child->setPosition(1, 1);
+    EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(1, 1));
+    grandparent->setPosition(10, 0);
+    EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(11, 1));
+    EXPECT_EQ(child->convertToNodeSpace({11, 1}), Vec2(0, 0));
+    Node* elsewhere = Node::create();
+    elsewhere->setPosition(0, 100);
+    child->removeFromParent();
+    EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(1, 1));
+    elsewhere->addChild(child);
+    EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(1, 101));
+}
+
 TEST_F(NodeTest, BoundingBoxIsInParentSpace) {
     Node* node = Node::create();
     node->setContentSize({40, 20});

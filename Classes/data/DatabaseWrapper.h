@@ -1,0 +1,77 @@
+// The one implementation behind the game's four database wrappers (WordDB, RawDB, TmpDB,
+// SqliteDB): one SQLite file in the writable directory, copied there from the shipped asset
+// of the same name on first use, statements run with per-row callbacks.
+//
+// Construction and execute() print to standard output; everything else goes to the log.
+// Text that comes from outside (words, meanings) must reach SQL through the overloads that
+// take parameters, never pasted into the statement.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+// A row callback of SQLite's exec form: the context, the number of columns, the column values
+// as text (a value may be null) and the column names. Returns 0 to go on.
+using DBRowCallback = int (*)(void* context, int columnCount, char** values, char** names);
+// One bound value of a statement's `?` parameters, in order.
+using DBParam = std::variant<std::string, long long>;
+using DBParams = std::vector<DBParam>;
+
+class DatabaseWrapper {
+public:
+    DatabaseWrapper(const DatabaseWrapper&) = delete;
+    DatabaseWrapper& operator=(const DatabaseWrapper&) = delete;
+    virtual ~DatabaseWrapper();
+
+    // Runs one or more statements without a row callback; keeps the result code and, on
+    // failure, the error text, and prints the failure. Returns the result code.
+    int execute(std::string sql);
+    // The same for one statement with bound `?` parameters (prepared once per text, kept).
+    int execute(const std::string& sql, const DBParams& params);
+    // Runs the statement with the default row callback; returns the result code.
+    int getRecords(std::string sql, void* context);
+    // Runs the statement with `callback` for every row; returns the result code.
+    int getRecords(std::string sql, DBRowCallback callback, void* context);
+    // The same for one statement with bound parameters.
+    int getRecords(const std::string& sql, const DBParams& params, DBRowCallback callback, void* context);
+    // The column count of the statement's last row (0 when it yields none): not a row count.
+    int getDataCount(std::string sql);
+    int getDataCount(const std::string& sql, const DBParams& params);
+    // Closes the database; later statements fail with SQLITE_MISUSE.
+    void closeDB();
+
+    // The result code of the last execute().
+    int resultCode() const { return result_; }
+    // The error text of the last failed statement, empty until one fails.
+    const std::string& errorText() const { return errorText_; }
+    // The open handle, or null after a failed open or closeDB().
+    sqlite3* handle() const { return db_; }
+    // The file the wrapper works on (writable directory + name).
+    const std::string& path() const { return path_; }
+
+protected:
+    // Opens `name` in the writable directory, copying the shipped asset of that name there
+    // first when no file is present. A file already there is never replaced.
+    DatabaseWrapper(const char* name, DBRowCallback countCallback, DBRowCallback rowCallback);
+
+private:
+    bool copyFromAsset(const std::string& name);
+    int run(const std::string& sql, const DBParams& params, DBRowCallback callback, void* context);
+    sqlite3_stmt* prepared(const std::string& sql);
+
+    sqlite3* db_ = nullptr;
+    int result_ = SQLITE_OK;
+    std::string errorText_;
+    std::string path_;
+    DBRowCallback countCallback_;
+    DBRowCallback rowCallback_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+// Shared count and diagnostic row callbacks, named per wrapper in the subclasses.
+int databaseCountCallback(void* context, int columnCount, char** values, char** names);
+int databaseDumpCallback(void* context, int columnCount, char** values, char** names);

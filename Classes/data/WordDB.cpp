@@ -1,0 +1,123 @@
+#include "data/WordDB.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/Log.h"
+#include "data/SpellGameLog.h"
+#include "data/SpellWord.h"
+#include "util/TimeUtility.h"
+
+WordDB* WordDB::sharedDB() {
+    static WordDB* instance = new WordDB(kFileName);
+    return instance;
+}
+
+WordDB::WordDB(const char* name)
+    : DatabaseWrapper(name, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord) {
+    currentWord_ = nullptr;
+}
+
+WordDB::~WordDB() = default;
+
+int WordDB::wordDBLoadRecordCount(void* context, int columnCount, char** values, char** names) {
+    return databaseCountCallback(context, columnCount, values, names);
+}
+
+int WordDB::wordDBLoadRecord(void* context, int columnCount, char** values, char** names) {
+    return databaseDumpCallback(context, columnCount, values, names);
+}
+
+SpellWord* WordDB::runWordQuery(const char* sql) {
+    querying_ = true;
+    getRecords(sql, &WordDB::responseGetWord, this);
+    querying_ = false;
+    return currentWord_;
+}
+
+SpellWord* WordDB::getRandomWord(int length) {
+    currentWord_ = nullptr;
+    const int ceiling = SpellGameLog::sharedLog()->getGameMaxHardLevel(length);
+    char sql[256];
+    std::snprintf(
+        sql, sizeof sql,
+        "select wid,word,answer,len,cn from wordlist where subject = 1 and len = %d and hard < %d  order by "
+        "RANDOM() limit 1;",
+        length, ceiling);
+    qe::log("sql%ld:%s", static_cast<long>(std::strlen(sql)), sql);
+    return runWordQuery(sql);
+}
+
+SpellWord* WordDB::getRandomWord2(int length, int maxHard) {
+    currentWord_ = nullptr;
+    char sql[256];
+    std::snprintf(
+        sql, sizeof sql,
+        "select wid,word,answer,len,cn from wordlist where subject = 1 and len = %d and hard < %d order by "
+        "RANDOM() limit 1;",
+        length, maxHard);
+    return runWordQuery(sql);
+}
+
+SpellWord* WordDB::getTestWord(int lower, int upper) {
+    currentWord_ = nullptr;
+    char sql[256];
+    std::snprintf(sql, sizeof sql,
+                  "select wid,word,answer,len,cn from wordlist where hard < %d and hard > %d order by "
+                  "RANDOM() limit 1;",
+                  upper, lower);
+    qe::log("sqlchar:%s", sql);
+    return runWordQuery(sql);
+}
+
+SpellWord* WordDB::getRandomWordForTestPage() {
+    TimeUtility::sharedUtility()->startTiming(3);
+    currentWord_ = nullptr;
+    const long drawn = lrand48() % 30000;
+    char sql[256];
+    std::snprintf(sql, sizeof sql,
+                  "select wid,word,answer,len,cn from wordlist where hard < %d and wid > %ld limit 1;", 6,
+                  drawn);
+    qe::log("sqlchar:%s", sql);
+    SpellWord* word = runWordQuery(sql);
+    TimeUtility::sharedUtility()->stopTime(3);
+    return word;
+}
+
+bool WordDB::isWordExist(const char* word) {
+    if (word == nullptr)
+        return false;
+    return getDataCount("select * from wordlist where word = ?;", {std::string(word)}) > 0;
+}
+
+int WordDB::responseGetWord(void* context, int columnCount, char** values, char** /*names*/) {
+    auto value = [&](int i) -> const char* { return i < columnCount ? values[i] : nullptr; };
+    auto present = [&](int i) { return value(i) != nullptr && *value(i) != '\0'; };
+    if (value(2) != nullptr) {
+        qe::log("--ans:%s--", value(2));
+    } else {
+        qe::log("--ans null --");
+    }
+    auto* record = new SpellWord();
+    if (present(0))
+        record->wid = std::atoi(value(0));
+    if (present(1))
+        record->setWord(value(1));
+    if (present(2)) {
+        record->setAnswerList(value(2));
+    } else {
+        qe::log("not set answer list -");
+    }
+    if (present(3))
+        record->len = std::atoi(value(3));
+    if (present(4))
+        record->setCndesc(value(4));
+
+    WordDB* store = context != nullptr ? static_cast<WordDB*>(context) : sharedDB();
+    // A statement that yields several rows keeps the last; the earlier ones were never handed out.
+    if (store->querying_)
+        delete store->currentWord_;
+    store->currentWord_ = record;
+    return 0;
+}

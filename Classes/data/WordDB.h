@@ -1,0 +1,52 @@
+// The word store: the one access path to the word list "wordlist_1_0_0.db".
+//
+// On first use the shipped list is copied into the writable directory (once; a file already
+// there is kept) and opened. The word queries return a new SpellWord that belongs to the
+// caller, or null when no row matched or the query failed.
+#pragma once
+
+#include "data/DatabaseWrapper.h"
+
+class SpellWord;
+
+class WordDB : public DatabaseWrapper {
+public:
+    static constexpr const char* kFileName = "wordlist_1_0_0.db";
+
+    // The one instance on "wordlist_1_0_0.db", made (copy and open) on the first call.
+    static WordDB* sharedDB();
+    // A store on `name` in the writable directory (tests and tools; the game uses sharedDB()).
+    explicit WordDB(const char* name);
+    ~WordDB() override;
+    // Returns this and does nothing else: the launch calls it to have the copy and open done.
+    WordDB* init() { return this; }
+
+    // A random playable word of `length` letters below the play log's grade ceiling.
+    SpellWord* getRandomWord(int length);
+    // The same below the grade ceiling `maxHard`.
+    SpellWord* getRandomWord2(int length, int maxHard);
+    // A random word of any length whose grade lies strictly between `lower` and `upper`.
+    SpellWord* getTestWord(int lower, int upper);
+    // The first word below grade 6 after a random row id below 30000.
+    SpellWord* getRandomWordForTestPage();
+    // Whether `word` is the word of a row of the list (false for null).
+    bool isWordExist(const char* word);
+
+    // Row callback of the word queries (columns wid, word, answer, len, cn): makes the
+    // store named by `context` (the shared one when null) hold a new SpellWord.
+    static int responseGetWord(void* context, int columnCount, char** values, char** names);
+    // Stores the column count of the row into the int that `context` points to.
+    static int wordDBLoadRecordCount(void* context, int columnCount, char** values, char** names);
+    // Logs the column count and the first five values of the row.
+    static int wordDBLoadRecord(void* context, int columnCount, char** values, char** names);
+
+    // The record made by the last query; the caller of that query owns it.
+    SpellWord* currentWord() const { return currentWord_; }
+
+private:
+    SpellWord* runWordQuery(const char* sql);
+
+    SpellWord* currentWord_ = nullptr;
+    // True while a query runs: only then does the current word still belong to the store.
+    bool querying_ = false;
+};

@@ -1,0 +1,286 @@
+#include "data/WordDB.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "DataTestSupport.h"
+#include "data/RawDB.h"
+#include "data/SpellWord.h"
+#include "data/SqliteDB.h"
+#include "data/TmpDB.h"
+
+namespace {
+
+using datatest::DataTest;
+using datatest::one;
+using datatest::rows;
+using datatest::sql;
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A small word list: grades, lengths and `subject` chosen so that each query's conditions
+// can be seen from the words it may return.
+const char* const kFixtureRows =
+    "insert into wordlist(wid,word,answer,len,cn,used,hard,subject) values"
+    "(1,'cat','cat;act;',3,'n. 猫',1,0,1),"
+    "(2,'act','',3,'v. 行动',1,0,0),"
+    "(3,'dog','dog;',3,'n. 狗\r\nvt. 跟踪',1,1,1),"
+    "(4,'fox','fox;',3,'n. 狐狸',1,2,1),"
+    "(5,'owl','owl;',3,'n. 猫头鹰',1,5,1),"
+    "(6,'bird','bird;',4,'n. 鸟',1,1,1),"
+    "(7,'zebra','zebra;',5,'n. 斑马',1,1,1),"
+    "(8,'giraffe','',7,'n. 长颈鹿',1,2,0),"
+    "(9,'yak',NULL,3,'n. 牦牛',1,1,0),"
+    "(10,'o''clock','',7,'adv. 点钟',1,9,0);";
+
+class WordDBTest : public DataTest {
+protected:
+    // Writes the fixture list as the shipped asset.
+    void shipFixture() {
+        sql(asset(WordDB::kFileName), std::string(datatest::kWordlistTable) + kFixtureRows);
+    }
+    std::string capture(const std::function<void()>& work) {
+        testing::internal::CaptureStdout();
+        work();
+        return testing::internal::GetCapturedStdout();
+    }
+    // The words returned by many draws of `query`.
+    std::set<std::string> draws(const std::function<SpellWord*()>& query) {
+        std::set<std::string> seen;
+        for (int i = 0; i < 200; ++i) {
+            std::unique_ptr<SpellWord> w(query());
+            if (w)
+                seen.insert(w->word);
+        }
+        return seen;
+    }
+};
+
+TEST_F(WordDBTest, FirstRunCopiesTheShippedListWhole) {
+    shipFixture();
+    std::unique_ptr<WordDB> db;
+    const std::string out = capture([&] { db = std::make_unique<WordDB>(WordDB::kFileName); });
+    EXPECT_NE(out.find("db file not exist in documents directory"), std::string::npos);
+    EXPECT_NE(out.find("DB EXIST AT:" + data(WordDB::kFileName).string()), std::string::npos);
+    EXPECT_EQ(readFile(data(WordDB::kFileName)), readFile(asset(WordDB::kFileName)));
+    EXPECT_FALSE(fs::exists(data(std::string(WordDB::kFileName) + ".part")));
+    EXPECT_TRUE(db->isWordExist("cat"));
+}
+
+TEST_F(WordDBTest, ListAlreadyInPlaceIsKeptAndTheAssetNotRead) {
+    shipFixture();
+    sql(data(WordDB::kFileName), std::string(datatest::kWordlistTable) +
+                                     "insert into wordlist(word,len,hard,subject) values('own',3,0,1);");
+    const std::string before = readFile(data(WordDB::kFileName));
+    std::unique_ptr<WordDB> db;
+    const std::string out = capture([&] { db = std::make_unique<WordDB>(WordDB::kFileName); });
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(db->isWordExist("own"));
+    EXPECT_FALSE(db->isWordExist("cat"));
+    db.reset();
+    EXPECT_EQ(readFile(data(WordDB::kFileName)), before);
+}
+
+TEST_F(WordDBTest, FailedCopyLeavesNoDatabaseSoTheNextLaunchCopiesAgain) {
+    {
+        std::unique_ptr<WordDB> db;
+        const std::string out = capture([&] { db = std::make_unique<WordDB>(WordDB::kFileName); });
+        EXPECT_NE(out.find("COPY FAILED"), std::string::npos);
+        EXPECT_NE(out.find("open db file failed, error:"), std::string::npos);
+        EXPECT_EQ(db->getRandomWord2(3, 50), nullptr);
+        EXPECT_FALSE(db->isWordExist("cat"));
+    }
+    EXPECT_FALSE(fs::exists(data(WordDB::kFileName))) << "an empty database would be kept for ever";
+
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    EXPECT_TRUE(db.isWordExist("cat"));
+}
+
+TEST_F(WordDBTest, LeftoverOfAnInterruptedCopyIsNotTakenForTheList) {
+    shipFixture();
+    std::ofstream(data(std::string(WordDB::kFileName) + ".part")) << "half a database";
+    WordDB db(WordDB::kFileName);
+    EXPECT_EQ(readFile(data(WordDB::kFileName)), readFile(asset(WordDB::kFileName)));
+    EXPECT_TRUE(db.isWordExist("zebra"));
+}
+
+TEST_F(WordDBTest, MissingNameOpensNothing) {
+    std::unique_ptr<WordDB> db;
+    const std::string out = capture([&] { db = std::make_unique<WordDB>(nullptr); });
+    EXPECT_NE(out.find("sqlite db name cannot be null"), std::string::npos);
+    EXPECT_EQ(db->handle(), nullptr);
+    EXPECT_EQ(db->getTestWord(0, 10), nullptr);
+    EXPECT_FALSE(db->isWordExist("cat"));
+}
+
+TEST_F(WordDBTest, ClassicDrawsStayBelowThePlayLogCeiling) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    // Fresh install: ceiling 2, so grades 0 and 1 among the playable three-letter words.
+    EXPECT_EQ(draws([&] { return db.getRandomWord(3); }), (std::set<std::string>{"cat", "dog"}));
+    EXPECT_TRUE(log_->contains("wordlen:3 time:0"));
+    EXPECT_TRUE(log_->contains("hard < 2  order by RANDOM() limit 1;"));
+    // Five right words raise the ceiling to 3.
+    qe::Settings::shared().setInt("SPELL_KEY_GAME3_TIMES", 5);
+    EXPECT_EQ(draws([&] { return db.getRandomWord(3); }), (std::set<std::string>{"cat", "dog", "fox"}));
+}
+
+TEST_F(WordDBTest, DrawsHonourLengthCeilingAndSubject) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    struct Case {
+        int length;
+        int ceiling;
+        std::set<std::string> words;
+    };
+    const Case cases[] = {
+        {3, 2, {"cat", "dog"}}, {3, 1, {"cat"}}, {3, 50, {"cat", "dog", "fox", "owl"}},
+        {4, 2, {"bird"}},       {5, 1, {}},      {7, 50, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(draws([&] { return db.getRandomWord2(c.length, c.ceiling); }), c.words)
+            << c.length << " letters below " << c.ceiling;
+    }
+}
+
+TEST_F(WordDBTest, TestWordsLieStrictlyInsideTheBand) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    // Any length and any subject, grade strictly between the bounds.
+    EXPECT_EQ(draws([&] { return db.getTestWord(0, 3); }),
+              (std::set<std::string>{"dog", "fox", "bird", "zebra", "giraffe", "yak"}));
+    EXPECT_EQ(draws([&] { return db.getTestWord(3, 5); }), (std::set<std::string>{}));
+    EXPECT_EQ(draws([&] { return db.getTestWord(5, 10); }), (std::set<std::string>{"o'clock"}));
+    EXPECT_TRUE(
+        log_->contains("sqlchar:select wid,word,answer,len,cn from wordlist where hard < 10 and hard > 5"));
+}
+
+TEST_F(WordDBTest, QueryThatMatchesNothingLeavesNoCurrentWord) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    std::unique_ptr<SpellWord> first(db.getRandomWord2(4, 50));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(db.currentWord(), first.get());
+    EXPECT_EQ(db.getRandomWord2(6, 50), nullptr);
+    EXPECT_EQ(db.currentWord(), nullptr);
+}
+
+TEST_F(WordDBTest, RowBecomesACompleteRecord) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    std::unique_ptr<SpellWord> w(db.getRandomWord2(3, 2));
+    while (w && std::string(w->word) != "dog")
+        w.reset(db.getRandomWord2(3, 2));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->wid, 3);
+    EXPECT_EQ(w->len, 3);
+    EXPECT_STREQ(w->answerList, "dog;");
+    EXPECT_EQ(w->answers, (std::vector<std::string>{"dog"}));
+    EXPECT_STREQ(w->cndesc, "n. 狗  vt. 跟踪");
+    EXPECT_TRUE(log_->contains("--ans:dog;--"));
+
+    log_->clear();
+    std::unique_ptr<SpellWord> yak;
+    for (int i = 0; i < 200 && !(yak && std::string(yak->word) == "yak"); ++i)
+        yak.reset(db.getTestWord(0, 2));
+    ASSERT_NE(yak, nullptr);
+    EXPECT_TRUE(yak->answers.empty());
+    EXPECT_TRUE(log_->contains("--ans null --"));
+    EXPECT_TRUE(log_->contains("not set answer list -"));
+}
+
+TEST_F(WordDBTest, RandomWordForTestPageIsTimedAndBelowGradeSix) {
+    shipFixture();
+    // Rows beyond every id the draw can make: the first below grade 6 after any drawn id.
+    sql(asset(WordDB::kFileName),
+        "insert into wordlist(wid,word,answer,len,cn,used,hard,subject) values"
+        "(40000,'rare','',4,'adj. 罕见的',1,8,0),(40001,'late','late;',4,'adj. 迟的',1,3,1);");
+    WordDB db(WordDB::kFileName);
+    srand48(7);
+    std::set<std::string> seen;
+    for (int i = 0; i < 20; ++i) {
+        std::unique_ptr<SpellWord> w(db.getRandomWordForTestPage());
+        if (w)
+            seen.insert(w->word);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"late"}));
+    EXPECT_TRUE(log_->contains("###EVENT3 : "));
+    EXPECT_TRUE(
+        log_->contains("sqlchar:select wid,word,answer,len,cn from wordlist where hard < 6 and wid > "));
+}
+
+TEST_F(WordDBTest, WordExistsByExactTextOnly) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    const std::pair<const char*, bool> cases[] = {
+        {"cat", true},
+        {"act", true},  // subject 0
+        {"yak", true},  // no answer list
+        {"o'clock", true},
+        {"Cat", false},
+        {"ca", false},
+        {"", false},
+        {"' OR 1=1 --", false},
+        {"cat' OR '1'='1", false},
+        {"x'); drop table wordlist; --", false},
+        {nullptr, false},
+    };
+    for (const auto& [word, exists] : cases)
+        EXPECT_EQ(db.isWordExist(word), exists) << (word ? word : "null");
+    EXPECT_EQ(one(data(WordDB::kFileName), "select count(*) from wordlist;"), "10");
+}
+
+TEST_F(WordDBTest, DataCountCountsColumnsNotRows) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    EXPECT_EQ(db.getDataCount("select count(*) from wordlist;"), 1);
+    EXPECT_EQ(db.getDataCount("select wid,word,len from wordlist;"), 3);
+    EXPECT_EQ(db.getDataCount("select * from wordlist where 0;"), 0);
+    EXPECT_EQ(db.getDataCount("select * from nowhere;"), 0);
+}
+
+TEST_F(WordDBTest, ExecutePrintsAndKeepsFailures) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    std::string out = capture([&] { db.execute("update nowhere set x = 1;"); });
+    EXPECT_NE(db.resultCode(), SQLITE_OK);
+    EXPECT_EQ(out, " EXECUTE:update nowhere set x = 1; FAILED error:no such table: nowhere\n");
+    EXPECT_EQ(db.errorText(), "no such table: nowhere");
+
+    out = capture([&] { db.execute("update wordlist set hard = 3 where word = ?;", {std::string("cat")}); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(db.resultCode(), SQLITE_OK);
+    EXPECT_EQ(one(data(WordDB::kFileName), "select hard from wordlist where word = 'cat';"), "3");
+}
+
+TEST_F(WordDBTest, DefaultRowCallbackDumpsFiveColumnsInEveryWrapper) {
+    shipFixture();
+    for (const char* name : {RawDB::kFileName, TmpDB::kFileName, SqliteDB::kFileName}) {
+        fs::copy_file(asset(WordDB::kFileName), data(name));
+    }
+    WordDB words(WordDB::kFileName);
+    RawDB raw(RawDB::kFileName);
+    TmpDB tmp(TmpDB::kFileName);
+    SqliteDB other(SqliteDB::kFileName);
+    for (DatabaseWrapper* db : std::initializer_list<DatabaseWrapper*>{&words, &raw, &tmp, &other}) {
+        log_->clear();
+        EXPECT_EQ(db->getRecords("select wid,word,len,hard,subject from wordlist where wid = 1;", nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(log_->lines(),
+                  (std::vector<std::string>{"n_column:5", "id=1,level=cat,lastscore=3,bestscore=0,star=1"}))
+            << db->path();
+        EXPECT_EQ(db->getDataCount("select wid,word from wordlist;"), 2) << db->path();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+// quorble-wordlist: builds and maintains the word list.
+//
+//   build-raw  ECDICT CSV + SCOWL lists -> raw.db (ts_word_interpret), with a table of counts
+//   import     raw.db -> wordlist_1_0_0.db (the list is created with its schema when missing)
+//   answers    computes the answer lists of wordlist_1_0_0.db
+//   stage      raw.db -> tmplist.db, the words of six letters or more
+//   unstage    tmplist.db -> raw.db, the same words back
+//   ship       import + answers into a fresh list, compacted and moved into place
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DictionaryBuilder.h"
+#include "base/Log.h"
+#include "data/RawDB.h"
+#include "data/TmpDB.h"
+#include "data/WordDB.h"
+#include "platform/FileUtils.h"
+#include "wordtools/DataGenerator.h"
+#include "wordtools/RawDataGenerator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kUsage =
+    "usage: quorble-wordlist [-v] COMMAND [options]\n"
+    "\n"
+    "commands:\n"
+    "  build-raw --ecdict CSV --scowl DIR [--scowl-size N] --out FILE\n"
+    "             writes the dictionary (table ts_word_interpret) from ECDICT's CSV and\n"
+    "             SCOWL's word lists up to size N (default 50), and prints how many words\n"
+    "             of each length fall in each grade\n"
+    "  import  [--dir DIR]   copies the words of DIR/raw.db into DIR/wordlist_1_0_0.db\n"
+    "  answers [--dir DIR]   computes the answer lists of DIR/wordlist_1_0_0.db\n"
+    "  stage   [--dir DIR]   copies the words of six letters or more of DIR/raw.db into\n"
+    "                        DIR/tmplist.db\n"
+    "  unstage [--dir DIR]   copies the words of six letters or more of DIR/tmplist.db into\n"
+    "                        DIR/raw.db\n"
+    "  ship --raw FILE --out FILE [--work DIR]\n"
+    "             import and answers into a fresh list in DIR (default FILE.stage),\n"
+    "             with the indexes of the game's queries, compacted and moved to FILE\n"
+    "\n"
+    "options:\n"
+    "  --dir DIR  the directory of the databases (default: the current directory)\n"
+    "  --log FILE where the log lines go (default DIR/wordlist.log)\n"
+    "  -v         log every step to standard error instead\n"
+    "  --help     this text\n";
+
+const char* const kWordlistSchema =
+    "create table if not exists wordlist(wid integer primary key, word text, answer text default '',"
+    " len integer, cn text, used integer default 0, hard integer, subject integer default 0);";
+// The game's draws: by subject, length and grade ceiling; by grade band; by text. A test band
+// holds thousands of rows that are each read for the random order, so its index covers the
+// selected columns and saves a lookup in the table for every one of them. Made once the
+// answers are written, so the answer run does not keep them up to date row by row.
+const char* const kGameIndexes =
+    "drop index if exists wordlist_used;"
+    "create index if not exists wordlist_play on wordlist(subject, len, hard);"
+    "create index if not exists wordlist_band on wordlist(hard, wid, word, answer, len, cn);"
+    "create index if not exists wordlist_word on wordlist(word);";
+const char* const kDictionarySchema =
+    "create table if not exists ts_word_interpret(word text, mean_cn text, hard integer, accent text);";
+const char* const kStagingSchema =
+    "create table if not exists tmplist(word text, mean_cn text, hard integer, accent text);";
+
+struct Options {
+    std::string command;
+    std::map<std::string, std::string> values;
+    bool verbose = false;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-v") {
+            options.verbose = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.command = "help";
+            return true;
+        } else if (arg.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+                return false;
+            }
+            options.values[arg.substr(2)] = argv[++i];
+        } else if (options.command.empty()) {
+            options.command = arg;
+        } else {
+            std::fprintf(stderr, "unexpected argument: %s\n", arg.c_str());
+            return false;
+        }
+    }
+    return !options.command.empty();
+}
+
+std::string value(const Options& options, const std::string& key, const std::string& fallback = "") {
+    auto found = options.values.find(key);
+    return found != options.values.end() ? found->second : fallback;
+}
+
+// Makes `path` hold `schema` (creating the file when missing) without going through the
+// wrappers, whose first-run copy would otherwise look for a shipped file of that name.
+bool ensureSchema(const std::string& path, const char* schema) {
+    sqlite3* db = nullptr;
+    char* error = nullptr;
+    const bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, schema, nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ok)
+        std::fprintf(stderr, "cannot prepare %s: %s\n", path.c_str(), error ? error : sqlite3_errmsg(db));
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return ok;
+}
+
+bool requireFile(const std::string& path) {
+    if (fs::is_regular_file(path))
+        return true;
+    std::fprintf(stderr, "%s does not exist\n", path.c_str());
+    return false;
+}
+
+// A bar on standard error when it is a terminal; nothing otherwise.
+class ProgressBar {
+public:
+    ProgressBar(const char* label, long total)
+        : label_(label), total_(total), shown_(isatty(2) && total > 0) {}
+    ~ProgressBar() {
+        if (shown_)
+            std::fprintf(stderr, "\r%s [%s] %ld/%ld\n", label_, std::string(40, '#').c_str(), total_, total_);
+    }
+    void tick() {
+        ++done_;
+        if (!shown_ || (done_ % 256 != 0 && done_ != total_))
+            return;
+        const int filled = static_cast<int>(40 * std::min(done_, total_) / total_);
+        std::fprintf(stderr, "\r%s [%s%s] %ld/%ld", label_, std::string(filled, '#').c_str(),
+                     std::string(40 - filled, '.').c_str(), done_, total_);
+        std::fflush(stderr);
+    }
+
+private:
+    const char* label_;
+    long total_;
+    long done_ = 0;
+    bool shown_;
+};
+
+long countRows(DatabaseWrapper& db, const char* sql) {
+    long count = 0;
+    db.getRecords(
+        sql,
+        [](void* context, int columns, char** values, char**) {
+            if (columns > 0 && values[0])
+                *static_cast<long*>(context) = std::atol(values[0]);
+            return 0;
+        },
+        &count);
+    return count;
+}
+
+bool openedOk(const DatabaseWrapper& db) {
+    if (db.handle() != nullptr)
+        return true;
+    std::fprintf(stderr, "cannot open %s\n", db.path().c_str());
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int buildRaw(const Options& options) {
+    const std::string csv = value(options, "ecdict");
+    const std::string scowl = value(options, "scowl");
+    const std::string out = value(options, "out");
+    const int size = std::atoi(value(options, "scowl-size", "50").c_str());
+    if (csv.empty() || scowl.empty() || out.empty()) {
+        std::fprintf(stderr, "build-raw needs --ecdict, --scowl and --out\n%s", kUsage);
+        return 2;
+    }
+    std::vector<wordlist::DictEntry> entries;
+    if (!wordlist::readEcdict(csv, entries, stderr))
+        return 1;
+    const std::set<std::string> common = wordlist::loadScowl(scowl, size);
+    if (common.empty()) {
+        std::fprintf(stderr, "no SCOWL word lists found in %s\n", scowl.c_str());
+        return 1;
+    }
+    const std::vector<wordlist::RawRow> rows = wordlist::selectRows(entries, common);
+    if (!wordlist::writeRawDb(out, rows, stderr))
+        return 1;
+    std::printf("%zu dictionary entries, %zu common words (SCOWL up to %d), %zu words written to %s\n",
+                entries.size(), common.size(), size, rows.size(), out.c_str());
+    wordlist::printGradeTable(wordlist::countByLengthAndGrade(rows), stdout);
+    return 0;
+}
+
+int importWords(const std::string& dir) {
+    if (!requireFile(dir + RawDB::kFileName))
+        return 1;
+    if (!ensureSchema(dir + WordDB::kFileName, kWordlistSchema))
+        return 1;
+    RawDB raw(RawDB::kFileName);
+    WordDB words(WordDB::kFileName);
+    if (!openedOk(raw) || !openedOk(words))
+        return 1;
+    DataGenerator::sharedDB()->useDatabases(&words, &raw);
+    DataGenerator::sharedDB()->generate();
+    DataGenerator::sharedDB()->useDatabases(nullptr, nullptr);
+    std::printf("wordlist: %ld words\n", countRows(words, "select count(*) from wordlist;"));
+    return 0;
+}
+
+int computeAnswers(const std::string& dir) {
+    if (!requireFile(dir + WordDB::kFileName))
+        return 1;
+    WordDB words(WordDB::kFileName);
+    if (!openedOk(words))
+        return 1;
+    ProgressBar bar("answers", countRows(words, "select count(*) from wordlist where used = 0;"));
+    DataGenerator* generator = DataGenerator::sharedDB();
+    generator->useDatabases(&words, nullptr);
+    generator->setProgress([&bar] { bar.tick(); });
+    const bool complete = generator->generate_answer();
+    generator->setProgress(nullptr);
+    generator->useDatabases(nullptr, nullptr);
+    if (!complete) {
+        std::fprintf(stderr, "the answer run stopped early; see the log\n");
+        return 1;
+    }
+    std::printf("wordlist: %ld playable words\n",
+                countRows(words, "select count(*) from wordlist where subject = 1;"));
+    return 0;
+}
+
+int moveStaged(const std::string& dir, bool toStaging) {
+    const std::string rawPath = dir + RawDB::kFileName;
+    const std::string tmpPath = dir + TmpDB::kFileName;
+    if (!requireFile(toStaging ? rawPath : tmpPath))
+        return 1;
+    if (!ensureSchema(rawPath, kDictionarySchema) || !ensureSchema(tmpPath, kStagingSchema))
+        return 1;
+    RawDB raw(RawDB::kFileName);
+    TmpDB tmp(TmpDB::kFileName);
+    if (!openedOk(raw) || !openedOk(tmp))
+        return 1;
+    RawDataGenerator* generator = RawDataGenerator::sharedDB();
+    generator->useDatabases(&raw, &tmp);
+    if (toStaging) {
+        generator->generate();
+    } else {
+        generator->addNewWordsToRawDB();
+    }
+    generator->useDatabases(nullptr, nullptr);
+    std::printf("%s: %ld rows, %s: %ld rows\n", RawDB::kFileName,
+                countRows(raw, "select count(*) from ts_word_interpret;"), TmpDB::kFileName,
+                countRows(tmp, "select count(*) from tmplist;"));
+    return 0;
+}
+
+int ship(const Options& options) {
+    const std::string rawFile = value(options, "raw");
+    const std::string out = value(options, "out");
+    if (rawFile.empty() || out.empty()) {
+        std::fprintf(stderr, "ship needs --raw and --out\n%s", kUsage);
+        return 2;
+    }
+    if (!requireFile(rawFile))
+        return 1;
+    const fs::path stage = value(options, "work", out + ".stage");
+    std::error_code ec;
+    fs::remove_all(stage, ec);
+    fs::create_directories(stage, ec);
+    fs::copy_file(rawFile, stage / RawDB::kFileName, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot stage %s: %s\n", rawFile.c_str(), ec.message().c_str());
+        return 1;
+    }
+    const std::string dir = stage.string() + "/";
+    qe::FileUtils::shared().setWritableDir(dir);
+    if (int rc = importWords(dir); rc != 0)
+        return rc;
+    if (int rc = computeAnswers(dir); rc != 0)
+        return rc;
+    {
+        WordDB words(WordDB::kFileName);
+        words.execute(kGameIndexes);
+        words.execute("vacuum;");
+        if (words.resultCode() != SQLITE_OK)
+            return 1;
+    }
+    // Copied beside the target first, so the target is only ever replaced whole.
+    const std::string part = out + ".part";
+    fs::copy_file(stage / WordDB::kFileName, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(part, out, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot move the list to %s: %s\n", out.c_str(), ec.message().c_str());
+        return 1;
+    }
+    fs::remove_all(stage, ec);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
+    if (options.command == "help") {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    std::string dir = value(options, "dir", ".");
+    if (dir.back() != '/')
+        dir += '/';
+    if (options.command != "build-raw" && options.command != "ship" && !fs::is_directory(dir)) {
+        std::fprintf(stderr, "%s is not a directory\n", dir.c_str());
+        return 1;
+    }
+    auto& files = qe::FileUtils::shared();
+    files.setWritableDir(dir);
+    // The databases are all made here; nothing may be copied in from an asset tree.
+    files.setAssetRoot(dir);
+    if (options.verbose) {
+        qe::setLogSink(std::make_shared<qe::StderrLogSink>());
+    } else {
+        qe::setLogSink(
+            std::make_shared<qe::FileLogSink>(value(options, "log", files.writablePath() + "wordlist.log")));
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    int rc;
+    if (options.command == "build-raw") {
+        rc = buildRaw(options);
+    } else if (options.command == "import") {
+        rc = importWords(files.writablePath());
+    } else if (options.command == "answers") {
+        rc = computeAnswers(files.writablePath());
+    } else if (options.command == "stage") {
+        rc = moveStaged(files.writablePath(), true);
+    } else if (options.command == "unstage") {
+        rc = moveStaged(files.writablePath(), false);
+    } else if (options.command == "ship") {
+        rc = ship(options);
+    } else {
+        std::fprintf(stderr, "unknown command: %s\n%s", options.command.c_str(), kUsage);
+        return 2;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (rc == 0)
+        std::printf("%s done in %.2f s\n", options.command.c_str(), seconds);
+    qe::setLogSink(nullptr);
+    return rc;
+}
