@@ -115,10 +115,11 @@ void Director::applyPageChange() {
         pendingFade_.reset();
         if (fade && fade->incoming() != next)
             fade.reset();
+        // A touch held across a page change would end on a page that never saw it begin.
+        cancelActiveTouches();
         if (outgoing)
             outgoing->onExitTransitionDidStart();
         if (fade) {
-            cancelActiveTouches();
             next->onEnter();
             transition_ = fade;
             incoming_ = next;
@@ -356,7 +357,8 @@ void Director::deliverTouch(const InputEvent& event) {
 }
 
 void Director::cancelActiveTouches() {
-    // A touch held when a fade starts would otherwise never end for its handler.
+    // Its claimers hear the cancel while they are still registered; later moves and the
+    // end of these touches are dropped.
     std::vector<RefPtr<Touch>> touches = std::move(touches_);
     touches_.clear();
     for (auto& touch : touches)

@@ -85,7 +85,8 @@ EngineHarness::EngineHarness(const Options& options)
     auto& director = Director::shared();
     director.reset();
     director.setWinSize(options.viewSize);
-    director.setRenderer(renderer_.get());
+    drawEveryFrame_ = options.drawEveryFrame;
+    director.setRenderer(drawEveryFrame_ ? renderer_.get() : nullptr);
 }
 
 EngineHarness::~EngineHarness() {
@@ -232,12 +233,14 @@ std::string EngineHarness::dumpJson() const {
     return NodeInspector::dumpJson(runningScene());
 }
 
-Color4B EngineHarness::pixelAt(Vec2 world) const {
+Color4B EngineHarness::pixelAt(Vec2 world) {
+    if (!drawEveryFrame_)
+        Director::shared().drawScene(*renderer_);
     return renderer_->pixelAt(world);
 }
 
-bool EngineHarness::screenshot(const std::string& path) const {
-    return renderer_->savePng(path);
+bool EngineHarness::screenshot(const std::string& path) {
+    return EngineDriver::savePng(*renderer_, path);
 }
 
 std::vector<std::string> EngineHarness::pluginCalls(const std::string& name) const {

@@ -44,6 +44,10 @@ public:
         std::string assetRoot;
         // Output pixels per point of the offscreen renderer.
         float pixelsPerPoint = 1;
+        // Draw every frame as the window does. Off, a frame runs the logic only and
+        // pixelAt() and screenshot() draw the stage when called: long stretches of game
+        // time cost little.
+        bool drawEveryFrame = false;
     };
 
     EngineHarness() : EngineHarness(Options{}) {}
@@ -88,10 +92,10 @@ public:
     static std::string textOf(const Node* node);
     Node* runningScene() const;
     std::string dumpJson() const;
-    // The colour on screen under `world` in the last drawn frame.
-    Color4B pixelAt(Vec2 world) const;
-    // Writes the last drawn frame as PNG; false with a log line.
-    bool screenshot(const std::string& path) const;
+    // The colour on screen under `world` now.
+    Color4B pixelAt(Vec2 world);
+    // Writes the screen as PNG; false with a log line.
+    bool screenshot(const std::string& path);
 
     // ---- What the engine did ----------------------------------------------------------
     MemoryLogSink& log() { return *log_; }
@@ -123,6 +127,7 @@ private:
     EngineDriver driver_;
     ScriptRunner runner_;
     std::vector<std::string> providedPlugins_;
+    bool drawEveryFrame_ = false;
 };
 
 }  // namespace qe

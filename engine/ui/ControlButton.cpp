@@ -1,6 +1,7 @@
 #include "ui/ControlButton.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "input/Touch.h"
 #include "ui/ScrollView.h"
@@ -49,6 +50,8 @@ void ControlButton::setBackgroundForState(NineSlice* background, ControlState st
     RefPtr<NineSlice> old(backgroundForState(state));
     if (background) {
         backgrounds_[state] = background;
+        if (!ownSizes_.count(background))
+            ownSizes_[background] = background->contentSize();
         if (background->parent() != this)
             addChild(background, -1);
     } else {
@@ -58,8 +61,10 @@ void ControlButton::setBackgroundForState(NineSlice* background, ControlState st
     if (old && old.get() != background) {
         const bool used = std::any_of(backgrounds_.begin(), backgrounds_.end(),
                                       [&](const auto& entry) { return entry.second == old; });
-        if (!used)
+        if (!used) {
+            ownSizes_.erase(old.get());
             removeChild(old, true);
+        }
     }
     needsLayout();
 }
@@ -169,6 +174,8 @@ void ControlButton::needsLayout() {
             bg->setContentSize(Size(size.width / sx, size.height / sy));
         }
     } else if (shown) {
+        for (auto& [st, bg] : backgrounds_)
+            bg->setContentSize(ownSizes_[bg.get()]);
         const Size bg = shown->contentSize();
         size = Size(bg.width * shown->scaleX(), bg.height * shown->scaleY());
     } else {
@@ -209,7 +216,11 @@ void ControlButton::sendEvent(ControlEvent event) {
 bool ControlButton::hitTest(Vec2 world) const {
     if (!ScrollView::isPointVisibleThroughClipping(this, world))
         return false;
-    const Vec2 local = convertToNodeSpace(world);
+    // A button scaled to nothing covers nothing (its inverse would be a stand-in).
+    const Affine toWorld = nodeToWorldTransform();
+    if (std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c) < 1e-9f)
+        return false;
+    const Vec2 local = toWorld.inverted().apply(world);
     const Size size = contentSize();
     return Rect(0, 0, size.width, size.height).contains(local);
 }

@@ -128,6 +128,8 @@ private:
 
     RefPtr<Label> title_;
     std::map<ControlState, RefPtr<NineSlice>> backgrounds_;
+    // Each background's size when it was handed over, restored when not adjusting.
+    std::map<const NineSlice*, Size> ownSizes_;
     std::map<ControlState, std::string> titles_;
     std::map<ControlState, Color3B> titleColors_;
     std::vector<std::pair<unsigned, Handler>> handlers_;

@@ -1,5 +1,7 @@
 #include "ui/Menu.h"
 
+#include <cmath>
+
 #include "base/RefPtr.h"
 #include "core/Director.h"
 #include "input/Touch.h"
@@ -98,7 +100,11 @@ MenuItem* Menu::itemAt(Vec2 world) const {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled())
             continue;
-        const Vec2 local = item->convertToNodeSpace(world);
+        // An item scaled to nothing covers nothing (its inverse would be a stand-in).
+        const Affine toWorld = item->nodeToWorldTransform();
+        if (std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c) < 1e-9f)
+            continue;
+        const Vec2 local = toWorld.inverted().apply(world);
         const Size size = item->contentSize();
         if (Rect(0, 0, size.width, size.height).contains(local))
             return item;

@@ -209,7 +209,10 @@ bool ScrollView::touchBegan(Touch& touch, const TouchEvent& event) {
         if (!n->isVisible())
             return false;
     }
-    const Vec2 local = convertToNodeSpace(touch.location());
+    const Affine toWorld = nodeToWorldTransform();
+    if (std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c) < 1e-9f)
+        return false;
+    const Vec2 local = toWorld.inverted().apply(touch.location());
     const Size size = viewSize();
     if (!Rect(0, 0, size.width, size.height).contains(local))
         return false;

@@ -237,16 +237,24 @@ TEST_F(DirectorTest, TouchesAndKeysAreNotDeliveredDuringAFade) {
     (void)a;
 }
 
-TEST_F(DirectorTest, TouchHeldWhenAFadeStartsIsCancelled) {
-    startA();
-    director().dispatchTouchBegan(1, {10, 10});
-    run(0);
-    director().pushScene(FadeTransition::create(1, page("B")));
-    run(0);
-    director().dispatchTouchEnded(1, {10, 10});
-    run(2);
-    EXPECT_EQ(journal_,
-              (Journal{"A touch", "A exitStart", "A touch cancelled", "B enter", "A exit", "B entered"}));
+TEST_F(DirectorTest, TouchHeldAcrossAPageChangeIsCancelledAndItsEndDropped) {
+    for (const bool fade : {true, false}) {
+        SCOPED_TRACE(fade ? "with a fade" : "without a fade");
+        director().reset();
+        startA();
+        director().dispatchTouchBegan(1, {10, 10});
+        run(0);
+        Page* b = page("B");
+        director().pushScene(fade ? static_cast<Scene*>(FadeTransition::create(1, b)) : b);
+        run(0);
+        director().dispatchTouchEnded(1, {10, 10});
+        run(2);
+        const Journal expected =
+            fade ? Journal{"A touch", "A touch cancelled", "A exitStart", "B enter", "A exit", "B entered"}
+                 : Journal{"A touch", "A touch cancelled", "A exitStart", "A exit", "B enter", "B entered"};
+        EXPECT_EQ(journal_, expected);
+        journal_.clear();
+    }
 }
 
 TEST_F(DirectorTest, OnlyTheTopPageGetsTouchesAndKeys) {

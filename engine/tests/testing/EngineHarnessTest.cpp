@@ -140,7 +140,7 @@ TEST_F(EngineHarnessTest, ScriptsPlayThroughTheSameRunner) {
     EXPECT_TRUE(h().log().contains("script line 1: unknown command \"frobnicate\""));
 }
 
-TEST_F(EngineHarnessTest, ScreenshotShowsTheLastFrame) {
+TEST_F(EngineHarnessTest, PixelsAndScreenshotsShowTheStageAsItIsNow) {
     square({0, 0}, 50);
     h().step();
     const qe::Color4B inside = h().pixelAt({25, 25});

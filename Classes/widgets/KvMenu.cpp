@@ -1,0 +1,76 @@
+#include "widgets/KvMenu.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "input/Touch.h"
+
+namespace {
+constexpr int kKvMenuTouchPriority = 1;
+constexpr int kTravelAllowance = 2;  // whole points a tap may travel on an axis
+}  // namespace
+
+KvMenu* KvMenu::createWithItems(qe::MenuItem* first, const std::vector<qe::MenuItem*>& rest) {
+    std::vector<qe::MenuItem*> list;
+    if (first) {
+        list.push_back(first);
+        for (qe::MenuItem* item : rest) {
+            if (!item)
+                break;
+            list.push_back(item);
+        }
+    }
+    return createWithArray(&list);
+}
+
+KvMenu* KvMenu::createWithArray(const std::vector<qe::MenuItem*>* array) {
+    auto* menu = new KvMenu();
+    if (!menu->initWithArray(array)) {
+        menu->release();
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
+}
+
+bool KvMenu::initWithArray(const std::vector<qe::MenuItem*>* array) {
+    // The engine menu's set-up: one touch at a time, enabled, cascading colour and
+    // opacity, origin at its position (so buttons are laid out in the parent's points).
+    if (!qe::Menu::init())
+        return false;
+    static const std::vector<qe::MenuItem*> kNone;
+    return qe::Menu::initWithItems(array ? *array : kNone);
+}
+
+bool KvMenu::travelled(qe::Vec2 from, qe::Vec2 to) {
+    const int h = static_cast<int>(std::trunc(from.x - to.x));
+    if (std::abs(h) > kTravelAllowance)
+        return true;
+    const int v = static_cast<int>(std::trunc(from.y - to.y));
+    return std::abs(v) > kTravelAllowance;
+}
+
+bool KvMenu::touchBegan(qe::Touch& touch, const qe::TouchEvent& event) {
+    qe::log("KvMenu touch began");
+    moved = false;
+    touchBeganLocation = touch.locationInView();
+    return qe::Menu::touchBegan(touch, event);
+}
+
+void KvMenu::touchMoved(qe::Touch& touch, const qe::TouchEvent&) {
+    qe::log("KvMenu touch moved");
+    if (travelled(touchBeganLocation, touch.locationInView()))
+        moved = true;
+}
+
+void KvMenu::touchEnded(qe::Touch& touch, const qe::TouchEvent& event) {
+    const qe::Vec2 p = touch.locationInView();
+    qe::log("KvMenu touch ended:%d pos:%.2f,%.2f", moved ? 1 : 0, p.x, p.y);
+    qe::Menu::touchEnded(touch, event);
+}
+
+void KvMenu::registerTouchHandler() {
+    qe::Director::shared().touchDispatcher().addTargeted(this, kKvMenuTouchPriority, true);
+}

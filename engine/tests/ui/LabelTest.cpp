@@ -1,0 +1,275 @@
+#include "ui/Label.h"
+
+#include <cmath>
+
+#include "render/Font.h"
+#include "render/FontCache.h"
+#include "render/OffscreenRenderer.h"
+#include "render/Utf8.h"
+#include "scene/ColorLayer.h"
+#include "scene/Scene.h"
+#include "testing/EngineHarness.h"
+#include "tests/render/RenderFixture.h"
+
+using qe::Color4B;
+using qe::Label;
+using qe::Rect;
+using qe::Size;
+using qe::TextHAlign;
+using qe::TextVAlign;
+using qe::Vec2;
+
+namespace {
+
+const Color4B kBackground{232, 228, 216, 255};
+constexpr const char* kFont = "fonts/Copperplate.ttf";
+
+class LabelTest : public qe::testing::RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (!haveFonts())
+            GTEST_SKIP() << "fonts-dejavu-core and fonts-wqy-microhei are not installed";
+    }
+
+    // A page of the background colour holding `label`, drawn once.
+    void show(qe::EngineHarness& h, Label* label) {
+        auto* scene = qe::Scene::create();
+        scene->addChild(qe::ColorLayer::create(kBackground));
+        scene->addChild(label);
+        h.runScene(scene);
+    }
+
+    // The world-space box of every pixel within `area` that is neither the background nor
+    // white (the paper of the boxes drawn behind labels).
+    static Rect ink(const qe::OffscreenRenderer& r, const Rect& area) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        const float step = 1 / r.pixelsPerPoint();
+        for (float y = area.minY() + step / 2; y < area.maxY(); y += step) {
+            for (float x = area.minX() + step / 2; x < area.maxX(); x += step) {
+                const Color4B c = r.pixelAt({x, y});
+                auto off = [&](Color4B p) {
+                    return std::abs(c.r - p.r) + std::abs(c.g - p.g) + std::abs(c.b - p.b);
+                };
+                if (c.a == 0 || off(kBackground) < 60 || off(Color4B{255, 255, 255, 255}) < 60)
+                    continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+        return x1 < x0 ? Rect() : Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+};
+
+}  // namespace
+
+TEST_F(LabelTest, EnglishAndChineseWrapInsideTheirBox) {
+    qe::EngineHarness h({.viewSize = {640, 720}, .assetRoot = root_.string()});
+    struct Case {
+        std::string text;
+        Size box;
+        bool cjk;
+    };
+    const Case cases[] = {
+        {"spell the word before the time runs out and score a point", {200, 0}, false},
+        {"spell the word before the time runs out", {160, 200}, false},
+        {"用字母拼出一个单词，答对得一分，时间到了游戏结束。", {150, 0}, true},
+        {"apple 苹果；n. 苹果树", {90, 0}, true},
+    };
+    for (const Case& c : cases) {
+        Label* label = Label::create(c.text, kFont, 24, c.box, TextHAlign::Left, TextVAlign::Top);
+        EXPECT_GT(label->lineCount(), 1) << c.text;
+        EXPECT_EQ(label->usesFallbackFont(), c.cjk) << c.text;
+        for (const auto& line : label->layout().lines())
+            EXPECT_LE(line.width, c.box.width) << line.text();
+        const float height = c.box.height > 0 ? c.box.height : label->textSize().height;
+        EXPECT_EQ(label->contentSize(), Size(c.box.width, height)) << c.text;
+        EXPECT_FLOAT_EQ(label->textSize().height, label->lineCount() * label->layout().lineHeight());
+        if (c.cjk) {
+            // Between characters: the lines hold the text with nothing dropped or added.
+            std::string joined;
+            for (const auto& line : label->layout().lines())
+                joined += line.text();
+            std::string expected = c.text;
+            std::erase(expected, ' ');
+            std::erase(joined, ' ');
+            EXPECT_EQ(joined, expected);
+        }
+    }
+    // Drawn, each stays inside its box's width.
+    auto* scene = qe::Scene::create();
+    scene->addChild(qe::ColorLayer::create(kBackground));
+    float top = 700;
+    std::vector<Rect> boxes;
+    for (const Case& c : cases) {
+        Label* label = Label::create(c.text, kFont, 24, c.box, TextHAlign::Left, TextVAlign::Top);
+        label->setAnchorPoint({0, 1});
+        label->setPosition(40, top);
+        label->setColor({60, 60, 60});
+        const Size size = label->contentSize();
+        auto* frame = qe::ColorLayer::create(Color4B{255, 255, 255, 255}, size.width, size.height);
+        frame->setPosition(40, top - size.height);
+        scene->addChild(frame);
+        scene->addChild(label);
+        boxes.push_back(Rect(40, top - size.height, size.width, size.height));
+        top -= size.height + 20;
+    }
+    h.runScene(scene);
+    savePng(h.renderer(), "wrapped.png");
+    for (const Rect& box : boxes) {
+        const Rect around(0, box.minY(), 640, box.size.height);
+        const Rect drawn = ink(h.renderer(), around);
+        EXPECT_GE(drawn.minX(), box.minX());
+        EXPECT_LE(drawn.maxX(), box.maxX());
+    }
+
+    // Chinese lines are full: the next character would not have fitted.
+    Label* chinese = Label::create(cases[2].text, kFont, 24, cases[2].box);
+    const qe::Font* cjk = qe::FontCache::shared().fallback(24);
+    ASSERT_NE(cjk, nullptr);
+    const auto& lines = chinese->layout().lines();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const auto next = qe::utf8::decode(lines[i + 1].text());
+        std::string withNext = lines[i].text();
+        qe::utf8::append(withNext, next.front().value);
+        // A closing mark may be pulled back with its character; then the line is shorter.
+        if (!qe::utf8::isNoBreakBefore(next.size() > 1 ? next[1].value : U'a')) {
+            EXPECT_GT(cjk->measure(withNext), 150) << lines[i].text();
+        }
+    }
+}
+
+TEST_F(LabelTest, ContentSizeIsTheTextAndABlankIsOneLineHigh) {
+    qe::EngineHarness h({.viewSize = {640, 640}, .assetRoot = root_.string()});
+    const qe::Font* font = qe::FontCache::shared().get(kFont, 32);
+    ASSERT_NE(font, nullptr);
+    Label* blank = Label::create(" ", kFont, 32);
+    EXPECT_FLOAT_EQ(blank->contentSize().height, static_cast<float>(font->lineHeight()));
+    EXPECT_GT(blank->contentSize().width, 0);
+
+    Label* word = Label::create("quorble", kFont, 32);
+    EXPECT_FLOAT_EQ(word->contentSize().width, static_cast<float>(font->measure("quorble")));
+    EXPECT_FLOAT_EQ(word->contentSize().height, static_cast<float>(font->lineHeight()));
+    EXPECT_EQ(word->lineCount(), 1);
+    word->setString("quorble\nquorble");
+    EXPECT_FLOAT_EQ(word->contentSize().height, 2.0f * font->lineHeight());
+    word->setFontSize(64);
+    EXPECT_NEAR(word->contentSize().width, 2 * font->measure("quorble"), 4);
+    EXPECT_EQ(word->anchorPoint(), Vec2(0.5f, 0.5f));
+}
+
+TEST_F(LabelTest, RendersOncePerChangeNotPerFrame) {
+    qe::EngineHarness h({.viewSize = {320, 320}, .assetRoot = root_.string()});
+    Label* label = Label::create("0", kFont, 40);
+    label->setPosition(160, 160);
+    show(h, label);
+    h.advance(0.5);
+    EXPECT_EQ(label->renderCount(), 1);
+
+    label->setColor({152, 152, 152});
+    label->setOpacity(100);
+    h.advance(0.1);
+    EXPECT_EQ(label->renderCount(), 1);  // tints need no new texture
+
+    label->setString("12");
+    label->setString("12");
+    h.advance(0.1);
+    EXPECT_EQ(label->renderCount(), 2);
+    label->setFontSize(41);
+    h.advance(0.1);
+    EXPECT_EQ(label->renderCount(), 3);
+    label->setDimensions({200, 0});
+    h.advance(0.1);
+    EXPECT_EQ(label->renderCount(), 4);
+}
+
+TEST_F(LabelTest, TextIsSetAtTheOutputsPixelSize) {
+    float oneX = 0;
+    for (float scale : {1.0f, 2.0f}) {
+        qe::EngineHarness h({.viewSize = {320, 320}, .assetRoot = root_.string(), .pixelsPerPoint = scale});
+        Label* label = Label::create("Hg", kFont, 40);
+        label->setPosition(160, 160);
+        label->setColor({0, 0, 0});
+        show(h, label);
+        // The glyphs were rasterised at 40 x scale pixels, not scaled up afterwards.
+        const qe::Font* font = qe::FontCache::shared().get(kFont, static_cast<int>(40 * scale));
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(label->layout().lineHeight(), font->lineHeight()) << scale;
+        if (scale == 1) {
+            oneX = label->contentSize().width;
+        } else {
+            EXPECT_NEAR(label->contentSize().width, oneX, 2);  // the same size in points
+        }
+        const Rect box = ink(h.renderer(), Rect(100, 120, 120, 80));
+        EXPECT_GT(box.size.width, 30) << scale;
+    }
+}
+
+TEST_F(LabelTest, DrawsInItsColourAlignedInItsBox) {
+    // A 300 x 200 box with its lower-left corner at (50, 100): the ink's centre must lie
+    // in the part of the box the alignment names.
+    struct Case {
+        TextHAlign h;
+        TextVAlign v;
+        float minX, maxX, minY, maxY;
+    };
+    const Case cases[] = {
+        {TextHAlign::Left, TextVAlign::Top, 50, 120, 250, 300},
+        {TextHAlign::Right, TextVAlign::Bottom, 280, 350, 100, 150},
+        {TextHAlign::Center, TextVAlign::Center, 192, 208, 188, 212},
+    };
+    for (const Case& c : cases) {
+        qe::EngineHarness h({.viewSize = {400, 400}, .assetRoot = root_.string()});
+        Label* label = Label::create("WW", kFont, 40, Size(300, 200), c.h, c.v);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(50, 100);
+        label->setColor({255, 0, 0});
+        show(h, label);
+        const Rect box = ink(h.renderer(), Rect(50, 100, 300, 200));
+        ASSERT_GT(box.size.width, 0);
+        EXPECT_GE(box.midX(), c.minX);
+        EXPECT_LE(box.midX(), c.maxX);
+        EXPECT_GE(box.midY(), c.minY);
+        EXPECT_LE(box.midY(), c.maxY);
+        // The strokes' solid middles are the label's colour.
+        bool solid = false;
+        for (float y = box.minY(); y <= box.maxY() && !solid; y += 1) {
+            for (float x = box.minX(); x <= box.maxX() && !solid; x += 1) {
+                solid =
+                    qe::testing::near(h.renderer().pixelAt({x + 0.5f, y + 0.5f}), Color4B{255, 0, 0, 255}, 8);
+            }
+        }
+        EXPECT_TRUE(solid);
+    }
+}
+
+TEST_F(LabelTest, CjkGlyphsComeFromTheFallbackAndAMissingFontFallsBackOnce) {
+    qe::EngineHarness h({.viewSize = {320, 320}, .assetRoot = root_.string()});
+    Label* chinese = Label::create("中文", kFont, 48);
+    chinese->setPosition(160, 240);
+    chinese->setColor({0, 0, 0});
+    Label* missing = Label::create("abc", "fonts/Missing.ttf", 48);
+    Label* again = Label::create("def", "fonts/Missing.ttf", 48);
+    missing->setPosition(160, 100);
+    again->setPosition(160, 40);
+    missing->setColor({0, 0, 0});
+    again->setColor({0, 0, 0});
+    auto* scene = qe::Scene::create();
+    scene->addChild(qe::ColorLayer::create(kBackground));
+    for (Label* l : {chinese, missing, again})
+        scene->addChild(l);
+    h.runScene(scene);
+    savePng(h.renderer(), "cjk.png");
+
+    EXPECT_TRUE(chinese->usesFallbackFont());
+    EXPECT_GT(ink(h.renderer(), Rect(100, 200, 120, 80)).size.width, 60);  // two real glyphs, not empty
+    EXPECT_TRUE(missing->usesFallbackFont());
+    EXPECT_GT(missing->contentSize().width, 0);
+    EXPECT_GT(ink(h.renderer(), Rect(100, 70, 120, 60)).size.width, 20);
+    int lines = 0;
+    for (const auto& line : h.log().lines())
+        lines += line.find("fonts/Missing.ttf") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
