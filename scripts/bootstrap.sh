@@ -6,6 +6,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${1:?usage: bootstrap.sh BUILD_DIR [cmake args...]}
+mkdir -p "$build_dir"
+build_dir=$(cd "$build_dir" && pwd)
 shift
 
 # Debian packages the build, the tests and the content pipeline use.

@@ -80,7 +80,7 @@ qe::Scene* quietScene() {
 }
 
 void runFrames(benchmark::State& state, qe::Scene* (*build)()) {
-    qe::EngineHarness harness({.drawEveryFrame = true});
+    qe::EngineHarness harness;
     harness.runScene(build());
     harness.advance(0.5);  // textures uploaded, text rendered: the steady state
     for (auto _ : state)
