@@ -6,6 +6,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${1:?usage: bootstrap.sh BUILD_DIR [cmake args...]}
+mkdir -p "$build_dir"
+build_dir=$(cd "$build_dir" && pwd)
 shift
 
 # Debian packages the build, the tests and the content pipeline use.
@@ -16,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libvorbis-dev
   openjdk-17-jdk-headless
+  python3-fonttools
   scowl fonts-dejavu-core fonts-wqy-microhei fonts-league-spartan fonts-bebas-neue fonts-comfortaa
   nodejs npm
   xvfb

@@ -102,12 +102,13 @@ void Director::retire(Scene* scene) {
 }
 
 void Director::applyPageChange() {
-    if (transition_)
-        return;
+    // Ending does not wait for a fade: the host is leaving.
     if (endRequested_) {
         takeDownAll();
         return;
     }
+    if (transition_)
+        return;
     Scene* next = topScene();
     if (next && next != running_.get()) {
         RefPtr<Scene> outgoing = running_;
@@ -170,6 +171,8 @@ void Director::finishTransition() {
 }
 
 void Director::takeDownAll() {
+    // A fading outgoing page heard onExitTransitionDidStart already.
+    const bool fading = transition_.get() != nullptr;
     if (transition_) {
         RefPtr<Scene> incoming = incoming_;
         transition_.reset();
@@ -180,7 +183,8 @@ void Director::takeDownAll() {
         }
     }
     if (running_) {
-        running_->onExitTransitionDidStart();
+        if (!fading)
+            running_->onExitTransitionDidStart();
         running_->onExit();
     }
     cancelActiveTouches();
@@ -337,7 +341,15 @@ void Director::deliverTouch(const InputEvent& event) {
         std::find_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t->id() == event.id; });
     const Vec2 world = viewToWorld(event.viewPoint);
     if (event.phase == TouchPhase::Began) {
-        if (it != touches_.end() || transition_)
+        if (it != touches_.end()) {
+            // The host lost the end of the previous touch with this id (focus lost, say):
+            // cancel that one rather than ignore the new one.
+            RefPtr<Touch> stale = *it;
+            touches_.erase(it);
+            if (!transition_)
+                touchDispatcher_.cancel(*stale);
+        }
+        if (transition_)
             return;
         RefPtr<Touch> touch = new Touch(event.id, event.viewPoint, world);
         touch->release();  // the RefPtr holds the one reference
