@@ -64,10 +64,9 @@ int DataGenerator::responseGetRawWord(void* /*context*/, int columnCount, char**
 
 bool DataGenerator::generate_answer() {
     WordDB* db = words();
-    // The selection below always takes the first unprocessed row and the anagram query looks
-    // words up by text: without these indexes each of them scans the whole list.
-    // Only the rows still to do, in row order: the index shrinks as the run goes instead of
-    // being rewritten for every row marked.
+    // The selection always takes the first unprocessed row and the anagram query looks words
+    // up by text: without these indexes each of them scans the whole list. The first holds
+    // only the rows still to do, in row order, and shrinks as the run marks them.
     db->execute("create index if not exists wordlist_used on wordlist(wid) where used = 0;");
     db->execute("create index if not exists wordlist_word on wordlist(word);");
     // The whole list stays in memory for the run instead of being read again page by page.

@@ -99,17 +99,21 @@ bool EngineDriver::dump(const std::string& path) {
 }
 
 bool EngineDriver::savePng(Renderer& renderer, const std::string& path) {
-    // The offscreen surface still holds the last frame the director drew; a window's back
-    // buffer does not after present, so that frame is drawn again offscreen.
-    if (auto* offscreen = dynamic_cast<OffscreenRenderer*>(&renderer))
+    auto& director = Director::shared();
+    auto* offscreen = dynamic_cast<OffscreenRenderer*>(&renderer);
+    if (offscreen) {
+        // A renderer that does not draw every frame (headless runs) draws the stage now.
+        if (director.renderer() != offscreen)
+            director.drawScene(*offscreen);
         return offscreen->savePng(path);
+    }
+    // A window's back buffer is undefined after present: draw the stage again offscreen.
     OffscreenRenderer copy(renderer.viewSize(), renderer.pixelsPerPoint());
     if (!copy.ok()) {
         log("screenshot: cannot make an offscreen renderer for %s", path.c_str());
         return false;
     }
-    copy.setClearColor(renderer.clearColor());
-    Director::shared().drawScene(copy);
+    director.drawScene(copy);
     return copy.savePng(path);
 }
 

@@ -14,7 +14,8 @@ class Renderer;
 
 class EngineDriver : public ScriptTarget {
 public:
-    // `renderer` draws the frames and serves screenshots; may be null (then no screenshot).
+    // `renderer` serves screenshots; may be null (then no screenshot). It need not be the
+    // director's: a headless run draws only when a screenshot is taken.
     explicit EngineDriver(Renderer* renderer) : renderer_(renderer) {}
 
     void stepFrame(float dt) override;
@@ -33,7 +34,8 @@ public:
     // World points (y up) to view points (y down from the top-left of the view).
     Vec2 worldToView(Vec2 world) const;
 
-    // Draws the running page into `renderer` now and writes it as PNG; false with a log line.
+    // Writes what `renderer` shows as PNG: the last frame when the director draws into it
+    // (a window's is drawn again offscreen), else the stage drawn now. False with a log line.
     static bool savePng(Renderer& renderer, const std::string& path);
 
 private:

@@ -59,7 +59,7 @@ void writeNode(JsonWriter& w, Node& node) {
     w.key("size").numbers({node.contentSize().width, node.contentSize().height});
     w.key("scale").numbers({node.scaleX(), node.scaleY()});
     w.key("rotation").value(node.rotation());
-    w.key("opacity").value(static_cast<int>(node.displayedOpacity()));
+    w.key("opacity").value(NodeInspector::displayedOpacity(node));
     w.key("visible").value(node.isVisible());
     w.key("z").value(node.zOrder());
     if (f.text)
@@ -103,6 +103,13 @@ NodeFacts NodeInspector::facts(const Node& node) {
     f.gameClass = gameClass(node);
     probeNodeFacts(node, f);
     return f;
+}
+
+int NodeInspector::displayedOpacity(const Node& node) {
+    const Node* parent = node.parent();
+    if (!parent || !parent->cascadesOpacity())
+        return node.opacity();
+    return node.opacity() * displayedOpacity(*parent) / 255;
 }
 
 bool NodeInspector::isShown(const Node& node) {

@@ -33,6 +33,9 @@ public:
     // not one of the engine's own; empty otherwise.
     static std::string gameClass(const Node& node);
 
+    // The node's opacity as drawn: its own times its parent's when the parent cascades.
+    // Computed from the tree, so it holds before the node was ever drawn.
+    static int displayedOpacity(const Node& node);
     // The node and every ancestor visible.
     static bool isShown(const Node& node);
     // The node's rectangle (0, 0, content size) in world points.

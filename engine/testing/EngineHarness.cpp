@@ -85,6 +85,7 @@ EngineHarness::EngineHarness(const Options& options)
     auto& director = Director::shared();
     director.reset();
     director.setWinSize(options.viewSize);
+    drawEveryFrame_ = options.drawEveryFrame;
     director.setRenderer(renderer_.get());
 }
 
@@ -121,11 +122,18 @@ void EngineHarness::advance(double seconds) {
         return;
     // The small slack keeps 0.1 s from becoming 5 frames plus a 1e-9-s sliver.
     const auto frames = static_cast<long>(std::floor(seconds / kFrame + 1e-4));
-    for (long i = 0; i < frames; ++i)
-        step(kFrame);
     const double rest = seconds - static_cast<double>(frames) * kFrame;
-    if (rest > 1e-6)
-        step(static_cast<float>(rest));
+    const bool restFrame = rest > 1e-6;
+    const long total = frames + (restFrame ? 1 : 0);
+    auto& director = Director::shared();
+    for (long i = 0; i < total; ++i) {
+        const bool last = i == total - 1;
+        // The frames in between run their logic only; drawing them would show nothing.
+        if (!drawEveryFrame_ && !last)
+            director.setRenderer(nullptr);
+        step(restFrame && last ? static_cast<float>(rest) : kFrame);
+        director.setRenderer(renderer_.get());
+    }
 }
 
 void EngineHarness::runScene(Scene* scene) {

@@ -44,6 +44,10 @@ public:
         std::string assetRoot;
         // Output pixels per point of the offscreen renderer.
         float pixelsPerPoint = 1;
+        // Whether advance() draws every frame it runs. Off, it draws only its last one:
+        // a minute of game time then costs little, and what a test can see afterwards is
+        // the same. step() and the input calls always draw.
+        bool drawEveryFrame = false;
     };
 
     EngineHarness() : EngineHarness(Options{}) {}
@@ -54,9 +58,10 @@ public:
 
     // ---- Clock (game time; nothing here reads the wall clock) ---------------------------
     static constexpr float kFrame = ScriptRunner::kFrame;
-    // One frame of `dt` seconds.
+    // One frame of `dt` seconds, drawn.
     void step(float dt = kFrame);
-    // Whole 1/60-s frames, then one frame of the remainder, so the total is exact.
+    // Whole 1/60-s frames, then one frame of the remainder, so the total is exact. Only
+    // the last is drawn unless Options::drawEveryFrame.
     void advance(double seconds);
     // Runs the first page (or replaces nothing: asserts when a page already runs) and a frame.
     void runScene(Scene* scene);
@@ -88,7 +93,7 @@ public:
     static std::string textOf(const Node* node);
     Node* runningScene() const;
     std::string dumpJson() const;
-    // The colour on screen under `world` in the last drawn frame.
+    // The colour under `world` in the last drawn frame.
     Color4B pixelAt(Vec2 world) const;
     // Writes the last drawn frame as PNG; false with a log line.
     bool screenshot(const std::string& path) const;
@@ -97,6 +102,7 @@ public:
     MemoryLogSink& log() { return *log_; }
     RecordingAudioBackend& audio() { return *audio_; }
     RecordingHostServices& host() { return *host_; }
+    // The offscreen output, holding the last drawn frame.
     OffscreenRenderer& renderer() { return *renderer_; }
     EngineDriver& driver() { return driver_; }
     // Makes `name` loadable through the plug-in registry as a new P (a recording plug-in).
@@ -123,6 +129,7 @@ private:
     EngineDriver driver_;
     ScriptRunner runner_;
     std::vector<std::string> providedPlugins_;
+    bool drawEveryFrame_ = false;
 };
 
 }  // namespace qe

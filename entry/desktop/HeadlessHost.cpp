@@ -25,9 +25,11 @@ int runHeadless(const HostOptions& options) {
         std::fprintf(stderr, "quorble: cannot create the offscreen renderer (see the log)\n");
         return 1;
     }
+    // Frames are not drawn: game time runs as fast as the logic goes, and a screenshot
+    // draws the stage when it is taken.
     auto& director = qe::Director::shared();
     director.setWinSize(view);
-    director.setRenderer(&renderer);
+    director.setRenderer(nullptr);
     if (!session.launch())
         return 1;
 
@@ -46,6 +48,5 @@ int runHeadless(const HostOptions& options) {
         runner.wait(kUnscriptedSeconds);
     }
     const bool filesOk = session.writeExitFiles(&renderer);
-    director.setRenderer(nullptr);
     return scriptOk && filesOk ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "devtools/EngineDriver.h"
 #include "devtools/InputScript.h"
 #include "devtools/ScriptRunner.h"
+#include "net/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/HostServices.h"
 #include "platform/MessageBox.h"
@@ -21,9 +22,9 @@ namespace {
 
 // The mouse's one finger.
 constexpr int kMouseFinger = 1;
-// Longest sleep while idle: the loop checks back this often (work that arrives without an
-// event, such as an HTTP answer, waits at most this long).
-constexpr Uint32 kIdleWaitMs = 250;
+// Longest sleep while idle. HTTP answers wake the loop with an event of their own; this
+// is only a safety net for work that arrives without one.
+constexpr Uint32 kIdleWaitMs = 1000;
 // A frame never advances game time by more than this, however long the machine stalled.
 constexpr double kMaxFrameSeconds = 0.1;
 // Room left for the title bar and panels when sizing the window to the screen.
@@ -41,8 +42,8 @@ SDL_Point fittedWindowSize(const HostOptions& o) {
 
 class WindowLoop {
 public:
-    WindowLoop(SDL_Window* window, qe::WindowRenderer& renderer, HostSession& session)
-        : window_(window), renderer_(renderer), session_(session) {}
+    WindowLoop(SDL_Window* window, qe::WindowRenderer& renderer, HostSession& session, Uint32 wakeEvent)
+        : window_(window), renderer_(renderer), session_(session), wakeEvent_(wakeEvent) {}
 
     void run() {
         auto& director = qe::Director::shared();
@@ -200,7 +201,23 @@ private:
     bool background_ = false;
     bool fingerDown_ = false;
     bool redraw_ = true;
+    Uint32 wakeEvent_;
 };
+
+// An event type that HTTP answers push to wake the loop; set before the game can ask for
+// anything, so no answer is missed.
+Uint32 installHttpWake() {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1))
+        return type;
+    // Runs on the HTTP worker; SDL_PushEvent may be called from any thread.
+    qe::HttpClient::shared().setWakeCallback([type] {
+        SDL_Event wake{};
+        wake.type = type;
+        SDL_PushEvent(&wake);
+    });
+    return type;
+}
 
 bool hasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -257,13 +274,15 @@ int runWindow(const HostOptions& options) {
                 auto& director = qe::Director::shared();
                 director.setWinSize(view);
                 director.setRenderer(&renderer);
+                const Uint32 wakeEvent = installHttpWake();
                 if (!session.launch()) {
                     status = 1;
                 } else {
-                    WindowLoop(window, renderer, session).run();
+                    WindowLoop(window, renderer, session, wakeEvent).run();
                     if (!session.writeExitFiles(&renderer))
                         status = 1;
                 }
+                qe::HttpClient::shared().setWakeCallback({});
                 director.setRenderer(nullptr);
                 qe::MessageBox::setWindow(nullptr);
             }

@@ -118,6 +118,15 @@ TEST_F(LetterButtonTest, SetSelectedShowsTheSelectionWithoutCallingBack) {
     EXPECT_FALSE(log().contains("slb but callback"));
 }
 
+TEST_F(LetterButtonTest, SelectedTimedTileKeepsShowingItsSelectionThroughAThemeChange) {
+    auto* tile = placeTile<TimedLetterButton>(SPELL_BTN_ORANGE2, 'e');
+    tile->setSelected(true);
+    tile->setButtonColor(SPELL_BTN_GREEN);
+    EXPECT_EQ(TimedLetterButton::kSelectedLetterColor, letterColor(tile->controlButton));
+    tile->setSelected(false);
+    EXPECT_EQ((qe::Color3B{240, 237, 230}), letterColor(tile->controlButton)) << "the new theme's letters";
+}
+
 TEST_F(LetterButtonTest, TilesAreBuiltFromTheirThemeAtTheirScale) {
     auto* classic = placeTile<SpellLetterButton>(SPELL_BTN_RED, 'a', 0.5f);
     auto* timed = placeTile<TimedLetterButton>(SPELL_BTN_RED, 'b', 0.5f);

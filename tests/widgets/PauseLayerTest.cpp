@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WidgetStage.h"
+#include "base/RefPtr.h"
 #include "scene/ColorLayer.h"
 #include "widgets/SpellLetterButton.h"
 
@@ -43,7 +44,8 @@ protected:
     }
     TapCounter* counter = nullptr;
     SpellLetterButton* tile = nullptr;
-    SpellPauseLayer* cover = nullptr;
+    // Held, so the test can still look at it once it has left its parent.
+    qe::RefPtr<SpellPauseLayer> cover;
 };
 
 TEST_F(PauseLayerTest, KeepsTheTextAndShowsNothing) {
@@ -85,10 +87,10 @@ TEST_F(PauseLayerTest, EveryWayOutPrintsItsLineAndLeavesAfterTheFade) {
         {&SpellPauseLayer::onToMainPageBtn, " --- on to main page -----\n"},
     };
     for (const Case& c : cases) {
-        SpellPauseLayer* layer = SpellPauseLayer::create("x");
+        qe::RefPtr<SpellPauseLayer> layer(SpellPauseLayer::create("x"));
         page()->addChild(layer);
         ::testing::internal::CaptureStdout();
-        (layer->*c.button)();
+        (layer.get()->*c.button)();
         EXPECT_EQ(c.line, ::testing::internal::GetCapturedStdout());
         wait(0.2);
         EXPECT_EQ(page(), layer->parent());
@@ -99,10 +101,8 @@ TEST_F(PauseLayerTest, EveryWayOutPrintsItsLineAndLeavesAfterTheFade) {
 
 TEST_F(PauseLayerTest, OffStageItHoldsNoTouchRegistration) {
     EXPECT_TRUE(director().touchDispatcher().contains(cover));
-    cover->retain();
     cover->removeFromParent();
     EXPECT_FALSE(director().touchDispatcher().contains(cover));
-    cover->release();
     tap(kTileAt);
     EXPECT_EQ(1, counter->taps);
 }

@@ -152,6 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"Replace", [](Director& d, Scene* b) { d.replaceScene(b); }, 1}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(DirectorTest, FadeOfNoTimeCompletesInItsFirstFrame) {
+    startA();
+    director().replaceScene(FadeTransition::create(0, page("B")));
+    run(0);
+    EXPECT_EQ(journal_, (Journal{"A exitStart", "B enter", "A exit", "B entered"}));
+    EXPECT_FALSE(director().isInTransition());
+}
+
 TEST_F(DirectorTest, FadeCoversHalfWayAndShowsTheIncomingPageInTheSecondHalf) {
     startA();
     auto* fade = FadeTransition::create(1, page("B"), {209, 206, 195});

@@ -95,6 +95,9 @@ TEST_F(EngineHarnessTest, AdvanceRunsExactlyTheGameTimeAsked) {
     EXPECT_LT(box->position().x, 100);
     h().advance(0.01);
     EXPECT_FLOAT_EQ(box->position().x, 100);
+    // Frames inside an advance are not drawn, but its last one is.
+    EXPECT_EQ(h().pixelAt({105, 5}), qe::Color4B(200, 10, 10, 255));
+    EXPECT_NE(h().pixelAt({5, 5}), qe::Color4B(200, 10, 10, 255));
 }
 
 TEST_F(EngineHarnessTest, TouchesArriveInWorldAndViewCoordinates) {
@@ -140,7 +143,7 @@ TEST_F(EngineHarnessTest, ScriptsPlayThroughTheSameRunner) {
     EXPECT_TRUE(h().log().contains("script line 1: unknown command \"frobnicate\""));
 }
 
-TEST_F(EngineHarnessTest, ScreenshotShowsTheLastFrame) {
+TEST_F(EngineHarnessTest, PixelsAndScreenshotsShowTheStageAsItIsNow) {
     square({0, 0}, 50);
     h().step();
     const qe::Color4B inside = h().pixelAt({25, 25});

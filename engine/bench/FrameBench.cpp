@@ -1,0 +1,119 @@
+// One frame (actions, timers and drawing into the offscreen renderer at 640 x 1136) of a
+// busy page and of a quiet one. Goals on one core: busy under 5 ms, quiet under 1.5 ms.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "actions/MoveBy.h"
+#include "actions/RepeatForever.h"
+#include "actions/RotateBy.h"
+#include "actions/Sequence.h"
+#include "core/Director.h"
+#include "render/OffscreenRenderer.h"
+#include "render/Texture.h"
+#include "scene/ColorLayer.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "testing/EngineHarness.h"
+#include "ui/Label.h"
+#include "ui/Sprite.h"
+
+namespace {
+
+constexpr const char* kFont = "fonts/fallback-cjk.ttf";
+
+qe::Texture* makePicture() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 48, 48, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 230, 120, 60, 255));
+    return qe::Texture::createWithSurface(s, "bench/tile.png");
+}
+
+// 4 nested layers; 200 sprites under actions spread over them; 50 labels.
+qe::Scene* busyScene() {
+    qe::Scene* scene = qe::Scene::create();
+    qe::Node* parent = scene;
+    qe::Node* layers[4];
+    for (int i = 0; i < 4; ++i) {
+        qe::Layer* layer = qe::Layer::create();
+        parent->addChild(layer);
+        layers[i] = layer;
+        parent = layer;
+    }
+    qe::Texture* picture = makePicture();
+    for (int i = 0; i < 200; ++i) {
+        qe::Sprite* sprite = qe::Sprite::createWithTexture(picture);
+        sprite->setPosition(20.0f + static_cast<float>(i % 20) * 30,
+                            100.0f + static_cast<float>(i / 20) * 90);
+        sprite->runAction(qe::RepeatForever::create(qe::Sequence::create(
+            qe::MoveBy::create(0.5f, qe::Vec2(20, 10)), qe::MoveBy::create(0.5f, qe::Vec2(-20, -10)))));
+        sprite->runAction(qe::RepeatForever::create(qe::RotateBy::create(1.0f, 90)));
+        layers[i % 4]->addChild(sprite);
+    }
+    for (int i = 0; i < 50; ++i) {
+        qe::Label* label = qe::Label::create("Label " + std::to_string(i) + " 单词", kFont, 22);
+        label->setPosition(80.0f + static_cast<float>(i % 5) * 120, 60.0f + static_cast<float>(i / 5) * 100);
+        layers[3]->addChild(label);
+    }
+    return scene;
+}
+
+// 30 nodes, nothing moving: a page waiting for the player.
+qe::Scene* quietScene() {
+    qe::Scene* scene = qe::Scene::create();
+    qe::Layer* page = qe::Layer::create();
+    scene->addChild(page);
+    page->addChild(qe::ColorLayer::create(qe::Color4B(232, 228, 216, 255)));
+    qe::Texture* picture = makePicture();
+    for (int i = 0; i < 14; ++i) {
+        qe::Sprite* sprite = qe::Sprite::createWithTexture(picture);
+        sprite->setPosition(60.0f + static_cast<float>(i % 7) * 85, 300.0f + static_cast<float>(i / 7) * 300);
+        page->addChild(sprite);
+    }
+    for (int i = 0; i < 13; ++i) {
+        qe::Label* label = qe::Label::create("Word " + std::to_string(i), kFont, 28);
+        label->setPosition(320, 80.0f + static_cast<float>(i) * 80);
+        page->addChild(label);
+    }
+    return scene;
+}
+
+void runFrames(benchmark::State& state, qe::Scene* (*build)()) {
+    qe::EngineHarness harness;
+    harness.runScene(build());
+    harness.advance(0.5);  // textures uploaded, text rendered: the steady state
+    for (auto _ : state)
+        harness.step();
+    state.counters["triangles"] = static_cast<double>(harness.renderer().trianglesLastFrame());
+    state.counters["drawCalls"] = static_cast<double>(harness.renderer().drawCallsLastFrame());
+    int nodes = 0;
+    std::function<void(qe::Node*)> count = [&](qe::Node* n) {
+        ++nodes;
+        for (qe::Node* c : n->children())
+            count(c);
+    };
+    count(qe::Director::shared().runningScene());
+    state.counters["nodes"] = nodes;
+}
+
+// The floor: an empty page, so the clear and the frame's fixed work alone.
+qe::Scene* emptyScene() {
+    return qe::Scene::create();
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    runFrames(state, emptyScene);
+}
+void BM_BusyFrame(benchmark::State& state) {
+    runFrames(state, busyScene);
+}
+void BM_QuietFrame(benchmark::State& state) {
+    runFrames(state, quietScene);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuietFrame)->Unit(benchmark::kMillisecond);
