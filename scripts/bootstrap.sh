@@ -18,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libvorbis-dev
   openjdk-17-jdk-headless
+  python3-fonttools
   scowl fonts-dejavu-core fonts-wqy-microhei fonts-league-spartan fonts-bebas-neue fonts-comfortaa
   nodejs npm
   xvfb

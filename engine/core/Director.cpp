@@ -102,12 +102,13 @@ void Director::retire(Scene* scene) {
 }
 
 void Director::applyPageChange() {
-    if (transition_)
-        return;
+    // Ending does not wait for a fade: the host is leaving.
     if (endRequested_) {
         takeDownAll();
         return;
     }
+    if (transition_)
+        return;
     Scene* next = topScene();
     if (next && next != running_.get()) {
         RefPtr<Scene> outgoing = running_;
@@ -170,6 +171,8 @@ void Director::finishTransition() {
 }
 
 void Director::takeDownAll() {
+    // A fading outgoing page heard onExitTransitionDidStart already.
+    const bool fading = transition_.get() != nullptr;
     if (transition_) {
         RefPtr<Scene> incoming = incoming_;
         transition_.reset();
@@ -180,7 +183,8 @@ void Director::takeDownAll() {
         }
     }
     if (running_) {
-        running_->onExitTransitionDidStart();
+        if (!fading)
+            running_->onExitTransitionDidStart();
         running_->onExit();
     }
     cancelActiveTouches();

@@ -22,7 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "base/ReleasePool.h"
 #include "platform/FileUtils.h"
+#include "render/OffscreenRenderer.h"
+#include "ui/Label.h"
+#include "ui/SpriteFrame.h"
+#include "ui/SpriteFrameCache.h"
 
 namespace fs = std::filesystem;
 
@@ -296,50 +301,82 @@ TEST_F(AssetTree, TileLettersStayReadableAndPressedTilesLookPressed) {
     }
 }
 
-TEST_F(AssetTree, FlashSheetFramesLieInsideTheirTexture) {
-    tinyxml2::XMLDocument doc;
-    ASSERT_EQ(doc.LoadFile(full("c/effect/flash.plist").c_str()), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* root = doc.RootElement();
-    ASSERT_NE(root, nullptr);
-    ASSERT_STREQ(root->Name(), "spritesheet");
-    const char* texture = root->Attribute("texture");
-    ASSERT_NE(texture, nullptr);
-    EXPECT_STREQ(texture, "c/effect/flash.png");
-    Picture sheet(full(texture));
-    ASSERT_NE(sheet.s, nullptr);
-    std::map<std::string, SDL_Rect> frames;
-    for (auto* f = root->FirstChildElement("frame"); f; f = f->NextSiblingElement("frame")) {
-        SDL_Rect r{f->IntAttribute("x", -1), f->IntAttribute("y", -1), f->IntAttribute("w", 0),
-                   f->IntAttribute("h", 0)};
-        const char* n = f->Attribute("name");
-        ASSERT_NE(n, nullptr);
-        frames[n] = r;
+// A tile draws its letter with the tile-letter font at 120 points per 118-pixel tile,
+// the label's anchor (0.5, 0.38) on the tile's centre. Drawn by the engine itself, every
+// letter a word can hold must land on the tile's face (inside its rounded body, above
+// the darker lower edge).
+TEST_F(AssetTree, TileLettersStayOnTheTileFace) {
+    qe::OffscreenRenderer renderer(qe::Size(300, 300), 1);
+    ASSERT_TRUE(renderer.ok());
+    renderer.setClearColor(qe::Color4F(1, 1, 1, 1));
+    for (const char* letters : {"abcdefghijklm", "nopqrstuvwxyz", "AQJW"}) {
+        for (const char* c = letters; *c; ++c) {
+            SCOPED_TRACE(std::string(1, *c));
+            qe::Label* label = qe::Label::create(std::string(1, *c), "fonts/Copperplate.ttf", 120);
+            ASSERT_NE(label, nullptr);
+            label->retain();
+            label->setAnchorPoint(qe::Vec2(0.5f, 0.38f));
+            label->setColor(qe::Color3B(0, 0, 0));
+            label->setPosition(150, 150);
+            renderer.beginFrame();
+            label->visit(renderer, qe::Affine::identity());
+            renderer.endFrame();
+            label->release();
+            int top = 300, bottom = -1, left = 300, right = -1;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 300; ++x)
+                    if (renderer.pixel(x, y).r < 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(bottom, 0) << "nothing drawn";
+            // The tile spans 91..209 around the centre 150; its face lies 3 pixels inside
+            // that and ends above the 7-pixel lower edge: 94..199.
+            EXPECT_GE(top, 96);
+            EXPECT_LE(bottom, 199);
+            EXPECT_GE(left, 96);
+            EXPECT_LE(right, 204);
+        }
     }
+    qe::ReleasePool::shared().drain();
+}
+
+TEST_F(AssetTree, FlashSheetLoadsEveryFrameTheTileAnimationPlays) {
+    // Through the engine's own loader, as the tile does: it skips frames outside the
+    // picture, so a frame that is missing here would be missing in the game.
+    qe::SpriteFrameCache& cache = qe::SpriteFrameCache::shared();
+    cache.clear();
+    ASSERT_TRUE(cache.addSpriteSheet("c/effect/flash.plist", "c/effect/flash.png"));
+    std::vector<qe::SpriteFrame*> frames;
     for (int i = 1; i <= 7; ++i) {
-        const std::string n = "effect_flash_" + std::to_string(i) + ".png";
-        SCOPED_TRACE(n);
-        ASSERT_TRUE(frames.count(n));
-        const SDL_Rect r = frames[n];
-        EXPECT_GE(r.x, 0);
-        EXPECT_GE(r.y, 0);
-        EXPECT_LE(r.x + r.w, sheet.w());
-        EXPECT_LE(r.y + r.h, sheet.h());
-        EXPECT_EQ(r.w, 118);
-        EXPECT_EQ(r.h, 118);
+        const std::string name = "effect_flash_" + std::to_string(i) + ".png";
+        SCOPED_TRACE(name);
+        qe::SpriteFrame* f = cache.frame(name);
+        ASSERT_NE(f, nullptr);
+        // A frame covers the tile exactly, as the resting overlay does.
+        EXPECT_EQ(f->rect().size.width, 118);
+        EXPECT_EQ(f->rect().size.height, 118);
+        frames.push_back(f);
     }
-    // The sweep is visible in the middle of the flash: some pixel of frame 4 is brighter
-    // and more opaque than anything in the resting overlay.
-    Picture rest(full("c/effect/effect_layer.png"));
+    cache.clear();
+
+    // The sweep shows in the middle of the flash: some pixel of frame 4 is far more
+    // opaque than anything in the resting overlay, which the last frame returns to.
+    Picture sheet(full("c/effect/flash.png")), rest(full("c/effect/effect_layer.png"));
+    ASSERT_NE(sheet.s, nullptr);
     ASSERT_NE(rest.s, nullptr);
-    int restMax = 0, flashMax = 0;
-    for (int y = 0; y < rest.h(); ++y)
-        for (int x = 0; x < rest.w(); ++x)
-            restMax = std::max<int>(restMax, rest.at(x, y)[3]);
-    const SDL_Rect mid = frames["effect_flash_4.png"];
-    for (int y = mid.y; y < mid.y + mid.h; ++y)
-        for (int x = mid.x; x < mid.x + mid.w; ++x)
-            flashMax = std::max<int>(flashMax, sheet.at(x, y)[3]);
-    EXPECT_GT(flashMax, restMax + 100);
+    auto maxAlpha = [](const Picture& p, const qe::Rect& r) {
+        int m = 0;
+        for (int y = static_cast<int>(r.origin.y); y < static_cast<int>(r.maxY()); ++y)
+            for (int x = static_cast<int>(r.origin.x); x < static_cast<int>(r.maxX()); ++x)
+                m = std::max<int>(m, p.at(x, y)[3]);
+        return m;
+    };
+    const int resting = maxAlpha(rest, qe::Rect(0, 0, 118, 118));
+    EXPECT_GT(maxAlpha(sheet, frames[3]->rect()), resting + 100);
+    EXPECT_EQ(maxAlpha(sheet, frames[6]->rect()), resting);
 }
 
 // ---- Fonts ------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ namespace {
 const char* familyOf(Face f) {
     switch (f) {
         case Face::Heading:
-            return "League Spartan, WenQuanYi Micro Hei";
+            return "Quorble Letters, WenQuanYi Micro Hei";
         case Face::Rounded:
             return "Comfortaa, WenQuanYi Micro Hei";
         case Face::Numbers:

@@ -319,6 +319,31 @@ TEST_F(DirectorTest, PoppingTheLastPageEndsTheDirector) {
     EXPECT_EQ(director().runningScene(), nullptr);
 }
 
+TEST_F(DirectorTest, EndingDuringAFadeTakesBothPagesDown) {
+    Page* a = startA();
+    RefPtr<Page> keepA(a);
+    Page* b = page("B");
+    RefPtr<Page> keepB(b);
+    director().pushScene(FadeTransition::create(1, b));
+    run(0);
+    int calls = 0;
+    a->schedule(
+        "tick", [&](float) { ++calls; }, 0);
+    b->schedule(
+        "tick", [&](float) { ++calls; }, 0);
+    journal_.clear();
+    director().end();
+    run(0.1f);
+    EXPECT_EQ(journal_, (Journal{"B exit", "A exit"}));
+    calls = 0;
+    run(0.1f);
+    EXPECT_TRUE(director().isEnded());
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(director().sceneCount(), 0u);
+}
+
 TEST_F(DirectorTest, PageChangeRequestedDuringAFadeWaitsForItsEnd) {
     startA();
     Page* b = page("B");
