@@ -12,14 +12,27 @@ namespace qe {
 void TouchDispatcher::add(TouchHandler* handler, int priority, bool swallows, bool targeted) {
     if (!handler)
         return;
+    // A handler that changes its priority or swallowing keeps the touches it holds.
+    std::set<int> claimed;
+    if (Entry* old = live(handler))
+        claimed = old->claimed;
     remove(handler);
     auto entry = std::make_shared<Entry>();
+    entry->claimed = std::move(claimed);
     entry->handler = handler;
     entry->priority = priority;
     entry->swallows = swallows;
     entry->targeted = targeted;
     entry->arrival = nextArrival_++;
     entries_.push_back(std::move(entry));
+}
+
+TouchDispatcher::Entry* TouchDispatcher::live(const TouchHandler* handler) const {
+    for (const auto& e : entries_) {
+        if (e->handler == handler)
+            return e.get();
+    }
+    return nullptr;
 }
 
 void TouchDispatcher::addTargeted(TouchHandler* handler, int priority, bool swallows) {
@@ -75,8 +88,9 @@ void TouchDispatcher::dispatch(TouchPhase phase, Touch& touch) {
         RefPtr<Ref> keepOwner(entry->handler->touchHandlerOwner());
         if (phase == TouchPhase::Began) {
             if (entry->handler->touchBegan(touch, event)) {
-                if (!entry->removed)
-                    entry->claimed.insert(id);
+                // Re-registered from inside the call: the claim goes to the new registration.
+                if (Entry* holder = entry->removed ? live(entry->handler) : entry.get())
+                    holder->claimed.insert(id);
                 swallowed = entry->swallows;
             }
         } else if (entry->claimed.count(id)) {

@@ -2,8 +2,9 @@
 //
 // A targeted handler that claims a touch at began gets its moves and end. If that handler
 // swallows, no later handler sees the touch at all: neither later targeted handlers nor
-// standard ones. Handlers may be added or removed from inside a call: a removed handler
-// gets nothing more, an added one first sees the next touch event.
+// standard ones. Registering a handler again (new priority or swallowing) keeps its claims. Handlers may be
+// added or removed from inside a call: a removed handler gets nothing more, an added one first sees the next
+// touch event.
 #pragma once
 
 #include <memory>
@@ -43,6 +44,7 @@ private:
         std::set<int> claimed;
     };
     void add(TouchHandler* handler, int priority, bool swallows, bool targeted);
+    Entry* live(const TouchHandler* handler) const;
     std::vector<std::shared_ptr<Entry>> sortedSnapshot(bool targeted) const;
 
     std::vector<std::shared_ptr<Entry>> entries_;

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -321,6 +322,11 @@ int main(int argc, char** argv) {
     if (options.command == "help") {
         std::printf("%s", kUsage);
         return 0;
+    }
+    static const char* const kCommands[] = {"build-raw", "import", "answers", "stage", "unstage", "ship"};
+    if (std::find(std::begin(kCommands), std::end(kCommands), options.command) == std::end(kCommands)) {
+        std::fprintf(stderr, "unknown command: %s\n%s", options.command.c_str(), kUsage);
+        return 2;
     }
     std::string dir = value(options, "dir", ".");
     if (dir.back() != '/')

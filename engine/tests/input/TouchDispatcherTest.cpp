@@ -150,6 +150,23 @@ TEST_F(TouchDispatcherTest, RegisteringAgainReplacesTheRegistration) {
     EXPECT_EQ(journal_, (Journal{"b began", "a began"}));
 }
 
+TEST_F(TouchDispatcherTest, ReregisteringMidTouchKeepsTheClaim) {
+    Recorder claimer("claimer", journal_);
+    // Changes its priority while claiming, as a layer does when its settings change.
+    claimer.onBegan = [&] { dispatcher_.addTargeted(&claimer, 3, true); };
+    dispatcher_.addTargeted(&claimer, 0, true);
+    tap();
+    EXPECT_EQ(journal_, (Journal{"claimer began", "claimer moved", "claimer ended"}));
+    journal_.clear();
+    claimer.onBegan = nullptr;
+    RefPtr<Touch> touch(new Touch(2, {0, 0}, {0, 0}));
+    touch->release();
+    dispatcher_.dispatch(TouchPhase::Began, *touch);
+    dispatcher_.addTargeted(&claimer, 7, false);
+    dispatcher_.dispatch(TouchPhase::Ended, *touch);
+    EXPECT_EQ(journal_, (Journal{"claimer began", "claimer ended"}));
+}
+
 TEST_F(TouchDispatcherTest, CancelReachesTheClaimer) {
     Recorder claimer("claimer", journal_);
     dispatcher_.addTargeted(&claimer, 0, true);
