@@ -341,7 +341,15 @@ void Director::deliverTouch(const InputEvent& event) {
         std::find_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t->id() == event.id; });
     const Vec2 world = viewToWorld(event.viewPoint);
     if (event.phase == TouchPhase::Began) {
-        if (it != touches_.end() || transition_)
+        if (it != touches_.end()) {
+            // The host lost the end of the previous touch with this id (focus lost, say):
+            // cancel that one rather than ignore the new one.
+            RefPtr<Touch> stale = *it;
+            touches_.erase(it);
+            if (!transition_)
+                touchDispatcher_.cancel(*stale);
+        }
+        if (transition_)
             return;
         RefPtr<Touch> touch = new Touch(event.id, event.viewPoint, world);
         touch->release();  // the RefPtr holds the one reference

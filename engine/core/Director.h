@@ -105,8 +105,8 @@ public:
     KeyDispatcher& keyDispatcher() { return keyDispatcher_; }
 
     // ---- Input from the host (queued; delivered at the start of the next frame) ---------
-    // `viewPoint` in view points, y down. A touch id that is already down is ignored at
-    // began; moves and ends of unknown ids are ignored.
+    // `viewPoint` in view points, y down. A began for an id that is still down cancels the
+    // old touch first; moves and ends of unknown ids are ignored.
     void dispatchTouchBegan(int id, Vec2 viewPoint);
     void dispatchTouchMoved(int id, Vec2 viewPoint);
     void dispatchTouchEnded(int id, Vec2 viewPoint);

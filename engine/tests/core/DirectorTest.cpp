@@ -309,6 +309,16 @@ TEST_F(DirectorTest, TouchLocationsTrackMovesFromTheStart) {
     EXPECT_EQ(tracker->now, Vec2(9, 16));
 }
 
+TEST_F(DirectorTest, TouchThatNeverEndedIsCancelledByTheNextOneWithItsId) {
+    startA();
+    director().dispatchTouchBegan(1, {10, 10});
+    director().dispatchTouchBegan(1, {20, 20});
+    director().dispatchTouchEnded(1, {20, 20});
+    director().dispatchTouchMoved(9, {20, 20});  // never began
+    run(0);
+    EXPECT_EQ(journal_, (Journal{"A touch", "A touch cancelled", "A touch", "A touch ended"}));
+}
+
 TEST_F(DirectorTest, PoppingTheLastPageEndsTheDirector) {
     startA();
     director().popScene();
