@@ -213,6 +213,24 @@ void ControlButton::sendEvent(ControlEvent event) {
     }
 }
 
+void ControlButton::refreshIfStale() {
+    if (adjustBackground_)
+        return;
+    NineSlice* shown = backgroundForState(state());
+    if (!shown)
+        shown = backgroundForState(ControlState::Normal);
+    if (!shown)
+        return;
+    const Size bg = shown->contentSize();
+    if (!(Size(bg.width * shown->scaleX(), bg.height * shown->scaleY()) == contentSize()))
+        needsLayout();
+}
+
+void ControlButton::visit(Renderer& renderer, const Affine& parentToWorld) {
+    refreshIfStale();
+    Layer::visit(renderer, parentToWorld);
+}
+
 bool ControlButton::hitTest(Vec2 world) const {
     if (!ScrollView::isPointVisibleThroughClipping(this, world))
         return false;
@@ -233,6 +251,7 @@ bool ControlButton::touchBegan(Touch& touch, const TouchEvent& event) {
         if (!n->isVisible())
             return false;
     }
+    refreshIfStale();
     if (!hitTest(touch.location()))
         return false;
     pushed_ = true;

@@ -114,6 +114,7 @@ public:
     void touchEnded(Touch& touch, const TouchEvent& event) override;
     void touchCancelled(Touch& touch, const TouchEvent& event) override;
     void onExit() override;
+    void visit(Renderer& renderer, const Affine& parentToWorld) override;
 
 private:
     template <class Arg>
@@ -125,6 +126,8 @@ private:
         }
     }
     void needsLayout();
+    // Lays out again when a background was scaled after it was handed over.
+    void refreshIfStale();
 
     RefPtr<Label> title_;
     std::map<ControlState, RefPtr<NineSlice>> backgrounds_;

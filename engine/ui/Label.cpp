@@ -11,6 +11,10 @@
 
 namespace qe {
 
+Label* Label::create() {
+    return createAutoreleased<Label>();
+}
+
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(), TextHAlign::Center, TextVAlign::Top);
 }
@@ -26,6 +30,7 @@ bool Label::init() {
     if (!Node::init())
         return false;
     setAnchorPoint({0.5f, 0.5f});
+    relayout(Renderer::activePixelsPerPoint());
     return true;
 }
 

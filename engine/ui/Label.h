@@ -19,6 +19,12 @@ namespace qe {
 
 class Label : public Node {
 public:
+    // The face and size of a label made without one.
+    static constexpr const char* kDefaultFontName = "Arial";
+    static constexpr float kDefaultFontSize = 12;
+
+    // An empty label in the default font; subclasses extend init().
+    static Label* create();
     // `fontSize` in points.
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
     // With a box of `dimensions` points; a zero height grows with the wrapped text, a zero
@@ -66,8 +72,8 @@ private:
     void render();
 
     std::string text_;
-    std::string fontName_;
-    float fontSize_ = 12;
+    std::string fontName_ = kDefaultFontName;
+    float fontSize_ = kDefaultFontSize;
     Size dimensions_;
     TextHAlign hAlign_ = TextHAlign::Center;
     TextVAlign vAlign_ = TextVAlign::Top;

@@ -208,6 +208,21 @@ TEST_F(ControlButtonTest, SizesToItsBackgroundOrToItsTitle) {
     EXPECT_EQ(fixed->contentSize(), Size(90, 90));
     EXPECT_EQ(bg->contentSize(), Size(60, 60));
 
+    // A background scaled after it was handed over still sets the size (and the hit area).
+    auto* late = qe::NineSlice::create("c/tile.png");
+    auto* lateButton = ControlButton::create(nullptr, late);
+    lateButton->setAdjustBackgroundImage(false);
+    late->setScale(0.5f);
+    lateButton->setPosition(160, 160);
+    int downs = 0;
+    lateButton->addHandler(qe::kControlEventTouchDown, [&](ControlButton*, ControlEvent) { ++downs; });
+    scene_->addChild(lateButton);
+    h().tap({185, 160});  // inside 60 x 60, outside 30 x 30
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(lateButton->contentSize(), Size(30, 30));
+    h().tap({170, 160});
+    EXPECT_EQ(downs, 1);
+
     // Adjusted: the title plus margins, at least the preferred size.
     auto* bg2 = qe::NineSlice::create("c/tile.png");
     auto* grown = ControlButton::create(qe::Label::create("a long title", "fonts/Copperplate.ttf", 40), bg2);

@@ -273,3 +273,26 @@ TEST_F(LabelTest, CjkGlyphsComeFromTheFallbackAndAMissingFontFallsBackOnce) {
         lines += line.find("fonts/Missing.ttf") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
+
+TEST_F(LabelTest, ASubclassBuildsOnTheEmptyDefaultLabel) {
+    qe::EngineHarness h({.viewSize = {320, 320}, .assetRoot = root_.string()});
+    struct Toast : Label {
+        bool init() override {
+            if (!Label::init()) {
+                return false;
+            }
+            setColor({255, 255, 0});
+            setFontSize(36);
+            return true;
+        }
+    };
+    auto* toast = qe::createAutoreleased<Toast>();
+    EXPECT_EQ(toast->fontName(), Label::kDefaultFontName);
+    EXPECT_EQ(toast->string(), "");
+    EXPECT_EQ(toast->contentSize().width, 0);
+    toast->setString("well done");
+    const qe::Font* font = qe::FontCache::shared().get(Label::kDefaultFontName, 36);
+    ASSERT_NE(font, nullptr);
+    EXPECT_FLOAT_EQ(toast->contentSize().width, static_cast<float>(font->measure("well done")));
+    EXPECT_EQ(toast->color(), qe::Color3B(255, 255, 0));
+}
