@@ -17,10 +17,14 @@ bool MoveBy::init(float seconds, Vec2 delta) {
 void MoveBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     start_ = target->position();
+    previous_ = start_;
 }
 
 void MoveBy::update(float t) {
-    target_->setPosition(start_ + delta_ * t);
+    // Movement made by others since the last step (a parallel move) is kept, not undone.
+    start_ += target_->position() - previous_;
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
 }
 
 }  // namespace qe

@@ -1,4 +1,5 @@
-// Moves the target by a fixed offset over a time.
+// Moves the target by a fixed offset over a time. Moves add up: another action moving the
+// node at the same time (a move-by in a spawn) is not overridden.
 #pragma once
 
 #include "actions/IntervalAction.h"
@@ -17,6 +18,7 @@ public:
 private:
     Vec2 delta_;
     Vec2 start_;
+    Vec2 previous_;
 };
 
 }  // namespace qe

@@ -17,10 +17,14 @@ bool RotateBy::init(float seconds, float degrees) {
 void RotateBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     start_ = target->rotation();
+    previous_ = start_;
 }
 
 void RotateBy::update(float t) {
-    target_->setRotation(start_ + delta_ * t);
+    // Turning made by others since the last step is kept, as for MoveBy.
+    start_ += target_->rotation() - previous_;
+    previous_ = start_ + delta_ * t;
+    target_->setRotation(previous_);
 }
 
 }  // namespace qe

@@ -1,4 +1,4 @@
-// Turns the target by a fixed angle over a time.
+// Turns the target by a fixed angle over a time; turns add up with parallel ones.
 #pragma once
 
 #include "actions/IntervalAction.h"
@@ -16,6 +16,7 @@ public:
 private:
     float delta_ = 0;
     float start_ = 0;
+    float previous_ = 0;
 };
 
 }  // namespace qe

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FramePacer.h"
 #include "HostSession.h"
 #include "base/Log.h"
 #include "core/Director.h"
@@ -25,8 +26,6 @@ constexpr int kMouseFinger = 1;
 // Longest sleep while idle. HTTP answers wake the loop with an event of their own; this
 // is only a safety net for work that arrives without one.
 constexpr Uint32 kIdleWaitMs = 1000;
-// A frame never advances game time by more than this, however long the machine stalled.
-constexpr double kMaxFrameSeconds = 0.1;
 // Room left for the title bar and panels when sizing the window to the screen.
 constexpr float kScreenMargin = 0.94f;
 
@@ -47,53 +46,36 @@ public:
 
     void run() {
         auto& director = qe::Director::shared();
-        const Uint64 frequency = SDL_GetPerformanceFrequency();
-        Uint64 lastFrame = SDL_GetPerformanceCounter();
-        Uint64 nextFrame = lastFrame;
-        bool idleBefore = true;
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+        FramePacer pacer;
         while (!session_.leaveRequested() && !director.isEnded()) {
-            const double interval =
-                director.animationInterval() > 0 ? director.animationInterval() : 1.0 / 60;
-            const Uint64 intervalTicks = static_cast<Uint64>(interval * static_cast<double>(frequency));
-            const bool wantsFrame = (director.needsRedraw() || redraw_) && !background_;
             SDL_Event event;
-            if (!wantsFrame) {
-                // Nothing can change until something happens: sleep in the event wait.
-                if (SDL_WaitEventTimeout(&event, kIdleWaitMs))
-                    handle(event);
-                idleBefore = true;
-            } else {
-                const Uint64 now = SDL_GetPerformanceCounter();
-                if (now < nextFrame) {
-                    const auto ms = static_cast<int>((nextFrame - now) * 1000 / frequency);
-                    if (ms > 0 && SDL_WaitEventTimeout(&event, ms))
-                        handle(event);
-                }
-            }
+            // Nothing can change until something happens: sleep in the event wait.
+            const int sleep = pacer.sleepMs(now(), wantsFrame());
+            if (sleep != 0 && SDL_WaitEventTimeout(&event, sleep < 0 ? kIdleWaitMs : sleep))
+                handle(event);
             while (SDL_PollEvent(&event))
                 handle(event);
             if (session_.leaveRequested() || director.isEnded())
                 break;
-            if (background_ || !(director.needsRedraw() || redraw_))
+            if (!wantsFrame()) {
+                pacer.idle();
                 continue;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            if (now < nextFrame)
+            }
+            const double t = now();
+            if (!pacer.due(t))
                 continue;
-
-            // After an idle stretch the first frame is a nominal one: the wait is not game
-            // time, and an animation the input starts should begin at its first frame.
-            double dt =
-                idleBefore ? interval : static_cast<double>(now - lastFrame) / static_cast<double>(frequency);
-            dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
-            lastFrame = now;
-            nextFrame = (now - nextFrame > intervalTicks) ? now + intervalTicks : nextFrame + intervalTicks;
-            idleBefore = false;
+            const double interval =
+                director.animationInterval() > 0 ? director.animationInterval() : 1.0 / 60;
             redraw_ = false;
-            director.mainLoop(static_cast<float>(dt));
+            director.mainLoop(static_cast<float>(pacer.beginFrame(t, interval)));
         }
     }
 
 private:
+    bool wantsFrame() const { return !background_ && (redraw_ || qe::Director::shared().needsRedraw()); }
+
     void handle(const SDL_Event& e) {
         auto& director = qe::Director::shared();
         switch (e.type) {

@@ -162,6 +162,20 @@ const std::vector<ActionCase>& cases() {
          [](Node* n) { n->setOpacity(255); },
          1,
          {{0.25f, Prop::Opacity, 128}, {0.5f, Prop::X, 5}, {0.75f, Prop::Opacity, 0}, {1, Prop::X, 10}}},
+        {"NestedSequencesAndSpawnsHandOnTime",
+         [] {
+             return Sequence::create(
+                 Spawn::create(MoveBy::create(0.2f, {10, 0}),
+                               Sequence::create(Delay::create(0.1f), MoveBy::create(0.1f, {0, 10}))),
+                 MoveBy::create(0.2f, {10, 0}));
+         },
+         noSetup,
+         0.4f,
+         {{0.15f, Prop::X, 7.5f},
+          {0.15f, Prop::Y, 5},
+          {0.3f, Prop::X, 15},
+          {0.3f, Prop::Y, 10},
+          {1, Prop::X, 20}}},
         {"Repeat",
          [] {
              return Repeat::create(MoveBy::create(0.25f, {10, 0}), 3);

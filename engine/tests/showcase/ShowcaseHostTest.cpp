@@ -236,3 +236,21 @@ TEST_F(ShowcaseHostTest, BadFlagsAreRefusedAndHelpListsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShowcaseHostTest, LanguageAndSeedFlagsReachTheApplication) {
+    auto facts = [&](std::vector<std::string> flags) {
+        flags.insert(flags.begin(), {"--headless", "--dump", path("f.json")});
+        EXPECT_EQ(run(flags).status, 0);
+        return withText(parse(path("f.json")), "Language:")["text"].asString();
+    };
+    const std::string first = facts({"--seed", "7", "--lang", "zh"});
+    EXPECT_EQ(first.rfind("Language: zh", 0), 0u) << first;
+    EXPECT_EQ(facts({"--seed", "7", "--lang", "zh"}), first);  // the same seed draws the same
+    const std::string other = facts({"--seed", "8", "--lang", "en"});
+    EXPECT_EQ(other.rfind("Language: en", 0), 0u) << other;
+    EXPECT_NE(other.substr(12), first.substr(12));
+}
+
+}  // namespace

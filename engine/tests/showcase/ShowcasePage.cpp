@@ -1,6 +1,7 @@
 #include "showcase/ShowcasePage.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "actions/FadeIn.h"
 #include "actions/FadeOut.h"
@@ -12,7 +13,9 @@
 #include "actions/Sequence.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "platform/Application.h"
 #include "platform/HostServices.h"
+#include "platform/Language.h"
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "showcase/ShowcasePictures.h"
@@ -71,8 +74,19 @@ void ShowcasePage::addHeader() {
 
     Label* title = Label::create("Quorble engine", kTitleFont, 44);
     title->setColor(kInk);
-    title->setPosition(win.width / 2, win.height - 65);
+    title->setPosition(win.width / 2, win.height - 58);
     addChild(title);
+
+    // The language the host set and the first random draw: --lang and --seed show here.
+    Application* app = Application::shared();
+    const char* language = app ? languageCode(app->currentLanguage()) : "?";
+    Label* facts = Label::create(
+        std::string("Language: ") + language + "   First draw: " + std::to_string(lrand48() % 100000),
+        kTextFont, 20);
+    facts->setName("facts");
+    facts->setColor(kInk);
+    facts->setPosition(win.width / 2, win.height - 108);
+    addChild(facts);
 
     const Color4B colours[] = {
         {214, 69, 65, 255}, {80, 160, 90, 255}, {60, 110, 200, 255}, {240, 180, 40, 255}};

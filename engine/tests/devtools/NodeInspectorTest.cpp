@@ -1,0 +1,199 @@
+#include "devtools/NodeInspector.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "scene/ColorLayer.h"
+#include "scene/Scene.h"
+#include "testing/HarnessTest.h"
+#include "ui/ControlButton.h"
+#include "ui/ImageButton.h"
+#include "ui/Label.h"
+#include "ui/Menu.h"
+#include "ui/Sprite.h"
+
+namespace demo {
+// A game class in a namespace of its own: the dump keeps the namespace.
+class Tile : public qe::Sprite {
+public:
+    static Tile* create() { return qe::createAutoreleased<Tile>(); }
+};
+}  // namespace demo
+
+namespace {
+
+class ProbeSprite : public qe::Sprite {
+public:
+    static ProbeSprite* create() { return qe::createAutoreleased<ProbeSprite>(); }
+};
+
+Json::Value parse(const std::string& text) {
+    Json::Value root;
+    std::istringstream in(text);
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << errors;
+    return root;
+}
+
+// The first node of the dump (depth first) whose `key` equals `value`.
+Json::Value findIn(const Json::Value& node, const std::string& key, const std::string& value) {
+    if (node[key].isString() && node[key].asString() == value)
+        return node;
+    for (const auto& child : node["children"]) {
+        Json::Value found = findIn(child, key, value);
+        if (!found.isNull())
+            return found;
+    }
+    return Json::Value();
+}
+
+class NodeInspectorTest : public qe::HarnessTest {
+protected:
+    void SetUp() override {
+        HarnessTest::SetUp();
+        qe::Scene* scene = qe::Scene::create();
+        page_ = qe::Layer::create();
+        scene->addChild(page_);
+        h().runScene(scene);
+    }
+    qe::Layer* page_ = nullptr;
+};
+
+TEST_F(NodeInspectorTest, DumpGivesWorldGeometryAndEachKindsFacts) {
+    qe::Node* holder = qe::Node::create();
+    holder->setPosition(50, 0);
+    page_->addChild(holder);
+    qe::Sprite* sprite = qe::Sprite::create("c/none/missing.png");  // keeps its path, empty picture
+    sprite->setContentSize({64, 64});
+    sprite->setPosition(100, 100);
+    sprite->setScale(0.5f);
+    sprite->setRotation(30);
+    holder->addChild(sprite, 3);
+
+    qe::Label* label = qe::Label::create("苹果 apple", "Arial", 30);
+    label->setColor({1, 2, 3});
+    label->setName("meaning");
+    page_->addChild(label);
+
+    qe::ColorLayer* faded = qe::ColorLayer::create(qe::Color4B(9, 8, 7, 255), 10, 10);
+    faded->setOpacity(128);
+    faded->setCascadeOpacityEnabled(true);
+    faded->setVisible(false);
+    faded->addChild(qe::ColorLayer::create(qe::Color4B(1, 1, 1, 255), 5, 5));
+    page_->addChild(faded);
+    h().step();
+
+    const Json::Value dump = parse(h().dumpJson());
+    const Json::Value s = findIn(dump, "picture", "c/none/missing.png");
+    ASSERT_TRUE(s.isObject());
+    EXPECT_EQ(s["class"].asString(), "Sprite");
+    EXPECT_FALSE(s.isMember("gameClass"));
+    EXPECT_FLOAT_EQ(s["position"][0].asFloat(), 150);  // the anchor, through the holder's offset
+    EXPECT_FLOAT_EQ(s["position"][1].asFloat(), 100);
+    EXPECT_EQ(s["z"].asInt(), 3);
+    EXPECT_FLOAT_EQ(s["scale"][0].asFloat(), 0.5f);
+    EXPECT_FLOAT_EQ(s["rotation"].asFloat(), 30);
+    // A 32-point square turned by 30 degrees: its box is 32 (cos 30 + sin 30) wide, centred.
+    EXPECT_NEAR(s["bounds"]["width"].asFloat(), 32 * (std::cos(M_PI / 6) + 0.5), 1e-3);
+    EXPECT_NEAR(s["bounds"]["x"].asFloat() + s["bounds"]["width"].asFloat() / 2, 150, 1e-3);
+
+    const Json::Value l = findIn(dump, "name", "meaning");
+    EXPECT_EQ(l["class"].asString(), "Label");
+    EXPECT_EQ(l["text"].asString(), "苹果 apple");
+    EXPECT_EQ(l["font"].asString(), "Arial");
+    EXPECT_EQ(l["fontSize"].asFloat(), 30);
+    EXPECT_EQ(l["color"], parse("[1, 2, 3]"));
+
+    // Hidden nodes are in the dump, marked; a cascading parent's opacity reaches the child.
+    Json::Value layer;
+    for (const auto& child : dump["children"][0]["children"]) {
+        if (child["class"].asString() == "ColorLayer")
+            layer = child;
+    }
+    ASSERT_TRUE(layer.isObject());
+    EXPECT_FALSE(layer["visible"].asBool());
+    EXPECT_EQ(layer["opacity"].asInt(), 128);
+    EXPECT_EQ(layer["children"][0]["opacity"].asInt(), 128);
+    EXPECT_TRUE(h().find("class=ColorLayer") == nullptr);  // hidden subtrees are never found
+}
+
+TEST_F(NodeInspectorTest, GameClassComesFromTheDebugNameOrTheDynamicType) {
+    qe::Sprite* plain = qe::Sprite::create();
+    ProbeSprite* probe = ProbeSprite::create();
+    demo::Tile* tile = demo::Tile::create();
+    ProbeSprite* named = ProbeSprite::create();
+    named->setDebugClass("SpellLetterButton");
+    struct Case {
+        qe::Node* node;
+        const char* gameClass;
+    };
+    for (const Case& c : {Case{plain, ""}, Case{probe, "ProbeSprite"}, Case{tile, "demo::Tile"},
+                          Case{named, "SpellLetterButton"}}) {
+        EXPECT_EQ(qe::NodeInspector::gameClass(*c.node), c.gameClass);
+        EXPECT_EQ(qe::NodeInspector::facts(*c.node).engineClass, "Sprite");
+        page_->addChild(c.node);
+    }
+    EXPECT_EQ(h().find("class=SpellLetterButton"), named);
+    EXPECT_EQ(h().findAll("class=Sprite").size(), 4u);
+}
+
+TEST_F(NodeInspectorTest, TypingTapsLetterTilesNotLooseLabels) {
+    std::string typed;
+    auto tile = [&](const std::string& letter, float x) {
+        qe::ControlButton* b = qe::ControlButton::create(letter, "Arial", 40);
+        b->setPreferredSize({80, 80});
+        b->setPosition(x, 300);
+        b->addHandler(qe::kControlEventTouchUpInside, [&typed](qe::ControlButton* button, qe::ControlEvent) {
+            typed += button->titleLabel()->string();
+        });
+        page_->addChild(b);
+        return b;
+    };
+    qe::ControlButton* firstO = tile("o", 100);
+    tile("n", 200);
+    tile("o", 300);
+    qe::Label* loose = qe::Label::create("n", "Arial", 40);  // a hint, not a tile
+    loose->setPosition(500, 900);
+    page_->addChild(loose);
+    h().step();
+
+    ASSERT_TRUE(h().type("ono"));
+    EXPECT_EQ(typed, "ono");
+    EXPECT_FALSE(h().type("x"));
+    EXPECT_TRUE(h().log().contains("no letter tile shows \"x\""));
+
+    firstO->setVisible(false);
+    h().step();
+    const auto tiles = qe::NodeInspector::findTiles(h().runningScene(), "o");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_FLOAT_EQ(qe::NodeInspector::worldCentre(*tiles[0]).x, 300);
+    // With no tile of that text, a label of it stands in.
+    EXPECT_EQ(qe::NodeInspector::findTiles(h().runningScene(), "n").size(), 1u);
+}
+
+TEST_F(NodeInspectorTest, PictureButtonsAnswerToTheirPictureAndTitle) {
+    int taps = 0;
+    qe::ImageButton* button = qe::ImageButton::create("c/menu/none_en.png", "c/menu/none_pressed_en.png", {},
+                                                      [&taps](qe::MenuItem*) { ++taps; });
+    button->setContentSize({100, 60});
+    button->setPosition(320, 500);
+    qe::Label* title = qe::Label::create("START", "Arial", 30);
+    title->setPosition(50, 30);
+    button->addChild(title);
+    qe::Menu* menu = qe::Menu::create(button);
+    menu->setPosition(0, 0);
+    page_->addChild(menu);
+    h().step();
+
+    EXPECT_EQ(h().find("picture=c/menu/none_en.png"), button);
+    ASSERT_TRUE(h().tapNode("picture=c/menu/none_en.png"));
+    ASSERT_TRUE(h().tapNode("text=START"));
+    EXPECT_EQ(taps, 2);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#include "FramePacer.h"
+
+#include <algorithm>
+#include <cmath>
+
+int FramePacer::sleepMs(double now, bool active) const {
+    if (!active)
+        return -1;
+    if (idle_ || now >= next_)
+        return 0;
+    // Rounded up: waking a little late beats spinning through a sub-millisecond wait.
+    return std::max(1, static_cast<int>(std::ceil((next_ - now) * 1000)));
+}
+
+double FramePacer::beginFrame(double now, double interval) {
+    double dt = idle_ ? interval : now - last_;
+    dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+    // Behind by more than a frame (a stall, or the first frame): start the schedule again
+    // from now instead of running a burst of frames to catch up.
+    next_ = (idle_ || now - next_ > interval) ? now + interval : next_ + interval;
+    last_ = now;
+    idle_ = false;
+    return dt;
+}

@@ -1,0 +1,27 @@
+// When the window loop runs a frame and with what dt: frames at the director's interval
+// while something can change, none while nothing can (the loop then sleeps in the event
+// wait), and no jump in game time after an idle stretch or a stall.
+#pragma once
+
+class FramePacer {
+public:
+    // A frame never advances game time by more than this, however long the machine stalled.
+    static constexpr double kMaxFrameSeconds = 0.1;
+
+    // How long the loop may sleep in the event wait, in milliseconds: -1 when idle (until
+    // the next event), 0 when a frame is due now, else until the next frame is due.
+    // `now` is a monotonic clock in seconds; `active` says something needs a frame.
+    int sleepMs(double now, bool active) const;
+    // Whether a frame is due at `now` (a frame is never run early).
+    bool due(double now) const { return idle_ || now >= next_; }
+    // Starts a frame at `now`: returns its dt and schedules the next one `interval` on.
+    // The first frame after idle() counts as one interval, since the wait was no game time.
+    double beginFrame(double now, double interval);
+    // Nothing needed a frame: the next frame starts a fresh stretch.
+    void idle() { idle_ = true; }
+
+private:
+    bool idle_ = true;
+    double last_ = 0;
+    double next_ = 0;
+};

@@ -1,0 +1,42 @@
+#include "FramePacer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kInterval = 1.0 / 60;
+
+TEST(FramePacerTest, RunsAtTheIntervalAndSleepsUntilTheNextFrame) {
+    FramePacer p;
+    EXPECT_EQ(p.sleepMs(10.0, true), 0);
+    EXPECT_DOUBLE_EQ(p.beginFrame(10.0, kInterval), kInterval);
+    // 5 ms into the frame: sleep the 11.67 ms left, rounded up, and do not run early.
+    EXPECT_EQ(p.sleepMs(10.005, true), 12);
+    EXPECT_FALSE(p.due(10.005));
+    EXPECT_TRUE(p.due(10.0 + kInterval));
+    EXPECT_NEAR(p.beginFrame(10.0 + kInterval + 0.001, kInterval), kInterval + 0.001, 1e-9);
+    // The schedule keeps its own beat: the late start does not push later frames back.
+    EXPECT_FALSE(p.due(10.0 + 2 * kInterval - 1e-6));
+    EXPECT_TRUE(p.due(10.0 + 2 * kInterval + 1e-9));
+}
+
+TEST(FramePacerTest, IdleSleepsUntilAnEventAndTheWaitIsNoGameTime) {
+    FramePacer p;
+    p.beginFrame(1.0, kInterval);
+    p.idle();
+    EXPECT_EQ(p.sleepMs(1.5, false), -1);
+    // A tap after five idle seconds: the frame it starts is a nominal one.
+    EXPECT_EQ(p.sleepMs(6.0, true), 0);
+    EXPECT_DOUBLE_EQ(p.beginFrame(6.0, kInterval), kInterval);
+    EXPECT_NEAR(p.beginFrame(6.0 + kInterval, kInterval), kInterval, 1e-9);
+}
+
+TEST(FramePacerTest, AStallIsCappedAndNotCaughtUpInABurst) {
+    FramePacer p;
+    p.beginFrame(0.0, kInterval);
+    EXPECT_DOUBLE_EQ(p.beginFrame(2.0, kInterval), FramePacer::kMaxFrameSeconds);
+    EXPECT_FALSE(p.due(2.0 + kInterval / 2));  // the next frame is a whole interval on
+    EXPECT_TRUE(p.due(2.0 + kInterval));
+}
+
+}  // namespace
