@@ -131,17 +131,23 @@ private:
     void handleWindow(const SDL_WindowEvent& w) {
         switch (w.event) {
             case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 enterBackground();
                 break;
             case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 enterForeground();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_EXPOSED:
-                // The letterbox follows the new size on the next frame's clear.
-                redraw_ = true;
+                // In the background no frame runs, but the window must not show garbage:
+                // draw the stage as it stands, without advancing game time.
+                if (background_)
+                    qe::Director::shared().drawScene(renderer_);
+                else
+                    redraw_ = true;
                 break;
             default:
                 break;

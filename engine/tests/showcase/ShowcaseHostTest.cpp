@@ -254,3 +254,18 @@ TEST_F(ShowcaseHostTest, LanguageAndSeedFlagsReachTheApplication) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShowcaseHostTest, SameScriptAndSeedGiveTheSameRunByteForByte) {
+    const std::string script =
+        "tapnode text=Move\nwait 1.3\ndrag 320 120 320 260 0.4\nwait 0.7\ntapnode text=Play\n";
+    for (const char* name : {"one.json", "two.json"}) {
+        ASSERT_EQ(runScript(script, {"--seed", "3", "--dump", path(name)}).status, 0);
+    }
+    const std::string one = read(path("one.json"));
+    EXPECT_FALSE(one.empty());
+    EXPECT_EQ(one, read(path("two.json")));
+}
+
+}  // namespace
