@@ -34,6 +34,7 @@ float Renderer::activePixelsPerPoint() {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, Size viewSize) : renderer_(renderer), viewSize_(viewSize) {
+    detectSoftware();
     assert(viewSize.width > 0 && viewSize.height > 0 && "the view needs a positive size");
     updateViewport();
     gActivePixelsPerPoint = scale_;
@@ -45,6 +46,7 @@ Renderer::~Renderer() {
 
 void Renderer::attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
+    detectSoftware();
     updateViewport();
     gActivePixelsPerPoint = scale_;
 }
@@ -58,6 +60,12 @@ void Renderer::releaseUploads() {
     uploads_.clear();
     for (const Texture* texture : uploads)
         texture->forgetUpload(*this);
+}
+
+void Renderer::detectSoftware() {
+    SDL_RendererInfo info{};
+    software_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void Renderer::textureUploaded(const Texture* texture) {
@@ -204,7 +212,7 @@ void Renderer::fillRect(const Affine& nodeToWorld, const Rect& local, Color4B co
     if (color.a == 0)
         return;
     static const float kNoUv[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    queueQuad(nodeToWorld, local, nullptr, kNoUv, color);
+    queueQuad(nodeToWorld, local, nullptr, nullptr, kNoUv, color);
 }
 
 void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const Texture& texture,
@@ -221,14 +229,51 @@ void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const T
     // Corners in the order bottom-left, bottom-right, top-right, top-left of `local`; the
     // source's top row (v0) belongs on top because local y points up.
     const float uv[8] = {u0, v1, u1, v1, u1, v0, u0, v0};
-    queueQuad(nodeToWorld, local, sdl, uv, tint);
+    queueQuad(nodeToWorld, local, sdl, &sourcePixels, uv, tint);
 }
 
-void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture, const float* uv,
-                         Color4B color) {
+bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
+                           const Rect* sourcePixels, Color4B color) {
+    constexpr float kEps = 1e-6f;
+    if (std::fabs(nodeToWorld.b) > kEps || std::fabs(nodeToWorld.c) > kEps)
+        return false;
+    flush();
+    const Vec2 p0 = worldToPixel(nodeToWorld.apply({local.minX(), local.minY()}));
+    const Vec2 p1 = worldToPixel(nodeToWorld.apply({local.maxX(), local.maxY()}));
+    const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                        std::fabs(p1.y - p0.y)};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+    } else {
+        const SDL_Rect src{static_cast<int>(std::lround(sourcePixels->minX())),
+                           static_cast<int>(std::lround(sourcePixels->minY())),
+                           static_cast<int>(std::lround(sourcePixels->size.width)),
+                           static_cast<int>(std::lround(sourcePixels->size.height))};
+        // Local y points up and pixel y down: upright, the local bottom lies lower on screen.
+        int flip = SDL_FLIP_NONE;
+        if (p0.x > p1.x)
+            flip |= SDL_FLIP_HORIZONTAL;
+        if (p0.y < p1.y)
+            flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    triangles_ += 2;
+    ++drawCalls_;
+    return true;
+}
+
+void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
+                         const Rect* sourcePixels, const float* uv, Color4B color) {
     if (!renderer_ || clips_.empty() || clips_.back().empty)
         return;
     if (local.size.width == 0 || local.size.height == 0)
+        return;
+    // SDL's software renderer rasterises triangles pixel by pixel, several times slower
+    // than its rectangle copy; upright quads, nearly all of a page, take the copy.
+    if (software_ && !geometryOnly_ && copyUpright(nodeToWorld, local, texture, sourcePixels, color))
         return;
     if (texture != batchTexture_ && !vertices_.empty())
         flush();

@@ -72,6 +72,10 @@ public:
     Affine snappedToPixels(const Affine& nodeToWorld, Vec2 anchor) const;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // On SDL's software renderer, upright quads go through its rectangle copy, which is
+    // several times faster than its triangles; true sends everything as triangles.
+    void setGeometryOnly(bool geometryOnly) { geometryOnly_ = geometryOnly; }
+    bool isGeometryOnly() const { return geometryOnly_; }
 
     // Triangles and SDL draw calls of the last finished frame (for benchmarks).
     std::size_t trianglesLastFrame() const { return trianglesLastFrame_; }
@@ -104,10 +108,16 @@ private:
         bool empty;
     };
     void applyClip();
-    void queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture, const float* uv,
-                   Color4B color);
+    void queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
+                   const Rect* sourcePixels, const float* uv, Color4B color);
+    // Draws an unrotated quad with one rectangle copy or fill; false when it is turned.
+    bool copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
+                     const Rect* sourcePixels, Color4B color);
+    void detectSoftware();
 
     Size viewSize_;
+    bool software_ = false;
+    bool geometryOnly_ = false;
     float scale_ = 1;
     SDL_Rect viewport_{0, 0, 0, 0};
     Color4F clearColor_{0, 0, 0, 1};

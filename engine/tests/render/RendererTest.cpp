@@ -51,22 +51,26 @@ protected:
 }  // namespace
 
 TEST_F(RendererTest, ClearsTheViewAndLeavesTheLetterboxBarsBlack) {
-    // A 100 x 100 view in a 200 x 100 output: scale 1, bars of 50 pixels left and right.
-    OffscreenRenderer r(200, 100, Size(100, 100));
-    ASSERT_TRUE(r.ok());
-    r.setClearColor({232 / 255.f, 228 / 255.f, 216 / 255.f, 1});
-    r.beginFrame();
-    r.fillRect(Affine::identity(), Rect(-1000, -1000, 3000, 3000), kRed);  // cannot spill into the bars
-    r.endFrame();
-    EXPECT_FLOAT_EQ(r.pixelsPerPoint(), 1);
-    EXPECT_EQ(r.viewportPixels().x, 50);
-    EXPECT_TRUE(near(r.pixel(10, 50), kBlack));
-    EXPECT_TRUE(near(r.pixel(190, 50), kBlack));
-    EXPECT_TRUE(near(r.pixel(100, 50), kRed));
+    for (bool geometryOnly : {false, true}) {
+        SCOPED_TRACE(geometryOnly ? "triangles only" : "upright copies");
+        // A 100 x 100 view in a 200 x 100 output: scale 1, bars of 50 pixels left and right.
+        OffscreenRenderer r(200, 100, Size(100, 100));
+        r.setGeometryOnly(geometryOnly);
+        ASSERT_TRUE(r.ok());
+        r.setClearColor({232 / 255.f, 228 / 255.f, 216 / 255.f, 1});
+        r.beginFrame();
+        r.fillRect(Affine::identity(), Rect(-1000, -1000, 3000, 3000), kRed);  // cannot spill into the bars
+        r.endFrame();
+        EXPECT_FLOAT_EQ(r.pixelsPerPoint(), 1);
+        EXPECT_EQ(r.viewportPixels().x, 50);
+        EXPECT_TRUE(near(r.pixel(10, 50), kBlack));
+        EXPECT_TRUE(near(r.pixel(190, 50), kBlack));
+        EXPECT_TRUE(near(r.pixel(100, 50), kRed));
 
-    r.beginFrame();
-    r.endFrame();
-    EXPECT_TRUE(near(r.pixel(100, 50), Color4B{232, 228, 216, 255}));
+        r.beginFrame();
+        r.endFrame();
+        EXPECT_TRUE(near(r.pixel(100, 50), Color4B{232, 228, 216, 255}));
+    }
 }
 
 TEST_F(RendererTest, MapsWorldPointsYUpToPixelsYDown) {
@@ -95,85 +99,101 @@ TEST_F(RendererTest, MapsWorldPointsYUpToPixelsYDown) {
 }
 
 TEST_F(RendererTest, FillsRotatedRectanglesExactly) {
-    OffscreenRenderer r(Size(200, 200));
-    r.beginFrame();
-    // A 100-point square centred on (100, 100), turned 45 degrees: a diamond whose tips
-    // reach 70.7 points from the centre.
-    const Affine m = translate(100, 100) * rotate(45);
-    r.fillRect(m, Rect(-50, -50, 100, 100), kGreen);
-    r.endFrame();
-    EXPECT_TRUE(near(r.pixelAt({100, 100}), kGreen));
-    EXPECT_TRUE(near(r.pixelAt({100, 165}), kGreen));  // inside, near the top tip
-    EXPECT_TRUE(near(r.pixelAt({165, 100}), kGreen));
-    EXPECT_TRUE(near(r.pixelAt({145, 145}), kBlack));  // the unrotated square's corner
-    EXPECT_TRUE(near(r.pixelAt({55, 55}), kBlack));
+    for (bool geometryOnly : {false, true}) {
+        SCOPED_TRACE(geometryOnly ? "triangles only" : "upright copies");
+        OffscreenRenderer r(Size(200, 200));
+        r.setGeometryOnly(geometryOnly);
+        r.beginFrame();
+        // A 100-point square centred on (100, 100), turned 45 degrees: a diamond whose tips
+        // reach 70.7 points from the centre.
+        const Affine m = translate(100, 100) * rotate(45);
+        r.fillRect(m, Rect(-50, -50, 100, 100), kGreen);
+        r.endFrame();
+        EXPECT_TRUE(near(r.pixelAt({100, 100}), kGreen));
+        EXPECT_TRUE(near(r.pixelAt({100, 165}), kGreen));  // inside, near the top tip
+        EXPECT_TRUE(near(r.pixelAt({165, 100}), kGreen));
+        EXPECT_TRUE(near(r.pixelAt({145, 145}), kBlack));  // the unrotated square's corner
+        EXPECT_TRUE(near(r.pixelAt({55, 55}), kBlack));
+    }
 }
 
 TEST_F(RendererTest, BlendsByOpacityWithStraightAlpha) {
-    OffscreenRenderer r(Size(10, 10));
-    r.setClearColor({1, 1, 1, 1});
-    r.beginFrame();
-    r.fillRect(Affine::identity(), Rect(0, 0, 5, 10), Color4B{255, 0, 0, 128});
-    r.fillRect(Affine::identity(), Rect(5, 0, 5, 10), Color4B{0, 0, 255, 0});
-    r.endFrame();
-    EXPECT_TRUE(near(r.pixelAt({2, 5}), Color4B{255, 127, 127, 255}));
-    EXPECT_TRUE(near(r.pixelAt({7, 5}), kWhite));
+    for (bool geometryOnly : {false, true}) {
+        SCOPED_TRACE(geometryOnly ? "triangles only" : "upright copies");
+        OffscreenRenderer r(Size(10, 10));
+        r.setGeometryOnly(geometryOnly);
+        r.setClearColor({1, 1, 1, 1});
+        r.beginFrame();
+        r.fillRect(Affine::identity(), Rect(0, 0, 5, 10), Color4B{255, 0, 0, 128});
+        r.fillRect(Affine::identity(), Rect(5, 0, 5, 10), Color4B{0, 0, 255, 0});
+        r.endFrame();
+        EXPECT_TRUE(near(r.pixelAt({2, 5}), Color4B{255, 127, 127, 255}));
+        EXPECT_TRUE(near(r.pixelAt({7, 5}), kWhite));
+    }
 }
 
 TEST_F(RendererTest, DrawsTexturesUprightTintedAndFaded) {
-    qe::Texture* tex = quadrants();
-    ASSERT_NE(tex, nullptr);
-    tex->setSmooth(false);
-    OffscreenRenderer r(Size(100, 100));
-    r.setClearColor({0, 0, 0, 1});
-    r.beginFrame();
-    const Rect whole(0, 0, 4, 4);
-    r.drawTexture(translate(0, 50), Rect(0, 0, 40, 40), *tex, whole, kWhite);
-    // Green tint: red becomes black, white becomes green.
-    r.drawTexture(translate(50, 50), Rect(0, 0, 40, 40), *tex, whole, kGreen);
-    // Half opacity over black.
-    r.drawTexture(translate(0, 0), Rect(0, 0, 40, 40), *tex, whole, Color4B{255, 255, 255, 128});
-    // Only the source's top-right quadrant (green), stretched.
-    r.drawTexture(translate(50, 0), Rect(0, 0, 40, 40), *tex, Rect(2, 0, 2, 2), kWhite);
-    r.endFrame();
-    savePng(r, "textures.png");
+    for (bool geometryOnly : {false, true}) {
+        SCOPED_TRACE(geometryOnly ? "triangles only" : "upright copies");
+        qe::Texture* tex = quadrants();
+        ASSERT_NE(tex, nullptr);
+        tex->setSmooth(false);
+        OffscreenRenderer r(Size(100, 100));
+        r.setGeometryOnly(geometryOnly);
+        r.setClearColor({0, 0, 0, 1});
+        r.beginFrame();
+        const Rect whole(0, 0, 4, 4);
+        r.drawTexture(translate(0, 50), Rect(0, 0, 40, 40), *tex, whole, kWhite);
+        // Green tint: red becomes black, white becomes green.
+        r.drawTexture(translate(50, 50), Rect(0, 0, 40, 40), *tex, whole, kGreen);
+        // Half opacity over black.
+        r.drawTexture(translate(0, 0), Rect(0, 0, 40, 40), *tex, whole, Color4B{255, 255, 255, 128});
+        // Only the source's top-right quadrant (green), stretched.
+        r.drawTexture(translate(50, 0), Rect(0, 0, 40, 40), *tex, Rect(2, 0, 2, 2), kWhite);
+        r.endFrame();
+        savePng(r, "textures.png");
 
-    EXPECT_TRUE(near(r.pixelAt({10, 80}), kRed));  // top-left of the picture on top-left
-    EXPECT_TRUE(near(r.pixelAt({30, 80}), kGreen));
-    EXPECT_TRUE(near(r.pixelAt({10, 60}), kBlue));
-    EXPECT_TRUE(near(r.pixelAt({30, 60}), kWhite));
-    EXPECT_TRUE(near(r.pixelAt({60, 80}), kBlack));  // red x green tint
-    EXPECT_TRUE(near(r.pixelAt({80, 60}), kGreen));  // white x green tint
-    EXPECT_TRUE(near(r.pixelAt({10, 30}), Color4B{128, 0, 0, 255}, 3));
-    EXPECT_TRUE(near(r.pixelAt({60, 10}), kGreen));
-    EXPECT_TRUE(near(r.pixelAt({80, 30}), kGreen));
+        EXPECT_TRUE(near(r.pixelAt({10, 80}), kRed));  // top-left of the picture on top-left
+        EXPECT_TRUE(near(r.pixelAt({30, 80}), kGreen));
+        EXPECT_TRUE(near(r.pixelAt({10, 60}), kBlue));
+        EXPECT_TRUE(near(r.pixelAt({30, 60}), kWhite));
+        EXPECT_TRUE(near(r.pixelAt({60, 80}), kBlack));  // red x green tint
+        EXPECT_TRUE(near(r.pixelAt({80, 60}), kGreen));  // white x green tint
+        EXPECT_TRUE(near(r.pixelAt({10, 30}), Color4B{128, 0, 0, 255}, 3));
+        EXPECT_TRUE(near(r.pixelAt({60, 10}), kGreen));
+        EXPECT_TRUE(near(r.pixelAt({80, 30}), kGreen));
+    }
 }
 
 TEST_F(RendererTest, ClipsNestIntersectAndPop) {
-    OffscreenRenderer r(Size(100, 100));
-    r.beginFrame();
-    r.pushClip(Rect(10, 10, 50, 50));
-    r.pushClip(Rect(40, 40, 50, 50));  // leaves 40..60 on both axes
-    EXPECT_EQ(r.currentClip(), Rect(40, 40, 20, 20));
-    r.fillRect(Affine::identity(), Rect(0, 0, 100, 100), kRed);
-    r.popClip();
-    r.fillRect(Affine::identity(), Rect(0, 0, 30, 30), kGreen);  // clipped to 10..30
-    r.pushClip(Rect(70, 70, 10, 10));
-    r.pushClip(Rect(0, 0, 5, 5));  // disjoint: nothing draws
-    r.fillRect(Affine::identity(), Rect(0, 0, 100, 100), kBlue);
-    r.popClip();
-    r.popClip();
-    r.popClip();
-    r.popClip();  // one too many: logged, harmless
-    r.endFrame();
-    EXPECT_TRUE(near(r.pixelAt({50, 50}), kRed));
-    EXPECT_TRUE(near(r.pixelAt({35, 35}), kBlack));
-    EXPECT_TRUE(near(r.pixelAt({65, 65}), kBlack));
-    EXPECT_TRUE(near(r.pixelAt({20, 20}), kGreen));
-    EXPECT_TRUE(near(r.pixelAt({5, 5}), kBlack));
-    EXPECT_TRUE(near(r.pixelAt({2, 2}), kBlack));
-    EXPECT_TRUE(near(r.pixelAt({75, 75}), kBlack));
-    EXPECT_TRUE(log_->contains("popClip() without a matching pushClip()"));
+    for (bool geometryOnly : {false, true}) {
+        SCOPED_TRACE(geometryOnly ? "triangles only" : "upright copies");
+        OffscreenRenderer r(Size(100, 100));
+        r.setGeometryOnly(geometryOnly);
+        r.beginFrame();
+        r.pushClip(Rect(10, 10, 50, 50));
+        r.pushClip(Rect(40, 40, 50, 50));  // leaves 40..60 on both axes
+        EXPECT_EQ(r.currentClip(), Rect(40, 40, 20, 20));
+        r.fillRect(Affine::identity(), Rect(0, 0, 100, 100), kRed);
+        r.popClip();
+        r.fillRect(Affine::identity(), Rect(0, 0, 30, 30), kGreen);  // clipped to 10..30
+        r.pushClip(Rect(70, 70, 10, 10));
+        r.pushClip(Rect(0, 0, 5, 5));  // disjoint: nothing draws
+        r.fillRect(Affine::identity(), Rect(0, 0, 100, 100), kBlue);
+        r.popClip();
+        r.popClip();
+        r.popClip();
+        r.popClip();  // one too many: logged, harmless
+        r.endFrame();
+        EXPECT_TRUE(near(r.pixelAt({50, 50}), kRed));
+        EXPECT_TRUE(near(r.pixelAt({35, 35}), kBlack));
+        EXPECT_TRUE(near(r.pixelAt({65, 65}), kBlack));
+        EXPECT_TRUE(near(r.pixelAt({20, 20}), kGreen));
+        EXPECT_TRUE(near(r.pixelAt({5, 5}), kBlack));
+        EXPECT_TRUE(near(r.pixelAt({2, 2}), kBlack));
+        EXPECT_TRUE(near(r.pixelAt({75, 75}), kBlack));
+        EXPECT_TRUE(log_->contains("popClip() without a matching pushClip()"));
+    }
 }
 
 TEST_F(RendererTest, TexturesUploadAgainAfterTheRendererIsSwapped) {
@@ -290,27 +310,45 @@ TEST_F(RendererTest, WindowBackEndLetterboxesAndMapsMouseToView) {
 }
 
 TEST_F(RendererTest, TexturesTurnByAnyAngleQuarterTurnsIncluded) {
+    for (bool geometryOnly : {false, true}) {
+        SCOPED_TRACE(geometryOnly ? "triangles only" : "upright copies");
+        qe::Texture* tex = quadrants();
+        ASSERT_NE(tex, nullptr);
+        tex->setSmooth(false);
+        // Which quadrant colour lands at the screen's top-left / top-right / bottom-left of a
+        // 40-point picture centred on (50, 50), turned clockwise.
+        struct Case {
+            float degrees;
+            Color4B topLeft, topRight, bottomLeft;
+        };
+        const Case cases[] = {
+            {0, kRed, kGreen, kBlue},    {90, kBlue, kRed, kWhite},   {180, kWhite, kBlue, kGreen},
+            {270, kGreen, kWhite, kRed}, {-90, kGreen, kWhite, kRed},
+        };
+        for (const Case& c : cases) {
+            OffscreenRenderer r(Size(100, 100));
+            r.setGeometryOnly(geometryOnly);
+            r.beginFrame();
+            r.drawTexture(translate(50, 50) * rotate(c.degrees), Rect(-20, -20, 40, 40), *tex,
+                          Rect(0, 0, 4, 4), kWhite);
+            r.endFrame();
+            EXPECT_TRUE(near(r.pixelAt({40, 60}), c.topLeft)) << c.degrees;
+            EXPECT_TRUE(near(r.pixelAt({60, 60}), c.topRight)) << c.degrees;
+            EXPECT_TRUE(near(r.pixelAt({40, 40}), c.bottomLeft)) << c.degrees;
+        }
+    }
+    // Mirrored across either axis (a flipped sprite), by both paths.
     qe::Texture* tex = quadrants();
-    ASSERT_NE(tex, nullptr);
-    tex->setSmooth(false);
-    // Which quadrant colour lands at the screen's top-left / top-right / bottom-left of a
-    // 40-point picture centred on (50, 50), turned clockwise.
-    struct Case {
-        float degrees;
-        Color4B topLeft, topRight, bottomLeft;
-    };
-    const Case cases[] = {
-        {0, kRed, kGreen, kBlue},    {90, kBlue, kRed, kWhite},   {180, kWhite, kBlue, kGreen},
-        {270, kGreen, kWhite, kRed}, {-90, kGreen, kWhite, kRed},
-    };
-    for (const Case& c : cases) {
-        OffscreenRenderer r(Size(100, 100));
-        r.beginFrame();
-        r.drawTexture(translate(50, 50) * rotate(c.degrees), Rect(-20, -20, 40, 40), *tex, Rect(0, 0, 4, 4),
-                      kWhite);
-        r.endFrame();
-        EXPECT_TRUE(near(r.pixelAt({40, 60}), c.topLeft)) << c.degrees;
-        EXPECT_TRUE(near(r.pixelAt({60, 60}), c.topRight)) << c.degrees;
-        EXPECT_TRUE(near(r.pixelAt({40, 40}), c.bottomLeft)) << c.degrees;
+    for (bool geometryOnly : {false, true}) {
+        for (const Affine& mirror : {Affine{-1, 0, 0, 1, 0, 0}, Affine{1, 0, 0, -1, 0, 0}}) {
+            OffscreenRenderer r(Size(100, 100));
+            r.setGeometryOnly(geometryOnly);
+            r.beginFrame();
+            r.drawTexture(translate(50, 50) * mirror, Rect(-20, -20, 40, 40), *tex, Rect(0, 0, 4, 4), kWhite);
+            r.endFrame();
+            const bool acrossX = mirror.a < 0;
+            EXPECT_TRUE(near(r.pixelAt({40, 60}), acrossX ? kGreen : kBlue)) << geometryOnly;
+            EXPECT_TRUE(near(r.pixelAt({60, 40}), acrossX ? kBlue : kGreen)) << geometryOnly;
+        }
     }
 }

@@ -1,0 +1,144 @@
+// Cost of drawing: sprites, nine-slice pictures and labels through the offscreen software
+// renderer at the phone's 640 x 1136, and of laying text out. The label pairs show what
+// rendering text once per change saves: a page of still labels against the same page
+// whose texts change every frame.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Director.h"
+#include "render/FontCache.h"
+#include "render/OffscreenRenderer.h"
+#include "render/TextLayout.h"
+#include "render/Texture.h"
+#include "scene/Scene.h"
+#include "ui/Label.h"
+#include "ui/NineSlice.h"
+#include "ui/Sprite.h"
+
+namespace {
+
+qe::Texture* solidTexture(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    return qe::Texture::createWithSurface(s, "bench");
+}
+
+struct Page {
+    qe::OffscreenRenderer renderer;
+    qe::Scene* scene;
+    Page() {
+        auto& director = qe::Director::shared();
+        director.reset();
+        director.setRenderer(&renderer);
+        scene = qe::Scene::create();
+        director.runWithScene(scene);
+        director.mainLoop(0);
+    }
+    ~Page() {
+        qe::Director::shared().reset();
+        qe::Director::shared().setRenderer(nullptr);
+    }
+    void frame() { qe::Director::shared().mainLoop(1.0f / 60); }
+};
+
+// Sprites, turned at odd angles (range 2 = 1) or upright; range(1) pictures taken in
+// turn, so one picture draws turned sprites in one batch and two need a call per sprite.
+// Upright sprites take the software renderer's rectangle copy.
+void BM_DrawSprites(benchmark::State& state) {
+    Page page;
+    std::vector<qe::RefPtr<qe::Texture>> textures;
+    for (int t = 0; t < state.range(1); ++t)
+        textures.emplace_back(solidTexture(64, 64, 200, 40 * t, 90));
+    for (int i = 0; i < state.range(0); ++i) {
+        qe::Sprite* s = qe::Sprite::createWithTexture(textures[i % textures.size()]);
+        s->setPosition(20 + (i * 37) % 600, 20 + (i * 53) % 1100);
+        if (state.range(2) == 1)
+            s->setRotation(static_cast<float>(5 + i * 7 % 350));
+        s->setOpacity(200);
+        page.scene->addChild(s);
+    }
+    for (auto _ : state)
+        page.frame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["drawCalls"] = static_cast<double>(page.renderer.drawCallsLastFrame());
+}
+BENCHMARK(BM_DrawSprites)
+    ->Args({100, 1, 1})
+    ->Args({100, 2, 1})
+    ->Args({500, 1, 1})
+    ->Args({100, 1, 0})
+    ->Args({500, 1, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// Letter tiles: stretched nine-slice pictures, nine quads each.
+void BM_DrawNineSlices(benchmark::State& state) {
+    Page page;
+    qe::RefPtr<qe::Texture> texture(solidTexture(118, 118, 255, 84, 60));
+    for (int i = 0; i < state.range(0); ++i) {
+        qe::NineSlice* n = qe::NineSlice::createWithTexture(texture);
+        n->setContentSize({128, 128});
+        n->setPosition(70 + (i % 5) * 125, 80 + (i / 5) * 140);
+        page.scene->addChild(n);
+    }
+    for (auto _ : state)
+        page.frame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DrawNineSlices)->Arg(26)->Unit(benchmark::kMicrosecond);
+
+// Fifty score-sized labels; with range(0) = 1 every text changes every frame.
+void BM_LabelsFrame(benchmark::State& state) {
+    if (!qe::FontCache::shared().get("fonts/Copperplate.ttf", 48)) {
+        state.SkipWithError("the build's fonts are missing; build the content first");
+        return;
+    }
+    Page page;
+    std::vector<qe::Label*> labels;
+    for (int i = 0; i < 50; ++i) {
+        qe::Label* l = qe::Label::create(std::to_string(i), "fonts/Copperplate.ttf", 48);
+        l->setPosition(60 + (i % 5) * 120, 60 + (i / 5) * 100);
+        page.scene->addChild(l);
+        labels.push_back(l);
+    }
+    const bool changing = state.range(0) == 1;
+    int n = 0;
+    for (auto _ : state) {
+        if (changing) {
+            ++n;
+            for (qe::Label* l : labels)
+                l->setString(std::to_string(n));
+        }
+        page.frame();
+    }
+    state.SetLabel(changing ? "texts change every frame" : "still texts");
+}
+BENCHMARK(BM_LabelsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Laying out a long meaning in a box: Latin and CJK faces, wrapped.
+void BM_TextLayoutWrapped(benchmark::State& state) {
+    const qe::Font* latin = qe::FontCache::shared().get("fonts/Copperplate.ttf", 32);
+    const qe::Font* cjk = qe::FontCache::shared().fallback(32);
+    if (!latin || !cjk) {
+        state.SkipWithError("the build's fonts are missing; build the content first");
+        return;
+    }
+    const std::string text =
+        "n. 苹果；苹果树；苹果公司 adj. 苹果的，像苹果的；an apple a day keeps the doctor away；"
+        "用字母拼出一个单词，答对得一分，时间到了游戏结束。";
+    for (auto _ : state) {
+        qe::TextLayout layout = qe::TextLayout::make(text, latin, cjk, 420);
+        benchmark::DoNotOptimize(layout.lines().size());
+        if (state.range(0) == 1) {
+            SDL_Surface* pixels = layout.rasterize(qe::TextHAlign::Center);
+            SDL_FreeSurface(pixels);
+        }
+    }
+    state.SetLabel(state.range(0) == 1 ? "layout and rasterise" : "layout only");
+}
+BENCHMARK(BM_TextLayoutWrapped)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
