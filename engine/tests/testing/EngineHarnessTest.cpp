@@ -100,6 +100,20 @@ TEST_F(EngineHarnessTest, AdvanceRunsExactlyTheGameTimeAsked) {
     EXPECT_NE(h().pixelAt({5, 5}), qe::Color4B(200, 10, 10, 255));
 }
 
+TEST_F(EngineHarnessTest, AdvanceUntilStopsAtTheFrameTheConditionHolds) {
+    auto* box = square({0, 0}, 10);
+    box->runAction(qe::MoveTo::create(0.5f, qe::Vec2(100, 0)));
+    const int before = page_->ticks;
+    EXPECT_TRUE(h().advanceUntil([&] { return box->position().x >= 100; }, 2.0));
+    EXPECT_NEAR(page_->ticks - before, 25, 1);  // half a second, not the two allowed
+    EXPECT_EQ(h().pixelAt({105, 5}), qe::Color4B(200, 10, 10, 255));
+
+    const int again = page_->ticks;
+    EXPECT_FALSE(h().advanceUntil([] { return false; }, 0.1));
+    EXPECT_EQ(page_->ticks - again, 5);
+    EXPECT_EQ(h().findAllOf<qe::ColorLayer>(), (std::vector<qe::ColorLayer*>{box}));
+}
+
 TEST_F(EngineHarnessTest, TouchesArriveInWorldAndViewCoordinates) {
     h().tap({100, 200});
     h().drag({0, 0}, {30, 60}, 0.05f);
