@@ -210,6 +210,7 @@ bool EngineHarness::tapNode(const Node* node) {
 }
 
 void EngineHarness::key(const std::string& name) {
+    runner_.settle();
     driver_.pressKey(name);
     step();
 }

@@ -20,6 +20,7 @@
 #include "plugin/PluginRegistry.h"
 #include "plugin/RecordingAnalyticsPlugin.h"
 #include "scene/ColorLayer.h"
+#include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testing/HarnessTest.h"
 
@@ -120,6 +121,17 @@ TEST_F(EngineHarnessTest, TouchesArriveInWorldAndViewCoordinates) {
     EXPECT_EQ(page_->events, (std::vector<std::string>{"began 100,200 view 100,936", "ended 100,200",
                                                        "began 0,0 view 0,1136", "moved 10,20", "moved 20,40",
                                                        "moved 30,60", "ended 30,60"}));
+}
+
+TEST_F(EngineHarnessTest, InputWaitsForTheNextPageToArrive) {
+    qe::Scene* next = qe::Scene::create();
+    ProbePage* page2 = ProbePage::create();
+    next->addChild(page2);
+    qe::Director::shared().pushScene(qe::FadeTransition::create(0.5f, next, qe::Color3B(209, 206, 195)));
+    h().tap({10, 10});  // a player taps as soon as the fade has ended, not into it
+    h().key("menu");
+    EXPECT_EQ(page2->events, (std::vector<std::string>{"began 10,10 view 10,1126", "ended 10,10", "menu"}));
+    EXPECT_TRUE(page_->events.empty());
 }
 
 TEST_F(EngineHarnessTest, KeysReachTheKeypadLayer) {
