@@ -21,7 +21,7 @@ packages=(
   python3-fonttools
   scowl fonts-dejavu-core fonts-wqy-microhei fonts-league-spartan fonts-bebas-neue fonts-comfortaa
   nodejs npm
-  xvfb
+  xvfb xdg-utils
 )
 
 missing=()

@@ -13,11 +13,15 @@ namespace {
 // The script's one finger; any id works as long as it stays the same.
 constexpr int kFingerId = 1;
 
-std::vector<Vec2> centres(const std::vector<Node*>& nodes) {
+// Where to tap each node that shows on screen; nodes scrolled or moved out of sight drop out.
+std::vector<Vec2> tapPoints(const std::vector<Node*>& nodes) {
+    const Director& d = Director::shared();
+    const Rect view(d.visibleOrigin(), d.visibleSize());
     std::vector<Vec2> out;
-    out.reserve(nodes.size());
-    for (Node* n : nodes)
-        out.push_back(NodeInspector::worldCentre(*n));
+    for (Node* n : nodes) {
+        if (const auto p = NodeInspector::tapPoint(*n, view))
+            out.push_back(*p);
+    }
     return out;
 }
 
@@ -79,11 +83,11 @@ Node* EngineDriver::root() const {
 }
 
 std::vector<Vec2> EngineDriver::locate(const NodeSelector& selector) {
-    return centres(NodeInspector::findAll(root(), selector));
+    return tapPoints(NodeInspector::findAll(root(), selector));
 }
 
 std::vector<Vec2> EngineDriver::locateTile(const std::string& text) {
-    return centres(NodeInspector::findTiles(root(), text));
+    return tapPoints(NodeInspector::findTiles(root(), text));
 }
 
 bool EngineDriver::screenshot(const std::string& path) {

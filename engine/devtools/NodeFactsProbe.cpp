@@ -8,6 +8,7 @@
 #include "ui/Label.h"
 #include "ui/MenuItem.h"
 #include "ui/NineSlice.h"
+#include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 
 namespace qe {
@@ -64,6 +65,12 @@ std::optional<std::string> buttonTitle(const Node& node) {
         if (const auto* label = dynamic_cast<const Label*>(child))
             return label->string();
     }
+    return std::nullopt;
+}
+
+std::optional<Rect> clipRect(const Node& node) {
+    if (const auto* scroll = dynamic_cast<const ScrollView*>(&node); scroll && scroll->isClippingToBounds())
+        return scroll->viewRectInWorld();
     return std::nullopt;
 }
 

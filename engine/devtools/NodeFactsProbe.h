@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Geometry.h"
+
 namespace qe {
 
 class Node;
@@ -18,5 +20,7 @@ bool isButton(const Node& node);
 bool insideButton(const Node& node);
 // A button's title text, if it has one.
 std::optional<std::string> buttonTitle(const Node& node);
+// The world rectangle a node clips its children to (a clipping scroll view), if any.
+std::optional<Rect> clipRect(const Node& node);
 
 }  // namespace qe

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -131,6 +132,37 @@ Vec2 NodeInspector::worldCentre(const Node& node) {
     if (s.width <= 0 && s.height <= 0)
         return toWorld.apply(node.anchorPointInPoints());
     return toWorld.apply(Vec2(s.width / 2, s.height / 2));
+}
+
+namespace {
+
+std::optional<Rect> intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 < x0 || y1 < y0)
+        return std::nullopt;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+std::optional<Vec2> NodeInspector::tapPoint(const Node& node, const Rect& view) {
+    const Size s = node.contentSize();
+    const bool sized = s.width > 0 || s.height > 0;
+    const Rect whole =
+        sized ? worldBounds(node) : Rect(node.nodeToWorldTransform().apply(node.anchorPointInPoints()), Size());
+    std::optional<Rect> shown = intersect(whole, view);
+    for (const Node* n = node.parent(); n && shown; n = n->parent()) {
+        if (const auto clip = clipRect(*n))
+            shown = intersect(*shown, *clip);
+    }
+    if (!shown)
+        return std::nullopt;
+    // Whole in sight: its own middle, so a tile is hit where its picture is. Cut off: the
+    // middle of what is left, never a point on the edge of a clip.
+    if (*shown == whole)
+        return worldCentre(node);
+    return Vec2(shown->midX(), shown->midY());
 }
 
 void NodeInspector::forEachInDrawingOrder(Node* root, bool shownOnly, const std::function<void(Node&)>& fn) {

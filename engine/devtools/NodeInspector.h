@@ -44,6 +44,11 @@ public:
     // when it has no size.
     static Vec2 worldCentre(const Node& node);
 
+    // Where a finger aims to touch the node: the middle of the part of its rectangle that
+    // shows, inside `view` (world points) and every clipping scroll view above it. None
+    // when nothing of it shows there.
+    static std::optional<Vec2> tapPoint(const Node& node, const Rect& view);
+
     // Calls `fn` for `root` and its subtree in drawing order (children with z < 0, the node,
     // the others), skipping hidden subtrees when `shownOnly`.
     static void forEachInDrawingOrder(Node* root, bool shownOnly, const std::function<void(Node&)>& fn);

@@ -180,11 +180,15 @@ bool EngineHarness::tapNode(const std::string& selector) {
 }
 
 bool EngineHarness::tapNode(const Node* node) {
-    if (!node || !NodeInspector::isShown(*node)) {
-        qe::log("harness: the node to tap is not shown");
+    const auto& d = Director::shared();
+    const auto at = node && NodeInspector::isShown(*node)
+                        ? NodeInspector::tapPoint(*node, Rect(d.visibleOrigin(), d.visibleSize()))
+                        : std::nullopt;
+    if (!at) {
+        qe::log("harness: the node to tap does not show on screen");
         return false;
     }
-    tap(NodeInspector::worldCentre(*node));
+    tap(*at);
     return true;
 }
 

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "base/Log.h"
 
@@ -31,6 +33,24 @@ bool DesktopHostServices::isOpenableLink(const std::string& link) {
     return false;
 }
 
+namespace {
+
+// Whether `program` can be started: a path to an executable, or a name found in PATH.
+bool canRun(const std::string& program) {
+    if (program.find('/') != std::string::npos)
+        return access(program.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void DesktopHostServices::openAppMarket(const std::string& link) {
     if (link.empty()) {
         qe::log("host: no store link is configured; the app market stays closed");
@@ -39,6 +59,11 @@ void DesktopHostServices::openAppMarket(const std::string& link) {
     if (!isOpenableLink(link)) {
         qe::log("host: refusing to open \"%s\": a store link starts with https://, http:// or market://",
                 link.c_str());
+        return;
+    }
+    if (!canRun(opener_)) {
+        qe::log("host: cannot open the app market: %s is not installed (Debian package xdg-utils)",
+                opener_.c_str());
         return;
     }
     // Everything the child needs is prepared before fork(): after it only exec and _exit.

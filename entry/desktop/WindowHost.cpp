@@ -83,7 +83,8 @@ private:
                 qe::HostServices::shared().leaveApp();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                // A touch screen's taps arrive here too, as SDL turns them into left clicks.
+                if (e.button.button == SDL_BUTTON_LEFT) {
                     const qe::Vec2 view = toView(e.button.x, e.button.y);
                     const qe::Size size = renderer_.viewSize();
                     // A press on the bars around the view is no touch.

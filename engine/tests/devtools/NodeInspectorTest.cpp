@@ -14,6 +14,7 @@
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
+#include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 
 namespace demo {
@@ -194,6 +195,44 @@ TEST_F(NodeInspectorTest, PictureButtonsAnswerToTheirPictureAndTitle) {
     ASSERT_TRUE(h().tapNode("picture=c/menu/none_en.png"));
     ASSERT_TRUE(h().tapNode("text=START"));
     EXPECT_EQ(taps, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NodeInspectorTest, TapsAimAtThePartOfANodeThatShows) {
+    qe::ScrollView* scroll = qe::ScrollView::create(qe::Size(200, 100));
+    scroll->setPosition(100, 100);
+    scroll->setDirection(qe::ScrollDirection::Vertical);
+    scroll->setScrollContentSize(qe::Size(200, 300));
+    auto row = [&](const std::string& name, float y) {
+        qe::ColorLayer* r = qe::ColorLayer::create(qe::Color4B(1, 2, 3, 255), 200, 60);
+        r->setName(name);
+        r->setPosition(0, y);
+        scroll->addChild(r);
+        return r;
+    };
+    qe::ColorLayer* inside = row("inside", 20);  // 120..180 in the world: wholly in the view
+    qe::ColorLayer* half = row("half", 70);      // 170..230: its lower 30 points show
+    qe::ColorLayer* out = row("out", 200);       // 300..360: clipped away
+    scroll->setContentOffset({0, 0});
+    page_->addChild(scroll);
+    qe::ColorLayer* offScreen = qe::ColorLayer::create(qe::Color4B(1, 2, 3, 255), 50, 50);
+    offScreen->setPosition(700, 100);
+    page_->addChild(offScreen);
+    h().step();
+
+    const qe::Rect view(0, 0, 640, 1136);
+    EXPECT_EQ(qe::NodeInspector::tapPoint(*inside, view), qe::Vec2(200, 150));
+    const auto halfAt = qe::NodeInspector::tapPoint(*half, view);
+    ASSERT_TRUE(halfAt);
+    EXPECT_FLOAT_EQ(halfAt->y, 185);
+    EXPECT_FALSE(qe::NodeInspector::tapPoint(*out, view));
+    EXPECT_FALSE(qe::NodeInspector::tapPoint(*offScreen, view));
+    EXPECT_FALSE(h().tapNode(out));
+    // Selectors count only what shows: the clipped row is no match for tapnode.
+    EXPECT_EQ(h().driver().locate(*qe::NodeSelector::parse("class=ColorLayer")).size(), 2u);
 }
 
 }  // namespace

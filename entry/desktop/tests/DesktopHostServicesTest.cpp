@@ -73,9 +73,10 @@ TEST_F(DesktopHostServicesTest, EmptyOrForeignLinksOpenNothing) {
     EXPECT_TRUE(log_->contains("refusing to open \"file:///etc/passwd\""));
 }
 
-TEST_F(DesktopHostServicesTest, MissingOpenerDoesNotDisturbTheGame) {
+TEST_F(DesktopHostServicesTest, MissingOpenerIsReportedAndNothingStarts) {
     services_.setOpener("no-such-opener-program");
     services_.openAppMarket("market://details?id=quorble");
+    EXPECT_TRUE(log_->contains("no-such-opener-program is not installed"));
     EXPECT_EQ(leaves_, 0);
 }
 
