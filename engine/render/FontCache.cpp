@@ -44,6 +44,7 @@ Font* FontCache::fallback(int pixelSize) {
 void FontCache::clear() {
     fonts_.clear();
     failed_.clear();
+    ++generation_;
 }
 
 }  // namespace qe

@@ -28,12 +28,15 @@ public:
     Font* fallback(int pixelSize);
     // Closes every font and forgets failed names (tests, a change of asset root).
     void clear();
+    // Changes at every clear(): a layout made before holds fonts that are gone.
+    unsigned generation() const { return generation_; }
 
 private:
     FontCache() = default;
 
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
     std::set<std::string> failed_;
+    unsigned generation_ = 0;
 };
 
 }  // namespace qe

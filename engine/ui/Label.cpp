@@ -91,6 +91,7 @@ void Label::setVerticalAlignment(TextVAlign align) {
 
 void Label::relayout(float pixelsPerPoint) {
     layoutScale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+    fontGeneration_ = FontCache::shared().generation();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * layoutScale_)));
     Font* fallback = FontCache::shared().fallback(pixelSize);
     Font* font = FontCache::shared().get(fontName_, pixelSize);
@@ -134,7 +135,8 @@ void Label::render() {
 }
 
 void Label::draw(Renderer& renderer, const Affine& nodeToWorld) {
-    if (renderer.pixelsPerPoint() != layoutScale_)
+    // The layout points at fonts of the cache; after a clear they are gone.
+    if (renderer.pixelsPerPoint() != layoutScale_ || fontGeneration_ != FontCache::shared().generation())
         relayout(renderer.pixelsPerPoint());
     if (textureStale_)
         render();

@@ -79,7 +79,8 @@ private:
     TextVAlign vAlign_ = TextVAlign::Top;
 
     TextLayout layout_;
-    float layoutScale_ = 0;  // pixels per point the layout was made for
+    float layoutScale_ = 0;        // pixels per point the layout was made for
+    unsigned fontGeneration_ = 0;  // the font cache's, when the layout was made
     bool usesFallback_ = false;
     bool textureStale_ = true;
     RefPtr<Texture> texture_;

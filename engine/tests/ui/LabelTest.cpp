@@ -296,3 +296,15 @@ TEST_F(LabelTest, ASubclassBuildsOnTheEmptyDefaultLabel) {
     EXPECT_FLOAT_EQ(toast->contentSize().width, static_cast<float>(font->measure("well done")));
     EXPECT_EQ(toast->color(), qe::Color3B(255, 255, 0));
 }
+
+TEST_F(LabelTest, ALabelOutlivesAClearedFontCache) {
+    qe::EngineHarness h({.viewSize = {320, 320}, .assetRoot = root_.string()});
+    Label* label = Label::create("still here 还在", kFont, 40);
+    label->setPosition(160, 160);
+    label->setColor({0, 0, 0});
+    show(h, label);
+    label->setString("changed 变了");  // laid out with the fonts about to close
+    qe::FontCache::shared().clear();
+    h.step();
+    EXPECT_GT(ink(h.renderer(), Rect(0, 100, 320, 120)).size.width, 100);
+}
