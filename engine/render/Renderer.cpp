@@ -259,6 +259,9 @@ bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Tex
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // The copy took the tint with it; leave none behind for other users of the texture.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
     }
     triangles_ += 2;
     ++drawCalls_;
