@@ -241,12 +241,17 @@ int runWindow(const HostOptions& options) {
     int status = 0;
     {
         HostSession session(options, false);
-        const SDL_Point size = fittedWindowSize(options);
+        SDL_Point size = fittedWindowSize(options);
+        SDL_Point at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options.fullscreen)
+        SDL_Rect screen;
+        if (options.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_Window* window = SDL_CreateWindow("Quorble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              size.x, size.y, flags);
+            // Sized to the screen as well, for window systems that ignore the request.
+            size = {screen.w, screen.h};
+            at = {screen.x, screen.y};
+        }
+        SDL_Window* window = SDL_CreateWindow("Quorble", at.x, at.y, size.x, size.y, flags);
         if (!window) {
             printNoDisplay(SDL_GetError());
             SDL_Quit();
