@@ -4,11 +4,14 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
+#include "actions/FadeTo.h"
 #include "actions/MoveBy.h"
 #include "actions/RepeatForever.h"
 #include "actions/RotateBy.h"
+#include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "core/Director.h"
 #include "render/OffscreenRenderer.h"
@@ -48,7 +51,18 @@ qe::Scene* busyScene() {
                             100.0f + static_cast<float>(i / 20) * 90);
         sprite->runAction(qe::RepeatForever::create(qe::Sequence::create(
             qe::MoveBy::create(0.5f, qe::Vec2(20, 10)), qe::MoveBy::create(0.5f, qe::Vec2(-20, -10)))));
-        sprite->runAction(qe::RepeatForever::create(qe::RotateBy::create(1.0f, 90)));
+        // Besides moving, the actions a game page runs: pulses, fades and, on a few, a spin.
+        // (Turned pictures are the software rasterizer's slow case; BM_TurningSprites has
+        // 200 of them.)
+        if (i % 4 == 0) {
+            sprite->runAction(qe::RepeatForever::create(
+                qe::Sequence::create(qe::ScaleTo::create(0.4f, 1.2f), qe::ScaleTo::create(0.4f, 1.0f))));
+        } else if (i % 4 == 1) {
+            sprite->runAction(qe::RepeatForever::create(
+                qe::Sequence::create(qe::FadeTo::create(0.6f, 80), qe::FadeTo::create(0.6f, 255))));
+        } else if (i % 20 == 2) {
+            sprite->runAction(qe::RepeatForever::create(qe::RotateBy::create(1.0f, 90)));
+        }
         layers[i % 4]->addChild(sprite);
     }
     for (int i = 0; i < 50; ++i) {
@@ -59,12 +73,28 @@ qe::Scene* busyScene() {
     return scene;
 }
 
-// 30 nodes, nothing moving: a page waiting for the player.
-qe::Scene* quietScene() {
+// 200 sprites spinning under actions, nothing else.
+qe::Scene* turningScene() {
+    qe::Scene* scene = qe::Scene::create();
+    qe::Texture* picture = makePicture();
+    for (int i = 0; i < 200; ++i) {
+        qe::Sprite* sprite = qe::Sprite::createWithTexture(picture);
+        sprite->setPosition(20.0f + static_cast<float>(i % 20) * 30,
+                            100.0f + static_cast<float>(i / 20) * 90);
+        sprite->runAction(qe::RepeatForever::create(qe::RotateBy::create(1.0f, 90)));
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
+// 30 nodes, nothing moving: a page waiting for the player. Its coloured layer covers the
+// whole view or only a title band: a full-view fill is most of a software frame's cost.
+qe::Scene* quietScene(bool fullViewLayer) {
     qe::Scene* scene = qe::Scene::create();
     qe::Layer* page = qe::Layer::create();
     scene->addChild(page);
-    page->addChild(qe::ColorLayer::create(qe::Color4B(232, 228, 216, 255)));
+    page->addChild(fullViewLayer ? qe::ColorLayer::create(qe::Color4B(232, 228, 216, 255))
+                                 : qe::ColorLayer::create(qe::Color4B(209, 206, 195, 255), 640, 120));
     qe::Texture* picture = makePicture();
     for (int i = 0; i < 14; ++i) {
         qe::Sprite* sprite = qe::Sprite::createWithTexture(picture);
@@ -79,7 +109,7 @@ qe::Scene* quietScene() {
     return scene;
 }
 
-void runFrames(benchmark::State& state, qe::Scene* (*build)()) {
+void runFrames(benchmark::State& state, const std::function<qe::Scene*()>& build) {
     qe::EngineHarness harness;
     harness.runScene(build());
     harness.advance(0.5);  // textures uploaded, text rendered: the steady state
@@ -108,12 +138,18 @@ void BM_EmptyFrame(benchmark::State& state) {
 void BM_BusyFrame(benchmark::State& state) {
     runFrames(state, busyScene);
 }
+void BM_TurningSprites(benchmark::State& state) {
+    runFrames(state, turningScene);
+}
 void BM_QuietFrame(benchmark::State& state) {
-    runFrames(state, quietScene);
+    const bool fullViewLayer = state.range(0) != 0;
+    runFrames(state, [fullViewLayer] { return quietScene(fullViewLayer); });
+    state.SetLabel(fullViewLayer ? "full-view colour layer" : "title-band colour layer");
 }
 
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuietFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurningSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuietFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
