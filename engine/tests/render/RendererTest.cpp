@@ -298,7 +298,19 @@ TEST_F(RendererTest, WindowBackEndLetterboxesAndMapsMouseToView) {
         const Vec2 v = r.windowToView({160 + 5, 284 - 5});
         EXPECT_NEAR(v.x, 5, 1e-3);
         EXPECT_NEAR(v.y, 279, 1e-3);
+        // Read back (the dummy driver's software renderer keeps what it presented): the bar,
+        // the clear colour, the fill at the view's bottom-left corner.
         r.endFrame();
+        auto readPixel = [&](int x, int y) {
+            Uint8 px[4] = {0, 0, 0, 0};
+            SDL_Rect one{x, y, 1, 1};
+            EXPECT_EQ(SDL_RenderReadPixels(r.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, px, 4), 0)
+                << SDL_GetError();
+            return Color4B{px[0], px[1], px[2], px[3]};
+        };
+        EXPECT_TRUE(near(readPixel(80, 100), kBlack));
+        EXPECT_TRUE(near(readPixel(320, 100), kBlue));
+        EXPECT_TRUE(near(readPixel(165, 279), kRed));
         EXPECT_LT(r.windowToView({10, 10}).x, 0);  // a click in the bar misses the view
         SDL_SetWindowSize(window, 320, 568);       // now bars above and below, scale 1
         r.beginFrame();
