@@ -78,6 +78,11 @@ bool EngineDriver::finished() const {
     return Director::shared().isEnded();
 }
 
+bool EngineDriver::changingPage() const {
+    const Director& d = Director::shared();
+    return d.isInTransition() || d.topScene() != d.runningScene();
+}
+
 Node* EngineDriver::root() const {
     return Director::shared().runningScene();
 }

@@ -28,6 +28,7 @@ public:
     bool screenshot(const std::string& path) override;
     bool dump(const std::string& path) override;
     bool finished() const override;
+    bool changingPage() const override;
 
     // The page the director shows, or null before the first frame.
     Node* root() const;

@@ -149,8 +149,8 @@ std::optional<Rect> intersect(const Rect& a, const Rect& b) {
 std::optional<Vec2> NodeInspector::tapPoint(const Node& node, const Rect& view) {
     const Size s = node.contentSize();
     const bool sized = s.width > 0 || s.height > 0;
-    const Rect whole =
-        sized ? worldBounds(node) : Rect(node.nodeToWorldTransform().apply(node.anchorPointInPoints()), Size());
+    const Rect whole = sized ? worldBounds(node)
+                             : Rect(node.nodeToWorldTransform().apply(node.anchorPointInPoints()), Size());
     std::optional<Rect> shown = intersect(whole, view);
     for (const Node* n = node.parent(); n && shown; n = n->parent()) {
         if (const auto clip = clipRect(*n))

@@ -53,7 +53,13 @@ void ScriptRunner::wait(float seconds) {
         target_.stepFrame(kFrame);
 }
 
+void ScriptRunner::settle() {
+    for (int i = framesFor(kSettleLimit); i > 0 && target_.changingPage() && !target_.finished(); --i)
+        target_.stepFrame(kFrame);
+}
+
 void ScriptRunner::tap(Vec2 world) {
+    settle();
     target_.touchDown(world);
     target_.stepFrame(kFrame);
     target_.touchUp(world);
@@ -62,6 +68,7 @@ void ScriptRunner::tap(Vec2 world) {
 
 void ScriptRunner::drag(Vec2 from, Vec2 to, float seconds) {
     const int steps = std::max(1, framesFor(seconds));
+    settle();
     target_.touchDown(from);
     target_.stepFrame(kFrame);
     for (int i = 1; i <= steps; ++i) {
@@ -74,6 +81,7 @@ void ScriptRunner::drag(Vec2 from, Vec2 to, float seconds) {
 }
 
 bool ScriptRunner::tapNode(const NodeSelector& selector) {
+    settle();
     const auto found = target_.locate(selector);
     if (selector.index < 0 || static_cast<std::size_t>(selector.index) >= found.size())
         return false;
@@ -89,6 +97,7 @@ bool ScriptRunner::type(const std::string& text, std::string* missing) {
     for (const auto& ch : characters(text)) {
         if (ch == " ")
             continue;
+        settle();
         const auto tiles = target_.locateTile(ch);
         if (tiles.empty()) {
             if (missing && ok)
@@ -118,6 +127,7 @@ void ScriptRunner::runCommand(const ScriptCommand& c) {
             tap({n[0], n[1]});
             break;
         case Kind::Down:
+            settle();
             target_.touchDown({n[0], n[1]});
             target_.stepFrame(kFrame);
             break;
@@ -143,6 +153,7 @@ void ScriptRunner::runCommand(const ScriptCommand& c) {
             break;
         }
         case Kind::Key:
+            settle();
             target_.pressKey(c.text);
             target_.stepFrame(kFrame);
             break;

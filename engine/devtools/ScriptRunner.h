@@ -34,6 +34,8 @@ public:
     virtual bool dump(const std::string& path) = 0;
     // True once the app has left (the rest of the script is skipped).
     virtual bool finished() const { return false; }
+    // True while a page change is on, when the engine ignores input.
+    virtual bool changingPage() const { return false; }
 };
 
 class ScriptRunner {
@@ -41,6 +43,8 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
     // Pause after each typed letter, so the tile's move has started before the next tap.
     static constexpr float kTypeGap = 0.25f;
+    // Longest wait for a page change to end before an input command goes ahead.
+    static constexpr float kSettleLimit = 10.0f;
 
     explicit ScriptRunner(ScriptTarget& target) : target_(target) {}
 
@@ -60,6 +64,10 @@ public:
     bool tapNode(const NodeSelector& selector);
     // False (after tapping what it could) when some character has no tile; `missing` gets it.
     bool type(const std::string& text, std::string* missing = nullptr);
+
+    // Runs frames while a page change is on (at most kSettleLimit of game time), as a
+    // player waits for the next page before touching it. Input commands call it first.
+    void settle();
 
 private:
     void runCommand(const ScriptCommand& command);

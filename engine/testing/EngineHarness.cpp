@@ -136,6 +136,23 @@ void EngineHarness::advance(double seconds) {
     }
 }
 
+bool EngineHarness::advanceUntil(const std::function<bool()>& done, double maxSeconds) {
+    auto& director = Director::shared();
+    const auto frames = static_cast<long>(std::ceil(maxSeconds / kFrame - 1e-4));
+    for (long i = 0; i < frames; ++i) {
+        if (!drawEveryFrame_)
+            director.setRenderer(nullptr);
+        step(kFrame);
+        director.setRenderer(renderer_.get());
+        if (done()) {
+            director.drawScene(*renderer_);
+            return true;
+        }
+    }
+    director.drawScene(*renderer_);
+    return done();
+}
+
 void EngineHarness::runScene(Scene* scene) {
     assert(scene && "EngineHarness::runScene: null scene");
     Director::shared().runWithScene(scene);
@@ -193,6 +210,7 @@ bool EngineHarness::tapNode(const Node* node) {
 }
 
 void EngineHarness::key(const std::string& name) {
+    runner_.settle();
     driver_.pressKey(name);
     step();
 }

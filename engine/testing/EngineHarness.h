@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "base/Geometry.h"
 #include "base/Log.h"
 #include "devtools/EngineDriver.h"
+#include "devtools/NodeInspector.h"
 #include "devtools/NodeSelector.h"
 #include "devtools/ScriptRunner.h"
 #include "platform/Language.h"
@@ -63,7 +65,10 @@ public:
     // Whole 1/60-s frames, then one frame of the remainder, so the total is exact. Only
     // the last is drawn unless Options::drawEveryFrame.
     void advance(double seconds);
-    // Runs the first page (or replaces nothing: asserts when a page already runs) and a frame.
+    // Runs frames until `done()` holds (checked after each) or `maxSeconds` of game time
+    // have passed; returns whether it held. The last frame is drawn.
+    bool advanceUntil(const std::function<bool()>& done, double maxSeconds);
+    // Runs the first page (asserts when a page already runs) and a frame.
     void runScene(Scene* scene);
 
     // ---- Input (world points, y up; each call runs the frames it needs) -----------------
@@ -88,6 +93,16 @@ public:
     template <class T>
     T* find(const std::string& selector) {
         return dynamic_cast<T*>(find(selector));
+    }
+    // Every shown node of C++ type T (or derived), in drawing order.
+    template <class T>
+    std::vector<T*> findAllOf() {
+        std::vector<T*> out;
+        NodeInspector::forEachInDrawingOrder(runningScene(), true, [&out](Node& n) {
+            if (T* t = dynamic_cast<T*>(&n))
+                out.push_back(t);
+        });
+        return out;
     }
     // Text of a label or titled button; empty when it has none.
     static std::string textOf(const Node* node);

@@ -16,6 +16,7 @@ public:
         EXPECT_FLOAT_EQ(dt, 1.0f / 60.0f);
         ++frames;
     }
+    bool changingPage() const override { return frames < pageChangeUntil; }
     void touchDown(qe::Vec2 p) override { record("down", p); }
     void touchMove(qe::Vec2 p) override { record("move", p); }
     void touchUp(qe::Vec2 p) override { record("up", p); }
@@ -41,6 +42,7 @@ public:
     }
 
     int frames = 0;
+    int pageChangeUntil = 0;  // a page change runs until this frame
     std::vector<std::string> events;
     std::map<std::string, std::vector<qe::Vec2>> nodes;
     std::map<std::string, std::vector<qe::Vec2>> tiles;
@@ -116,6 +118,20 @@ TEST_F(ScriptRunnerTest, RunErrorsAreLoggedWithTheLineAndTheRestStillRuns) {
     EXPECT_TRUE(log_->contains("script line 3: shot: cannot write unwritable.png"));
     EXPECT_TRUE(log_->contains("script line 4: unknown command \"bogus\""));
     EXPECT_EQ(target_.events.back(), "key back");
+}
+
+TEST_F(ScriptRunnerTest, InputWaitsForAPageChangeToEnd) {
+    target_.pageChangeUntil = 20;
+    target_.nodes["text=GO"] = {{7, 7}};
+    EXPECT_TRUE(run("tapnode text=GO\nkey back\n"));
+    EXPECT_EQ(target_.events[0], "down 7,7 @20");
+    EXPECT_EQ(target_.events[2], "key back");
+
+    target_.pageChangeUntil = 100000;  // a page change that never ends is waited out, not forever
+    target_.events.clear();
+    const int before = target_.frames;
+    EXPECT_TRUE(run("tap 1 1\n"));
+    EXPECT_EQ(target_.frames - before, 600 + 2);
 }
 
 TEST_F(ScriptRunnerTest, QuitStopsTheScript) {

@@ -20,6 +20,7 @@
 #include "plugin/PluginRegistry.h"
 #include "plugin/RecordingAnalyticsPlugin.h"
 #include "scene/ColorLayer.h"
+#include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testing/HarnessTest.h"
 
@@ -100,12 +101,37 @@ TEST_F(EngineHarnessTest, AdvanceRunsExactlyTheGameTimeAsked) {
     EXPECT_NE(h().pixelAt({5, 5}), qe::Color4B(200, 10, 10, 255));
 }
 
+TEST_F(EngineHarnessTest, AdvanceUntilStopsAtTheFrameTheConditionHolds) {
+    auto* box = square({0, 0}, 10);
+    box->runAction(qe::MoveTo::create(0.5f, qe::Vec2(100, 0)));
+    const int before = page_->ticks;
+    EXPECT_TRUE(h().advanceUntil([&] { return box->position().x >= 100; }, 2.0));
+    EXPECT_NEAR(page_->ticks - before, 25, 1);  // half a second, not the two allowed
+    EXPECT_EQ(h().pixelAt({105, 5}), qe::Color4B(200, 10, 10, 255));
+
+    const int again = page_->ticks;
+    EXPECT_FALSE(h().advanceUntil([] { return false; }, 0.1));
+    EXPECT_EQ(page_->ticks - again, 5);
+    EXPECT_EQ(h().findAllOf<qe::ColorLayer>(), (std::vector<qe::ColorLayer*>{box}));
+}
+
 TEST_F(EngineHarnessTest, TouchesArriveInWorldAndViewCoordinates) {
     h().tap({100, 200});
     h().drag({0, 0}, {30, 60}, 0.05f);
     EXPECT_EQ(page_->events, (std::vector<std::string>{"began 100,200 view 100,936", "ended 100,200",
                                                        "began 0,0 view 0,1136", "moved 10,20", "moved 20,40",
                                                        "moved 30,60", "ended 30,60"}));
+}
+
+TEST_F(EngineHarnessTest, InputWaitsForTheNextPageToArrive) {
+    qe::Scene* next = qe::Scene::create();
+    ProbePage* page2 = ProbePage::create();
+    next->addChild(page2);
+    qe::Director::shared().pushScene(qe::FadeTransition::create(0.5f, next, qe::Color3B(209, 206, 195)));
+    h().tap({10, 10});  // a player taps as soon as the fade has ended, not into it
+    h().key("menu");
+    EXPECT_EQ(page2->events, (std::vector<std::string>{"began 10,10 view 10,1126", "ended 10,10", "menu"}));
+    EXPECT_TRUE(page_->events.empty());
 }
 
 TEST_F(EngineHarnessTest, KeysReachTheKeypadLayer) {
