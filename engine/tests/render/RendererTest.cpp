@@ -364,3 +364,22 @@ TEST_F(RendererTest, TexturesTurnByAnyAngleQuarterTurnsIncluded) {
         }
     }
 }
+
+TEST_F(RendererTest, ASourceBeyondThePictureDrawsOnlyWhatLiesInside) {
+    qe::Texture* tex = quadrants();
+    ASSERT_NE(tex, nullptr);
+    for (bool geometryOnly : {false, true}) {
+        OffscreenRenderer r(Size(100, 100));
+        r.setGeometryOnly(geometryOnly);
+        r.beginFrame();
+        // Source x 2..6 of a 4-wide picture onto 0..80: only 0..40 (its green/white half).
+        r.drawTexture(Affine::identity(), Rect(0, 0, 80, 80), *tex, Rect(2, 0, 4, 4), kWhite);
+        r.drawTexture(Affine::identity(), Rect(90, 90, 5, 5), *tex, Rect(10, 10, 2, 2),
+                      kWhite);  // all outside
+        r.endFrame();
+        EXPECT_TRUE(near(r.pixelAt({20, 60}), kGreen)) << geometryOnly;
+        EXPECT_TRUE(near(r.pixelAt({20, 20}), kWhite)) << geometryOnly;
+        EXPECT_TRUE(near(r.pixelAt({60, 60}), kBlack)) << geometryOnly;
+        EXPECT_TRUE(near(r.pixelAt({92, 92}), kBlack)) << geometryOnly;
+    }
+}
