@@ -224,12 +224,29 @@ void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const T
         return;
     const float tw = static_cast<float>(texture.pixelWidth());
     const float th = static_cast<float>(texture.pixelHeight());
-    const float u0 = sourcePixels.minX() / tw, u1 = sourcePixels.maxX() / tw;
-    const float v0 = sourcePixels.minY() / th, v1 = sourcePixels.maxY() / th;
+    if (sourcePixels.size.width <= 0 || sourcePixels.size.height <= 0)
+        return;
+    // A source reaching beyond the picture would sample outside it: draw the part that
+    // lies inside, where it would have been.
+    const float sx0 = std::max(0.0f, sourcePixels.minX()), sx1 = std::min(tw, sourcePixels.maxX());
+    const float sy0 = std::max(0.0f, sourcePixels.minY()), sy1 = std::min(th, sourcePixels.maxY());
+    if (sx1 <= sx0 || sy1 <= sy0)
+        return;
+    Rect part = local;
+    if (sx0 != sourcePixels.minX() || sx1 != sourcePixels.maxX() || sy0 != sourcePixels.minY() ||
+        sy1 != sourcePixels.maxY()) {
+        const float kx = local.size.width / sourcePixels.size.width;
+        const float ky = local.size.height / sourcePixels.size.height;
+        part = Rect(local.minX() + (sx0 - sourcePixels.minX()) * kx,
+                    local.minY() + (sourcePixels.maxY() - sy1) * ky, (sx1 - sx0) * kx, (sy1 - sy0) * ky);
+    }
+    const Rect source(sx0, sy0, sx1 - sx0, sy1 - sy0);
+    const float u0 = sx0 / tw, u1 = sx1 / tw;
+    const float v0 = sy0 / th, v1 = sy1 / th;
     // Corners in the order bottom-left, bottom-right, top-right, top-left of `local`; the
     // source's top row (v0) belongs on top because local y points up.
     const float uv[8] = {u0, v1, u1, v1, u1, v0, u0, v0};
-    queueQuad(nodeToWorld, local, sdl, &sourcePixels, uv, tint);
+    queueQuad(nodeToWorld, part, sdl, &source, uv, tint);
 }
 
 bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,

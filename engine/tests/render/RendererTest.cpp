@@ -298,7 +298,19 @@ TEST_F(RendererTest, WindowBackEndLetterboxesAndMapsMouseToView) {
         const Vec2 v = r.windowToView({160 + 5, 284 - 5});
         EXPECT_NEAR(v.x, 5, 1e-3);
         EXPECT_NEAR(v.y, 279, 1e-3);
+        // Read back (the dummy driver's software renderer keeps what it presented): the bar,
+        // the clear colour, the fill at the view's bottom-left corner.
         r.endFrame();
+        auto readPixel = [&](int x, int y) {
+            Uint8 px[4] = {0, 0, 0, 0};
+            SDL_Rect one{x, y, 1, 1};
+            EXPECT_EQ(SDL_RenderReadPixels(r.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, px, 4), 0)
+                << SDL_GetError();
+            return Color4B{px[0], px[1], px[2], px[3]};
+        };
+        EXPECT_TRUE(near(readPixel(80, 100), kBlack));
+        EXPECT_TRUE(near(readPixel(320, 100), kBlue));
+        EXPECT_TRUE(near(readPixel(165, 279), kRed));
         EXPECT_LT(r.windowToView({10, 10}).x, 0);  // a click in the bar misses the view
         SDL_SetWindowSize(window, 320, 568);       // now bars above and below, scale 1
         r.beginFrame();
@@ -350,5 +362,24 @@ TEST_F(RendererTest, TexturesTurnByAnyAngleQuarterTurnsIncluded) {
             EXPECT_TRUE(near(r.pixelAt({40, 60}), acrossX ? kGreen : kBlue)) << geometryOnly;
             EXPECT_TRUE(near(r.pixelAt({60, 40}), acrossX ? kBlue : kGreen)) << geometryOnly;
         }
+    }
+}
+
+TEST_F(RendererTest, ASourceBeyondThePictureDrawsOnlyWhatLiesInside) {
+    qe::Texture* tex = quadrants();
+    ASSERT_NE(tex, nullptr);
+    for (bool geometryOnly : {false, true}) {
+        OffscreenRenderer r(Size(100, 100));
+        r.setGeometryOnly(geometryOnly);
+        r.beginFrame();
+        // Source x 2..6 of a 4-wide picture onto 0..80: only 0..40 (its green/white half).
+        r.drawTexture(Affine::identity(), Rect(0, 0, 80, 80), *tex, Rect(2, 0, 4, 4), kWhite);
+        r.drawTexture(Affine::identity(), Rect(90, 90, 5, 5), *tex, Rect(10, 10, 2, 2),
+                      kWhite);  // all outside
+        r.endFrame();
+        EXPECT_TRUE(near(r.pixelAt({20, 60}), kGreen)) << geometryOnly;
+        EXPECT_TRUE(near(r.pixelAt({20, 20}), kWhite)) << geometryOnly;
+        EXPECT_TRUE(near(r.pixelAt({60, 60}), kBlack)) << geometryOnly;
+        EXPECT_TRUE(near(r.pixelAt({92, 92}), kBlack)) << geometryOnly;
     }
 }
