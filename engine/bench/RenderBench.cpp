@@ -118,7 +118,7 @@ void BM_LabelsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Laying out a long meaning in a box: Latin and CJK faces, wrapped.
+// Laying out a long meaning in a box range(1) pixels wide: Latin and CJK faces, wrapped.
 void BM_TextLayoutWrapped(benchmark::State& state) {
     const qe::Font* latin = qe::FontCache::shared().get("fonts/Copperplate.ttf", 32);
     const qe::Font* cjk = qe::FontCache::shared().fallback(32);
@@ -130,7 +130,7 @@ void BM_TextLayoutWrapped(benchmark::State& state) {
         "n. 苹果；苹果树；苹果公司 adj. 苹果的，像苹果的；an apple a day keeps the doctor away；"
         "用字母拼出一个单词，答对得一分，时间到了游戏结束。";
     for (auto _ : state) {
-        qe::TextLayout layout = qe::TextLayout::make(text, latin, cjk, 420);
+        qe::TextLayout layout = qe::TextLayout::make(text, latin, cjk, static_cast<int>(state.range(1)));
         benchmark::DoNotOptimize(layout.lines().size());
         if (state.range(0) == 1) {
             SDL_Surface* pixels = layout.rasterize(qe::TextHAlign::Center);
@@ -139,6 +139,10 @@ void BM_TextLayoutWrapped(benchmark::State& state) {
     }
     state.SetLabel(state.range(0) == 1 ? "layout and rasterise" : "layout only");
 }
-BENCHMARK(BM_TextLayoutWrapped)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextLayoutWrapped)
+    ->Args({0, 420})
+    ->Args({1, 420})
+    ->Args({0, 1600})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
