@@ -10,9 +10,6 @@
 #include "HostSession.h"
 #include "base/Log.h"
 #include "core/Director.h"
-#include "devtools/EngineDriver.h"
-#include "devtools/InputScript.h"
-#include "devtools/ScriptRunner.h"
 #include "net/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/HostServices.h"
@@ -41,8 +38,8 @@ SDL_Point fittedWindowSize(const HostOptions& o) {
 
 class WindowLoop {
 public:
-    WindowLoop(SDL_Window* window, qe::WindowRenderer& renderer, HostSession& session, Uint32 wakeEvent)
-        : window_(window), renderer_(renderer), session_(session), wakeEvent_(wakeEvent) {}
+    WindowLoop(qe::WindowRenderer& renderer, HostSession& session, Uint32 wakeEvent)
+        : renderer_(renderer), session_(session), wakeEvent_(wakeEvent) {}
 
     void run() {
         auto& director = qe::Director::shared();
@@ -184,7 +181,6 @@ private:
         return renderer_.windowToView(qe::Vec2(static_cast<float>(x), static_cast<float>(y)));
     }
 
-    SDL_Window* window_;
     qe::WindowRenderer& renderer_;
     HostSession& session_;
     bool background_ = false;
@@ -272,7 +268,7 @@ int runWindow(const HostOptions& options) {
                 if (!session.launch()) {
                     status = 1;
                 } else {
-                    WindowLoop(window, renderer, session, wakeEvent).run();
+                    WindowLoop(renderer, session, wakeEvent).run();
                     if (!session.writeExitFiles(&renderer))
                         status = 1;
                 }
