@@ -6,10 +6,11 @@ build="$here/build"
 "$here/scripts/bootstrap.sh" "$build"
 cmake --build "$build" --target quorble quorble_content -j"$(nproc)"
 headless=0
-for a in "$@"; do [ "$a" = "--headless" ] && headless=1; done
+for a in "$@"; do case "$a" in --headless | --help | -h) headless=1 ;; esac; done
 if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display here. Run the game headless instead, e.g.:"
-  echo "  ./play.sh --headless --script tests/e2e/menu_tour.txt --screenshot menu.png"
+  echo "  ./play.sh --headless --screenshot page.png --dump page.json"
+  echo "(--script FILE plays input; README.md, \"Headless runs and scripts\", has the language)"
   exit 1
 fi
 exec "$build/entry/desktop/quorble" "$@"
