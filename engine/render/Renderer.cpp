@@ -261,7 +261,14 @@ bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Tex
                         std::fabs(p1.y - p0.y)};
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        // An opaque fill blends to itself; the software renderer's plain fill is many times
+        // faster than its blended one, which matters for full-page backgrounds.
+        const bool opaque = color.a == 255;
+        if (opaque)
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &dst);
+        if (opaque)
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     } else {
         const SDL_Rect src{static_cast<int>(std::lround(sourcePixels->minX())),
                            static_cast<int>(std::lround(sourcePixels->minY())),
