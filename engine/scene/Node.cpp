@@ -230,6 +230,10 @@ void Node::addChild(Node* child, int z) {
 }
 
 void Node::addChild(Node* child, int z, int tag) {
+    attachChild(child, z, tag);
+}
+
+void Node::attachChild(Node* child, int z, int tag) {
     if (!child) {
         log("Node: addChild with no child ignored; pass a created node");
         return;

@@ -104,10 +104,11 @@ public:
     // calls that change the tree.
     const std::vector<Node*>& children() const { return children_; }
     // Retains `child`. Asserts when it already has a parent. Refused with a log line while
-    // this node is drawing its children.
+    // this node is drawing its children. The first two forms go through the third, so a
+    // node that keeps its children elsewhere (a scroll view's container) overrides that one.
     void addChild(Node* child);
     void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
+    virtual void addChild(Node* child, int z, int tag);
     // Detaches `child` (leaving the stage if this node is on it) and releases it. With
     // `cleanup`, its actions and timers (and its subtree's) are dropped first.
     void removeChild(Node* child, bool cleanup = true);
@@ -208,6 +209,10 @@ public:
     void scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval, int repeat);
     void unscheduleKeyed(const std::string& key);
     bool isScheduledKeyed(const std::string& key) const;
+
+protected:
+    // Adds `child` to this node's own list, whatever addChild is overridden to do.
+    void attachChild(Node* child, int z, int tag);
 
 private:
     template <class F>

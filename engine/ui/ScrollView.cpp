@@ -70,17 +70,7 @@ void ScrollView::setContainer(Node* container) {
     container_->setIgnoreAnchorForPosition(true);
     container_->setAnchorPoint({0, 0});
     container_->setPosition(0, 0);
-    Node::addChild(container_);
-}
-
-void ScrollView::addChild(Node* child) {
-    if (container_)
-        container_->addChild(child);
-}
-
-void ScrollView::addChild(Node* child, int z) {
-    if (container_)
-        container_->addChild(child, z);
+    attachChild(container_, container_->zOrder(), container_->tag());
 }
 
 void ScrollView::addChild(Node* child, int z, int tag) {

@@ -45,11 +45,9 @@ public:
     Node* container() const { return container_; }
     // Replaces the container (the old one is removed with its children).
     void setContainer(Node* container);
-    // Adds to the container. Pitfall: Node::addChild is not virtual, so a child added
-    // through a Node pointer lands beside the container and does not scroll.
-    void addChild(Node* child);
-    void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
+    // Children go into the container, so they scroll (through a Node pointer too).
+    using Node::addChild;
+    void addChild(Node* child, int z, int tag) override;
 
     void setDirection(ScrollDirection direction) { direction_ = direction; }
     ScrollDirection direction() const { return direction_; }

@@ -210,3 +210,14 @@ TEST_F(ScrollViewTest, ClaimsOnlyTouchesInsideItsViewAndSwallowsWhenAsked) {
     EXPECT_FLOAT_EQ(offsetY(), before + 40);
     EXPECT_EQ(catcher_->began, 3);
 }
+
+TEST_F(ScrollViewTest, ChildrenGoIntoTheContainerWhateverThePointerType) {
+    auto* direct = qe::Node::create();
+    view_->addChild(direct, 2, 7);
+    auto* viaBase = qe::Node::create();
+    static_cast<qe::Node*>(view_)->addChild(viaBase);
+    EXPECT_EQ(direct->parent(), view_->container());
+    EXPECT_EQ(direct->tag(), 7);
+    EXPECT_EQ(viaBase->parent(), view_->container());
+    EXPECT_EQ(view_->container()->parent(), view_);
+}
