@@ -27,30 +27,46 @@ FileUtils::FileUtils() {
 }
 
 std::string FileUtils::defaultAssetRoot() {
-    if (const char* env = std::getenv("QUORBLE_ASSETS"); env && *env) return env;
+    if (const char* env = std::getenv("QUORBLE_ASSETS"); env && *env)
+        return env;
     return QUORBLE_DEFAULT_ASSET_DIR;
 }
 
 std::string FileUtils::defaultWritableDir() {
-    if (const char* env = std::getenv("QUORBLE_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorble";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quorble";
+    if (const char* env = std::getenv("QUORBLE_DATA_DIR"); env && *env)
+        return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/quorble";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/quorble";
     return (fs::temp_directory_path() / "quorble").string();
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) {
     assetRoot_ = dir;
-    while (assetRoot_.size() > 1 && assetRoot_.back() == '/') assetRoot_.pop_back();
+    while (assetRoot_.size() > 1 && assetRoot_.back() == '/')
+        assetRoot_.pop_back();
     loadAliases();
 }
 
 void FileUtils::setWritableDir(const std::string& dir) {
     std::string path = dir.empty() ? std::string(".") : dir;
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec) log("files: cannot create the writable directory %s: %s", path.c_str(), ec.message().c_str());
-    if (path.back() != '/') path.push_back('/');
+    if (path.back() != '/')
+        path.push_back('/');
     writablePath_ = path;
+    writableMade_ = false;
+}
+
+const std::string& FileUtils::writablePath() const {
+    if (!writableMade_) {
+        writableMade_ = true;
+        std::error_code ec;
+        fs::create_directories(writablePath_, ec);
+        if (ec)
+            log("files: cannot create the writable directory %s: %s", writablePath_.c_str(),
+                ec.message().c_str());
+    }
+    return writablePath_;
 }
 
 void FileUtils::loadAliases() {
@@ -59,20 +75,24 @@ void FileUtils::loadAliases() {
     std::string line;
     while (std::getline(in, line)) {
         const auto tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+            continue;
         aliases_[line.substr(0, tab)] = line.substr(tab + 1);
     }
 }
 
 std::string FileUtils::fullPath(const std::string& path) const {
-    if (path.empty()) return path;
-    if (path[0] == '/') return path;
+    if (path.empty())
+        return path;
+    if (path[0] == '/')
+        return path;
     const auto alias = aliases_.find(path);
     return assetRoot_ + "/" + (alias != aliases_.end() ? alias->second : path);
 }
 
 bool FileUtils::exists(const std::string& path) const {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     std::error_code ec;
     return fs::is_regular_file(fullPath(path), ec);
 }

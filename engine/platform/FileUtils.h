@@ -21,8 +21,9 @@ public:
 
     // Sets the writable directory, creating it when missing. The stored form ends with '/'.
     void setWritableDir(const std::string& dir);
-    // The writable directory, always ending with a separator.
-    const std::string& writablePath() const { return writablePath_; }
+    // The writable directory, always ending with a separator; created on first use, so a
+    // default that a flag replaces at start-up is never made.
+    const std::string& writablePath() const;
 
     // The absolute path of an asset through the alias table; an absolute path comes back
     // as it is. Returns the path under the asset root even when no file is there.
@@ -43,6 +44,7 @@ private:
 
     std::string assetRoot_;
     std::string writablePath_;
+    mutable bool writableMade_ = false;
     std::unordered_map<std::string, std::string> aliases_;
 };
 
