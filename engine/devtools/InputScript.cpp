@@ -12,14 +12,14 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-struct CommandSpec {
+struct CommandShape {
     const char* name;
     Kind kind;
     int numbers;     // how many numbers follow, or -1 for a text argument
     bool needsText;  // the text argument may not be empty
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandShape kCommands[] = {
     {"wait", Kind::Wait, 1, false},       {"tap", Kind::Tap, 2, false},   {"down", Kind::Down, 2, false},
     {"move", Kind::Move, 2, false},       {"up", Kind::Up, 2, false},     {"drag", Kind::Drag, 5, false},
     {"tapnode", Kind::TapNode, -1, true}, {"key", Kind::Key, -1, true},   {"type", Kind::Type, -1, true},
@@ -58,9 +58,9 @@ bool parseNumber(const std::string& word, float& out) {
 }  // namespace
 
 const char* scriptCommandName(Kind kind) {
-    for (const auto& spec : kCommands) {
-        if (spec.kind == kind)
-            return spec.name;
+    for (const auto& shape : kCommands) {
+        if (shape.kind == kind)
+            return shape.name;
     }
     return "?";
 }
@@ -80,30 +80,30 @@ InputScript InputScript::parse(const std::string& source) {
         const std::string rest = gap == std::string::npos ? std::string() : trim(line.substr(gap));
         auto fail = [&](const std::string& message) { script.errors.push_back({lineNo, message}); };
 
-        const CommandSpec* spec = nullptr;
+        const CommandShape* shape = nullptr;
         for (const auto& candidate : kCommands) {
             if (name == candidate.name)
-                spec = &candidate;
+                shape = &candidate;
         }
-        if (!spec) {
+        if (!shape) {
             fail("unknown command \"" + name + "\"");
             continue;
         }
         ScriptCommand command;
-        command.kind = spec->kind;
+        command.kind = shape->kind;
         command.line = lineNo;
-        if (spec->numbers == 0 && !rest.empty()) {
-            fail(std::string(spec->name) + " takes no argument");
+        if (shape->numbers == 0 && !rest.empty()) {
+            fail(std::string(shape->name) + " takes no argument");
             continue;
         }
-        if (spec->numbers >= 0) {
+        if (shape->numbers >= 0) {
             std::istringstream words(rest);
             std::string word;
             bool ok = true;
             while (words >> word) {
                 float v = 0;
                 if (!parseNumber(word, v)) {
-                    fail(std::string(spec->name) + ": \"" + word + "\" is not a number");
+                    fail(std::string(shape->name) + ": \"" + word + "\" is not a number");
                     ok = false;
                     break;
                 }
@@ -111,23 +111,23 @@ InputScript InputScript::parse(const std::string& source) {
             }
             if (!ok)
                 continue;
-            if (static_cast<int>(command.numbers.size()) != spec->numbers) {
-                fail(std::string(spec->name) + " takes " + std::to_string(spec->numbers) +
+            if (static_cast<int>(command.numbers.size()) != shape->numbers) {
+                fail(std::string(shape->name) + " takes " + std::to_string(shape->numbers) +
                      " number(s), got " + std::to_string(command.numbers.size()));
                 continue;
             }
-            const bool timed = spec->kind == Kind::Wait || spec->kind == Kind::Drag;
+            const bool timed = shape->kind == Kind::Wait || shape->kind == Kind::Drag;
             if (timed && command.numbers.back() < 0) {
-                fail(std::string(spec->name) + ": seconds may not be negative");
+                fail(std::string(shape->name) + ": seconds may not be negative");
                 continue;
             }
         } else {
             command.text = rest;
-            if (spec->needsText && rest.empty()) {
-                fail(std::string(spec->name) + " needs an argument");
+            if (shape->needsText && rest.empty()) {
+                fail(std::string(shape->name) + " needs an argument");
                 continue;
             }
-            if (spec->kind == Kind::Key && rest != "back" && rest != "menu") {
+            if (shape->kind == Kind::Key && rest != "back" && rest != "menu") {
                 fail("key takes back or menu, got \"" + rest + "\"");
                 continue;
             }
