@@ -2,13 +2,13 @@
 // flash. Internal to the widgets.
 #pragma once
 
-#include "widgets/SpellBtnColor.h"
+#include <cstdio>
 
-namespace qe {
-class ControlButton;
-class NineSlice;
-class Sprite;
-}  // namespace qe
+#include "base/Log.h"
+#include "ui/ControlButton.h"
+#include "ui/NineSlice.h"
+#include "ui/Sprite.h"
+#include "widgets/SpellBtnColor.h"
 
 namespace letter_tile {
 
@@ -25,5 +25,54 @@ qe::ControlButton* makeButton(const char* letter, float fontSize, SPELL_BTN_COLO
 qe::Sprite* makeFlashSprite(float scale);
 // Plays the seven-frame, 0.63-second flash once on `sprite`; it keeps the last frame.
 void playFlash(qe::Sprite* sprite);
+
+// The steps both tile classes take on their own, same-named fields. `owner` names the
+// class in log lines.
+
+// Makes `tile`'s pictures of its `color` at its `scale`, sizes the tile to the picture,
+// and makes its control button showing its `letter` at `letterSize` and its flash sprite.
+// The caller wires the button's event and adds the button, then the flash, as children.
+template <class Tile>
+void buildTile(Tile& tile, float letterSize) {
+    tile.normalPicture = makePicture(tile.color, false, tile.scale);
+    tile.pressedPicture = makePicture(tile.color, true, tile.scale);
+    tile.setContentSize(tile.normalPicture->contentSize() * tile.scale);
+    tile.controlButton =
+        makeButton(tile.letter, tile.scale * letterSize, tile.color, tile.normalPicture, tile.pressedPicture);
+    tile.flashSprite = makeFlashSprite(tile.scale);
+}
+
+// Shows `c` as `tile`'s letter and normal-state title; 0 is refused with a log line.
+template <class Tile>
+void setLetter(Tile& tile, char c, const char* owner) {
+    if (c == '\0') {
+        qe::log("%s: setText needs a character; keeping \"%s\"", owner, tile.letter);
+        return;
+    }
+    std::snprintf(tile.letter, sizeof tile.letter, "%c", c);
+    if (tile.controlButton)
+        tile.controlButton->setTitleForState(tile.letter, qe::ControlState::Normal);
+}
+
+// Stops `tile`'s flash; then, for a valid theme other than its own, takes that theme's
+// pictures. True when the theme changed: the caller then shows the letter's colour.
+template <class Tile>
+bool changeTheme(Tile& tile, SPELL_BTN_COLOR c, const char* owner) {
+    if (tile.flashSprite)
+        tile.flashSprite->stopAllActions();
+    if (c == tile.color || !tile.controlButton)
+        return false;
+    if (!spellBtnColorIsValid(c)) {
+        qe::log("%s: colour %d is not a theme; keeping %d", owner, static_cast<int>(c),
+                static_cast<int>(tile.color));
+        return false;
+    }
+    tile.color = c;
+    tile.normalPicture = makePicture(tile.color, false, tile.scale);
+    tile.pressedPicture = makePicture(tile.color, true, tile.scale);
+    tile.controlButton->setBackgroundForState(tile.pressedPicture, qe::ControlState::Highlighted);
+    tile.controlButton->setBackgroundForState(tile.normalPicture, qe::ControlState::Normal);
+    return true;
+}
 
 }  // namespace letter_tile

@@ -32,18 +32,12 @@ bool SpellLetterButton::initWithColor(SPELL_BTN_COLOR c, char ch, int index, flo
     color = c;
     std::snprintf(letter, sizeof letter, "%c", ch);
 
-    normalPicture = letter_tile::makePicture(color, false, scale);
-    pressedPicture = letter_tile::makePicture(color, true, scale);
-    setContentSize(normalPicture->contentSize() * scale);
-
-    controlButton =
-        letter_tile::makeButton(letter, scale * kLetterSize, color, normalPicture, pressedPicture);
+    letter_tile::buildTile(*this, kLetterSize);
     controlButton->addTarget(this, &SpellLetterButton::buttonCallback, qe::kControlEventTouchDown);
     addChild(controlButton);
 
     setTouchEnabled(true);
 
-    flashSprite = letter_tile::makeFlashSprite(scale);
     addChild(flashSprite);
     return true;
 }
@@ -58,31 +52,12 @@ void SpellLetterButton::setTarget(qe::Node* t, Callback cb) {
 }
 
 void SpellLetterButton::setText(char c) {
-    if (c == '\0') {
-        qe::log("SpellLetterButton: setText needs a character; keeping \"%s\"", letter);
-        return;
-    }
-    std::snprintf(letter, sizeof letter, "%c", c);
-    if (controlButton)
-        controlButton->setTitleForState(letter, qe::ControlState::Normal);
+    letter_tile::setLetter(*this, c, "SpellLetterButton");
 }
 
 void SpellLetterButton::setButtonColor(SPELL_BTN_COLOR c) {
-    if (flashSprite)
-        flashSprite->stopAllActions();
-    if (c == color || !controlButton)
-        return;
-    if (!spellBtnColorIsValid(c)) {
-        qe::log("SpellLetterButton: colour %d is not a theme; keeping %d", static_cast<int>(c),
-                static_cast<int>(color));
-        return;
-    }
-    color = c;
-    normalPicture = letter_tile::makePicture(color, false, scale);
-    pressedPicture = letter_tile::makePicture(color, true, scale);
-    controlButton->setBackgroundForState(pressedPicture, qe::ControlState::Highlighted);
-    controlButton->setBackgroundForState(normalPicture, qe::ControlState::Normal);
-    controlButton->setTitleColorForState(spellBtnTheme(color).letterColor, qe::ControlState::Normal);
+    if (letter_tile::changeTheme(*this, c, "SpellLetterButton"))
+        controlButton->setTitleColorForState(spellBtnTheme(color).letterColor, qe::ControlState::Normal);
 }
 
 void SpellLetterButton::playFlashAnimation() {

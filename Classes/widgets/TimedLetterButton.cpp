@@ -30,16 +30,10 @@ bool TimedLetterButton::initWithColor(SPELL_BTN_COLOR c, char ch, int i, float s
     color = c;
     std::snprintf(letter, sizeof letter, "%c", ch);
 
-    normalPicture = letter_tile::makePicture(color, false, scale);
-    pressedPicture = letter_tile::makePicture(color, true, scale);
-    setContentSize(normalPicture->contentSize() * scale);
-
-    controlButton =
-        letter_tile::makeButton(letter, scale * kLetterSize, color, normalPicture, pressedPicture);
+    letter_tile::buildTile(*this, kLetterSize);
     controlButton->addTarget(this, &TimedLetterButton::buttonCallback, qe::kControlEventTouchUpInside);
     addChild(controlButton);
 
-    flashSprite = letter_tile::makeFlashSprite(scale);
     addChild(flashSprite);
     return true;
 }
@@ -50,32 +44,13 @@ void TimedLetterButton::setTarget(qe::Node* t, Callback cb) {
 }
 
 void TimedLetterButton::setText(char c) {
-    if (c == '\0') {
-        qe::log("TimedLetterButton: setText needs a character; keeping \"%s\"", letter);
-        return;
-    }
-    std::snprintf(letter, sizeof letter, "%c", c);
-    if (controlButton)
-        controlButton->setTitleForState(letter, qe::ControlState::Normal);
+    letter_tile::setLetter(*this, c, "TimedLetterButton");
 }
 
 void TimedLetterButton::setButtonColor(SPELL_BTN_COLOR c) {
-    if (flashSprite)
-        flashSprite->stopAllActions();
-    if (c == color || !controlButton)
-        return;
-    if (!spellBtnColorIsValid(c)) {
-        qe::log("TimedLetterButton: colour %d is not a theme; keeping %d", static_cast<int>(c),
-                static_cast<int>(color));
-        return;
-    }
-    color = c;
-    normalPicture = letter_tile::makePicture(color, false, scale);
-    pressedPicture = letter_tile::makePicture(color, true, scale);
-    controlButton->setBackgroundForState(pressedPicture, qe::ControlState::Highlighted);
-    controlButton->setBackgroundForState(normalPicture, qe::ControlState::Normal);
     // A selected tile's letter keeps the selection colour until it is unselected.
-    showSelection();
+    if (letter_tile::changeTheme(*this, c, "TimedLetterButton"))
+        showSelection();
 }
 
 void TimedLetterButton::playFlashAnimation() {

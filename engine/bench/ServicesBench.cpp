@@ -5,16 +5,14 @@
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "audio/SdlMixerAudioBackend.h"
 #include "base/NotificationCenter.h"
 #include "net/HttpClient.h"
 #include "platform/FileUtils.h"
+#include "testing/ToneWav.h"
 
 namespace {
 
@@ -25,25 +23,7 @@ std::string writeTone() {
     const fs::path dir = fs::temp_directory_path() / ("qe-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path path = dir / "tone.wav";
-    const std::uint32_t rate = 44100, samples = rate, bytes = samples * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * std::sin(i * 0.05))));
-    }
+    qe::writeToneWav(path, 44100, 1.0, 6000, 0.05);
     return path.string();
 }
 

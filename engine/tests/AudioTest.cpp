@@ -1,8 +1,6 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,33 +10,15 @@
 #include "audio/SdlMixerAudioBackend.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "testing/ToneWav.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A short mono 16-bit PCM tone, enough for the mixer to decode and play.
+// A short tone, enough for the mixer to decode and play.
 void writeWav(const fs::path& path, double seconds) {
-    const std::uint32_t rate = 22050;
-    const auto samples = static_cast<std::uint32_t>(rate * seconds);
-    const std::uint32_t dataBytes = samples * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.06))));
+    qe::writeToneWav(path, 22050, seconds, 8000, 0.06);
 }
 
 class AudioTest : public ::testing::Test {

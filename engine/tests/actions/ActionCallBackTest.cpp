@@ -169,13 +169,8 @@ TEST_F(ActionCallBackTest, OffStageNodeHoldsItsActionsUntilItEnters) {
 }
 
 TEST_F(ActionCallBackTest, RunningActionKeepsItsTargetAlive) {
-    struct Probe : Node {
-        bool* gone;
-        ~Probe() override { *gone = true; }
-    };
     bool gone = false;
-    auto* probe = new Probe();
-    probe->gone = &gone;
+    auto* probe = new testing::GoneProbe(&gone);
     page_->addChild(probe);
     probe->release();
     probe->runAction(Sequence::create(Delay::create(0.5f), note("end")));

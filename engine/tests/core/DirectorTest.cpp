@@ -405,13 +405,8 @@ TEST_F(DirectorTest, RemovedFrameHookRunsNoMore) {
 }
 
 TEST_F(DirectorTest, ObjectsNobodyKeptAreReleasedAtTheEndOfTheFrame) {
-    struct Probe : Node {
-        bool* gone;
-        ~Probe() override { *gone = true; }
-    };
     bool gone = false;
-    auto* probe = new Probe();
-    probe->gone = &gone;
+    auto* probe = new testing::GoneProbe(&gone);
     probe->autorelease();
     EXPECT_FALSE(gone);
     run(0);

@@ -54,6 +54,12 @@ inline std::string cjkFontFile() {
     return systemFont({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}, "WenQuanYi Micro Hei");
 }
 
+// Pure colours for test pictures: easy to tell apart in a sampled pixel.
+inline constexpr Color4B kRed{255, 0, 0, 255};
+inline constexpr Color4B kGreen{0, 255, 0, 255};
+inline constexpr Color4B kBlue{0, 0, 255, 255};
+inline constexpr Color4B kWhite{255, 255, 255, 255};
+
 // One filled rectangle of a test picture, in pixels from the top-left.
 struct Patch {
     int x, y, w, h;

@@ -16,15 +16,15 @@ using qe::OffscreenRenderer;
 using qe::Rect;
 using qe::Size;
 using qe::Vec2;
+using qe::testing::kBlue;
+using qe::testing::kGreen;
+using qe::testing::kRed;
+using qe::testing::kWhite;
 using qe::testing::near;
 using qe::testing::Patch;
 
 namespace {
 
-const Color4B kRed{255, 0, 0, 255};
-const Color4B kGreen{0, 255, 0, 255};
-const Color4B kBlue{0, 0, 255, 255};
-const Color4B kWhite{255, 255, 255, 255};
 const Color4B kBlack{0, 0, 0, 255};
 
 Affine translate(float x, float y) {

@@ -13,6 +13,13 @@
 
 namespace qe::testing {
 
+// A node that sets `*gone` when it is destroyed: shows who keeps a node alive.
+struct GoneProbe : Node {
+    explicit GoneProbe(bool* flag) : gone(flag) {}
+    ~GoneProbe() override { *gone = true; }
+    bool* gone;
+};
+
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {

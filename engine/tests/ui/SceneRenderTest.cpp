@@ -10,15 +10,15 @@
 
 using qe::Color4B;
 using qe::Vec2;
+using qe::testing::kBlue;
+using qe::testing::kGreen;
+using qe::testing::kRed;
+using qe::testing::kWhite;
 using qe::testing::near;
 
 namespace {
 
 const Color4B kBackground{232, 228, 216, 255};
-const Color4B kRed{255, 0, 0, 255};
-const Color4B kGreen{0, 255, 0, 255};
-const Color4B kBlue{0, 0, 255, 255};
-const Color4B kWhite{255, 255, 255, 255};
 const Color4B kYellow{255, 255, 0, 255};
 
 class SceneRenderTest : public qe::testing::RenderFixture {
