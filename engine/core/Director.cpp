@@ -238,12 +238,14 @@ void Director::end() {
 
 bool Director::needsRedraw() const {
     return !input_.empty() || transition_ || endRequested_ || topScene() != running_.get() ||
-           actionManager_.hasActiveActions() || scheduler_.hasActiveCallbacks() || Node::anyChanged();
+           actionManager_.hasActiveActions() || scheduler_.hasActiveCallbacks() || Node::anyChanged() ||
+           std::any_of(hooks_.begin(), hooks_.end(),
+                       [](const FrameHook& h) { return h.hasWork && h.hasWork(); });
 }
 
-int Director::addFrameHook(std::function<void()> hook) {
+int Director::addFrameHook(std::function<void()> hook, std::function<bool()> hasWork) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, std::move(hook)});
+    hooks_.push_back({id, std::move(hook), std::move(hasWork)});
     return id;
 }
 

@@ -82,7 +82,8 @@ public:
     void end();
     bool isEnded() const { return ended_; }
     // True when the next frame may look different: input is queued, an action or timer
-    // runs, a transition or page change is on, or a node changed since the last draw.
+    // runs, a transition or page change is on, a node changed since the last draw, or a
+    // frame hook says it has work waiting.
     bool needsRedraw() const;
     // Frames run so far and the dt of the last one.
     std::uint64_t frameCount() const { return frames_; }
@@ -96,7 +97,9 @@ public:
     // Draws the stage into `renderer` now (mainLoop does it after each frame).
     void drawScene(Renderer& renderer);
     // `hook` runs at the start of every frame; returns an id for removeFrameHook().
-    int addFrameHook(std::function<void()> hook);
+    // `hasWork`, when given, tells needsRedraw() that the hook has something to do (work
+    // that arrives from another thread), so a host that sleeps while idle runs a frame.
+    int addFrameHook(std::function<void()> hook, std::function<bool()> hasWork = {});
     void removeFrameHook(int id);
 
     Scheduler& scheduler() { return scheduler_; }
@@ -131,6 +134,7 @@ private:
     struct FrameHook {
         int id;
         std::function<void()> fn;
+        std::function<bool()> hasWork;
     };
     // Stack editing: takes a FadeTransition apart into its page and the fade to use.
     Scene* unwrap(Scene* scene);

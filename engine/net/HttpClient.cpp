@@ -105,7 +105,9 @@ void HttpClient::hookIntoFrames() {
     Director& director = Director::shared();
     if (frameHookId_ >= 0)
         director.removeFrameHook(frameHookId_);
-    frameHookId_ = director.addFrameHook([this] { pump(); });
+    // A host that sleeps while idle must run a frame when an answer is ready, or its
+    // handler would wait for the next input.
+    frameHookId_ = director.addFrameHook([this] { pump(); }, [this] { return hasResponsesReady(); });
 }
 
 void HttpClient::startWorkerLocked() {

@@ -332,6 +332,25 @@ TEST_F(HttpClientTest, SharedClientIsPumpedByTheFrameLoopEvenAfterADirectorReset
     director.reset();
 }
 
+// A host that draws only on change sleeps until needsRedraw(): a ready answer must count,
+// or its handler waits for the player's next input.
+TEST_F(HttpClientTest, ReadyAnswerOfTheSharedClientAsksTheDirectorForAFrame) {
+    auto& director = qe::Director::shared();
+    director.reset();
+    director.mainLoop(1.0f / 60);
+    ASSERT_FALSE(director.needsRedraw());
+    int handled = 0;
+    qe::HttpClient::shared().get(server_.url("/ok"), [&](const qe::HttpResponse&) { ++handled; });
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!qe::HttpClient::shared().hasResponsesReady() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(director.needsRedraw());
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(director.needsRedraw());
+    director.reset();
+}
+
 TEST_F(HttpClientTest, LogLinesKeepCredentialsAndQueriesOut) {
     const std::string base = "http://127.0.0.1:" + std::to_string(unusedPort());
     for (const std::string& url : {base.substr(0, 7) + "user:s3cret@" + base.substr(7) + "/ad_setting_json",
