@@ -3,23 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "base/Log.h"
-
 namespace qe {
 
 EaseElasticInOut* EaseElasticInOut::create(IntervalAction* inner, float period) {
     return createAutoreleased<EaseElasticInOut>(inner, period);
-}
-
-bool EaseElasticInOut::init(IntervalAction* inner, float period) {
-    if (!inner) {
-        log("EaseElasticInOut: no action to ease; pass a created timed action");
-        return false;
-    }
-    inner_ = inner;
-    period_ = period > 0 ? period : 0.3f;
-    setDuration(inner->duration());
-    return true;
 }
 
 float EaseElasticInOut::ease(float t, float period) {
@@ -31,20 +18,6 @@ float EaseElasticInOut::ease(float t, float period) {
     if (u < 0)
         return -0.5f * std::pow(2.0f, 10 * u) * std::sin((u - s) * w);
     return std::pow(2.0f, -10 * u) * std::sin((u - s) * w) * 0.5f + 1;
-}
-
-void EaseElasticInOut::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    inner_->startWithTarget(target);
-}
-
-void EaseElasticInOut::update(float t) {
-    inner_->update(ease(t, period_));
-}
-
-void EaseElasticInOut::stop() {
-    inner_->stop();
-    IntervalAction::stop();
 }
 
 }  // namespace qe

@@ -2,26 +2,20 @@
 // there in decaying swings.
 #pragma once
 
-#include "actions/IntervalAction.h"
-#include "base/RefPtr.h"
+#include "actions/ElasticEase.h"
 
 namespace qe {
 
-class EaseElasticOut : public IntervalAction {
+class EaseElasticOut : public ElasticEase {
 public:
     // Retains `inner`. `period` is the swing period as a fraction of the duration.
     static EaseElasticOut* create(IntervalAction* inner, float period = 0.3f);
-    bool init(IntervalAction* inner, float period);
+    bool init(IntervalAction* inner, float period) { return initEase(inner, period, "EaseElasticOut"); }
     // The easing curve: 0 at 0, 1 at 1, overshooting in between.
     static float ease(float t, float period);
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    void stop() override;
-
-private:
-    RefPtr<IntervalAction> inner_;
-    float period_ = 0.3f;
+protected:
+    float curve(float t, float period) const override { return ease(t, period); }
 };
 
 }  // namespace qe

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "actions/CallBack.h"
@@ -344,6 +345,26 @@ TEST_F(EaseTest, OvershootingFadeStaysWithinOpacityRange) {
         }
     }
     EXPECT_EQ(node->opacity(), 255);
+}
+
+using WrapperActionTest = testing::EngineFixture;
+
+// A wrapper made around no action is refused, with a line that names the wrapper's kind.
+TEST_F(WrapperActionTest, NoInnerActionIsRefusedWithALogLine) {
+    const struct {
+        const char* kind;
+        std::function<Action*()> make;
+    } rows[] = {
+        {"EaseElasticOut", [] { return EaseElasticOut::create(nullptr); }},
+        {"EaseElasticInOut", [] { return EaseElasticInOut::create(nullptr, 0.5f); }},
+        {"Repeat", [] { return Repeat::create(nullptr, 2); }},
+        {"RepeatForever", [] { return RepeatForever::create(nullptr); }},
+    };
+    for (const auto& row : rows) {
+        log_->clear();
+        EXPECT_EQ(row.make(), nullptr) << row.kind;
+        EXPECT_TRUE(log_->contains(std::string(row.kind) + ": no action to")) << row.kind;
+    }
 }
 
 }  // namespace
