@@ -96,6 +96,16 @@ std::string TextLine::text() const {
 }
 
 TextLayout TextLayout::make(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth) {
+    return set(text, primary, fallback, wrapWidth, nullptr);
+}
+
+TextLayout TextLayout::makeWithBreaksOf(std::string_view text, const Font* primary, const Font* fallback,
+                                        const TextLayout& wrapped) {
+    return set(text, primary, fallback, 0, &wrapped.breaks_);
+}
+
+TextLayout TextLayout::set(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth,
+                           const std::vector<std::size_t>* forcedBreaks) {
     TextLayout layout;
     if (!primary)
         primary = fallback;
@@ -139,7 +149,11 @@ TextLayout TextLayout::make(std::string_view text, const Font* primary, const Fo
                     ++start;
             }
             std::size_t cut = end;
-            if (wrapWidth > 0) {
+            if (forcedBreaks) {
+                const auto next = std::upper_bound(forcedBreaks->begin(), forcedBreaks->end(), start);
+                if (next != forcedBreaks->end() && *next < end)
+                    cut = *next;
+            } else if (wrapWidth > 0) {
                 std::size_t lastBreak = start;
                 for (std::size_t i = start + 1; i < end; ++i) {
                     if (mayBreakBetween(glyphs[i - 1].cp.value, glyphs[i].cp.value))
@@ -164,6 +178,7 @@ TextLayout TextLayout::make(std::string_view text, const Font* primary, const Fo
             layout.lines_.push_back(setter.set(start, cut, cut < end));
             if (cut >= end)
                 break;
+            layout.breaks_.push_back(cut);
             start = cut;
             wrapped = true;
         }

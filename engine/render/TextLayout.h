@@ -38,6 +38,10 @@ public:
     // Sets `text` in `primary` (or the fallback alone when null), wrapping at `wrapWidth`
     // pixels (0: no wrapping). Both fonts are borrowed and must outlive the layout.
     static TextLayout make(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth);
+    // Sets `text` wrapped where `wrapped` (a layout of the same text, in any fonts) wrapped,
+    // so text set at another pixel size keeps the same lines.
+    static TextLayout makeWithBreaksOf(std::string_view text, const Font* primary, const Font* fallback,
+                                       const TextLayout& wrapped);
 
     const std::vector<TextLine>& lines() const { return lines_; }
     // The widest line, in pixels.
@@ -53,7 +57,12 @@ public:
     SDL_Surface* rasterize(TextHAlign align) const;
 
 private:
+    static TextLayout set(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth,
+                          const std::vector<std::size_t>* forcedBreaks);
+
     std::vector<TextLine> lines_;
+    // Characters (indices among those set) where a wrapped line starts.
+    std::vector<std::size_t> breaks_;
     int width_ = 0;
     int lineHeight_ = 0;
     int ascent_ = 0;

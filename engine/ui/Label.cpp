@@ -101,7 +101,19 @@ void Label::relayout(float pixelsPerPoint) {
     } else {
         const int wrap =
             dimensions_.width > 0 ? static_cast<int>(std::floor(dimensions_.width * layoutScale_)) : 0;
-        layout_ = TextLayout::make(text_, font, fallback, wrap);
+        const int pointSize = std::max(1, static_cast<int>(std::lround(fontSize_)));
+        Font* pointFont = FontCache::shared().get(fontName_, pointSize);
+        Font* pointFallback = FontCache::shared().fallback(pointSize);
+        if (wrap > 0 && pixelSize != pointSize && (pointFont || pointFallback)) {
+            // Hinting makes advances grow unevenly with the pixel size: wrapped at the
+            // output's size, a box would break its lines elsewhere in a scaled window than
+            // at one pixel a point. The lines are chosen in points and set in pixels.
+            const TextLayout inPoints = TextLayout::make(text_, pointFont, pointFallback,
+                                                         static_cast<int>(std::floor(dimensions_.width)));
+            layout_ = TextLayout::makeWithBreaksOf(text_, font, fallback, inPoints);
+        } else {
+            layout_ = TextLayout::make(text_, font, fallback, wrap);
+        }
     }
     usesFallback_ = layout_.usesFallback() || (!font && fallback);
     textureStale_ = true;

@@ -207,6 +207,35 @@ TEST_F(LabelTest, TextIsSetAtTheOutputsPixelSize) {
     }
 }
 
+// A scaled window sets text at other pixel sizes, whose hinted advances do not scale
+// evenly; a box must still break its lines where it does at one pixel a point.
+TEST_F(LabelTest, ABoxBreaksItsLinesAlikeAtEveryPixelSize) {
+    const std::string texts[] = {
+        "Labels wrap inside their box: the quick brown fox jumps over the lazy dog, and keeps going.",
+        "中文在字与字之间换行：敏捷的棕色狐狸跳过了那只懒狗，然后继续向前跑。",
+    };
+    for (const std::string& text : texts) {
+        std::vector<std::string> atOne;
+        for (float scale : {1.0f, 0.53f, 0.85f, 1.37f, 2.0f}) {
+            SCOPED_TRACE(testing::Message() << text << " at " << scale);
+            qe::EngineHarness h(
+                {.viewSize = {640, 400}, .assetRoot = root_.string(), .pixelsPerPoint = scale});
+            Label* label = Label::create(text, kFont, 26, {520, 0});
+            label->setPosition(320, 200);
+            show(h, label);
+            std::vector<std::string> lines;
+            for (const qe::TextLine& line : label->layout().lines())
+                lines.push_back(line.text());
+            EXPECT_GT(lines.size(), 1u);
+            if (scale == 1) {
+                atOne = lines;
+            } else {
+                EXPECT_EQ(lines, atOne);
+            }
+        }
+    }
+}
+
 TEST_F(LabelTest, DrawsInItsColourAlignedInItsBox) {
     // A 300 x 200 box with its lower-left corner at (50, 100): the ink's centre must lie
     // in the part of the box the alignment names.
