@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "base/Log.h"
 #include "core/Director.h"
@@ -219,6 +220,36 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
     EXPECT_FALSE(response.succeeded);
     EXPECT_EQ(response.status, 0);
     EXPECT_NE(response.error.find("imed out"), std::string::npos) << response.error;
+}
+
+// A listener whose accept queue is full drops new handshakes, so a connect to it never
+// completes: only the connect timeout can end the request.
+TEST_F(HttpClientTest, ConnectionThatNeverCompletesEndsAtTheConnectTimeout) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(fd);
+    }
+    qe::HttpRequestOptions options;
+    options.connectTimeoutSeconds = 0.3;
+    options.timeoutSeconds = 30;
+    const qe::HttpResponse response =
+        fetch("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", options);
+    EXPECT_FALSE(response.succeeded);
+    EXPECT_EQ(response.status, 0);
+    EXPECT_NE(response.error.find("onnect"), std::string::npos) << response.error;
+    for (const int fd : fillers)
+        ::close(fd);
+    ::close(listener);
 }
 
 TEST_F(HttpClientTest, OnlyWebLinksAreFetched) {

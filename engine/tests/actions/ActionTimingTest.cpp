@@ -309,6 +309,29 @@ TEST_F(EaseTest, ElasticInOutSwingsBelowStartAndAboveEnd) {
     EXPECT_NEAR(EaseElasticInOut::ease(0.3f, 0.3f), 1 - EaseElasticInOut::ease(0.7f, 0.3f), 1e-5f);
 }
 
+// The period is the time of one full swing: the curve crosses its end value every half
+// period from a quarter period on, and swings to alternate sides in between.
+TEST_F(EaseTest, ElasticSwingsFollowTheirPeriod) {
+    for (const float period : {0.3f, 0.4f, 0.45f, 0.6f}) {
+        SCOPED_TRACE(period);
+        float side = 0;
+        for (float t = period / 4; t < 1; t += period / 2) {
+            EXPECT_NEAR(EaseElasticOut::ease(t, period), 1, 1e-4f) << "t " << t;
+            const float between = EaseElasticOut::ease(std::min(t + period / 4, 0.999f), period) - 1;
+            if (t + period / 4 < 1) {
+                EXPECT_NE(between > 0, side > 0) << "t " << t;
+                side = between;
+            }
+        }
+        // In-out: the second half is the out curve on half the time, around the end value;
+        // the first half mirrors it around the start.
+        for (float u = period / 4; u < 1; u += period / 2) {
+            EXPECT_NEAR(EaseElasticInOut::ease((1 + u) / 2, period), 1, 1e-4f) << "u " << u;
+            EXPECT_NEAR(EaseElasticInOut::ease((1 - u) / 2, period), 0, 1e-4f) << "u " << u;
+        }
+    }
+}
+
 TEST_F(EaseTest, OvershootingFadeStaysWithinOpacityRange) {
     Scene* page = startPage();
     Node* node = Node::create();
