@@ -25,6 +25,29 @@ void storeSwitch(const char* key, bool on) {
     settings.flush();
 }
 
+// Reads the switch stored under `key` into `on`: "on" or "off" set it, nothing stored
+// calls `storeDefault`, any other text leaves `on` as it was. `asked` and `switchName` fill
+// the log lines ("is <asked> on: ...", "... the <switchName> switch stays as it was").
+// Returns the stored text.
+template <class StoreDefault>
+std::string readSwitch(const char* key, const char* asked, const char* switchName, bool& on,
+                       StoreDefault storeDefault) {
+    const std::string text = qe::Settings::shared().getString(key);
+    qe::log("is %s on: %s", asked, text.c_str());
+    if (text.empty()) {
+        storeDefault();
+    } else if (text == "on") {
+        on = true;
+        qe::log("set to true");
+    } else if (text == "off") {
+        on = false;
+        qe::log("set to false");
+    } else {
+        qe::log("%s holds neither \"on\" nor \"off\"; the %s switch stays as it was", key, switchName);
+    }
+    return text;
+}
+
 }  // namespace
 
 SpellMusic* SpellMusic::sharedMusic() {
@@ -37,36 +60,9 @@ SpellMusic* SpellMusic::sharedMusic() {
 }
 
 bool SpellMusic::init() {
-    qe::Settings& settings = qe::Settings::shared();
-
-    const std::string bgm = settings.getString(kBgmKey);
-    qe::log("is music on: %s", bgm.c_str());
-    if (bgm.empty()) {
-        setBgMusicOn(true);
-    } else if (bgm == "on") {
-        bgMusicOn = true;
-        qe::log("set to true");
-    } else if (bgm == "off") {
-        bgMusicOn = false;
-        qe::log("set to false");
-    } else {
-        qe::log("%s holds neither \"on\" nor \"off\"; the music switch stays as it was", kBgmKey);
-    }
+    const std::string bgm = readSwitch(kBgmKey, "music", "music", bgMusicOn, [this] { setBgMusicOn(true); });
     qe::log("%s", bgm == "on" ? "on is on" : "false is false");
-
-    const std::string effect = settings.getString(kEffectKey);
-    qe::log("is effect on: %s", effect.c_str());
-    if (effect.empty()) {
-        setMusicEffectOn(true);
-    } else if (effect == "on") {
-        musicEffectOn = true;
-        qe::log("set to true");
-    } else if (effect == "off") {
-        musicEffectOn = false;
-        qe::log("set to false");
-    } else {
-        qe::log("%s holds neither \"on\" nor \"off\"; the effects switch stays as it was", kEffectKey);
-    }
+    readSwitch(kEffectKey, "effect", "effects", musicEffectOn, [this] { setMusicEffectOn(true); });
 
     qe::AudioEngine& audio = qe::AudioEngine::shared();
     for (const char* path :

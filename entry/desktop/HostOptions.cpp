@@ -1,8 +1,10 @@
 #include "HostOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +41,18 @@ bool parseLong(const std::string& text, long& out) {
     out = v;
     return true;
 }
+
+// The flags that take no value and turn one switch on.
+struct SwitchFlag {
+    const char* name;
+    bool HostOptions::*field;
+};
+constexpr SwitchFlag kSwitchFlags[] = {
+    {"--help", &HostOptions::help},         {"-h", &HostOptions::help},
+    {"-v", &HostOptions::verbose},          {"--verbose", &HostOptions::verbose},
+    {"--headless", &HostOptions::headless}, {"--fullscreen", &HostOptions::fullscreen},
+    {"--showcase", &HostOptions::showcase},
+};
 
 }  // namespace
 
@@ -89,26 +103,12 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             return false;
         };
 
-        if (flag == "--help" || flag == "-h") {
+        const auto* sw = std::find_if(std::begin(kSwitchFlags), std::end(kSwitchFlags),
+                                      [&](const SwitchFlag& f) { return flag == f.name; });
+        if (sw != std::end(kSwitchFlags)) {
             if (!noValue())
                 return std::nullopt;
-            o.help = true;
-        } else if (flag == "-v" || flag == "--verbose") {
-            if (!noValue())
-                return std::nullopt;
-            o.verbose = true;
-        } else if (flag == "--headless") {
-            if (!noValue())
-                return std::nullopt;
-            o.headless = true;
-        } else if (flag == "--fullscreen") {
-            if (!noValue())
-                return std::nullopt;
-            o.fullscreen = true;
-        } else if (flag == "--showcase") {
-            if (!noValue())
-                return std::nullopt;
-            o.showcase = true;
+            o.*(sw->field) = true;
         } else if (flag == "--lang") {
             if (!takeValue())
                 return std::nullopt;

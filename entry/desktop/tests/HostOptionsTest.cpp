@@ -39,6 +39,28 @@ TEST(HostOptionsTest, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(o->dumpPath, "tree.json");
 }
 
+// Each switch, in each of its spellings, turns on its own field and no other.
+TEST(HostOptionsTest, EachSwitchTurnsOnOnlyItsOwnField) {
+    using Field = bool HostOptions::*;
+    const Field fields[] = {&HostOptions::help, &HostOptions::verbose, &HostOptions::headless,
+                            &HostOptions::fullscreen, &HostOptions::showcase};
+    const struct {
+        const char* flag;
+        Field field;
+    } rows[] = {
+        {"--help", &HostOptions::help},         {"-h", &HostOptions::help},
+        {"-v", &HostOptions::verbose},          {"--verbose", &HostOptions::verbose},
+        {"--headless", &HostOptions::headless}, {"--fullscreen", &HostOptions::fullscreen},
+        {"--showcase", &HostOptions::showcase},
+    };
+    for (const auto& row : rows) {
+        const auto o = parse({row.flag});
+        ASSERT_TRUE(o) << row.flag;
+        for (const Field f : fields)
+            EXPECT_EQ((*o).*f, f == row.field) << row.flag;
+    }
+}
+
 struct BadFlags {
     std::vector<std::string> args;
     const char* fragment;
