@@ -14,8 +14,13 @@ WordDB* WordDB::sharedDB() {
     return instance;
 }
 
+namespace {
+// What the word queries read; a copy without them is damaged, whatever SQLite says of it.
+const WordDB::RequiredTable kWordTable{"wordlist", {"wid", "word", "answer", "len", "cn", "hard", "subject"}};
+}  // namespace
+
 WordDB::WordDB(const char* name)
-    : DatabaseWrapper(name, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord) {
+    : DatabaseWrapper(name, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord, &kWordTable) {
     currentWord_ = nullptr;
 }
 
