@@ -69,24 +69,24 @@ constexpr int kMoveTag = 0x5e11;
 // Ticks of 0.02 s per word.
 int budgetTicks(int letterCount) {
     switch (letterCount) {
-    case 3:
-        return 300;
-    case 4:
-        return 750;
-    default:
-        return 1500;
+        case 3:
+            return 300;
+        case 4:
+            return 750;
+        default:
+            return 1500;
     }
 }
 
 // Share of the width the vacancy row spans.
 float rowFactor(int letterCount) {
     switch (letterCount) {
-    case 3:
-        return 0.6f;
-    case 4:
-        return 0.8f;
-    default:
-        return 0.9f;
+        case 3:
+            return 0.6f;
+        case 4:
+            return 0.8f;
+        default:
+            return 0.9f;
     }
 }
 
@@ -434,11 +434,9 @@ void SpellGamePage::startScoreFlight() {
     flight->setPosition(winSize.width / 2, slotPos[0].y);
     flight->setOpacity(0);
     addChild(flight);
-    flight->runAction(qe::Sequence::create(qe::FadeIn::create(0.06f),
-                                           qe::MoveTo::create(0.8f, scoreLabel->position()),
-                                           qe::CallBack::create([this](qe::Node* label) {
-                                               finish_move_score_label(label);
-                                           })));
+    flight->runAction(qe::Sequence::create(
+        qe::FadeIn::create(0.06f), qe::MoveTo::create(0.8f, scoreLabel->position()),
+        qe::CallBack::create([this](qe::Node* label) { finish_move_score_label(label); })));
 }
 
 void SpellGamePage::finish_move_score_label(qe::Node* label) {
@@ -518,8 +516,9 @@ void SpellGamePage::timeUp() {
         const float h = tile->contentSize().height;
         const float x = p.x - W / 4 + static_cast<float>(lrand48() % spread);
         const float turn = static_cast<float>(lrand48() % 120);
-        tile->runAction(qe::Spawn::create(qe::JumpTo::create(kFlyOffSeconds, qe::Vec2(x, -2 * h), 3.2f * h, 1),
-                                          qe::RotateBy::create(kFlyOffSeconds, turn)));
+        tile->runAction(
+            qe::Spawn::create(qe::JumpTo::create(kFlyOffSeconds, qe::Vec2(x, -2 * h), 3.2f * h, 1),
+                              qe::RotateBy::create(kFlyOffSeconds, turn)));
     }
 }
 

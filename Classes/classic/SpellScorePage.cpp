@@ -14,7 +14,6 @@
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "data/SpellWord.h"
-#include "data/SpellWord.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "ui/ImageButton.h"
@@ -77,8 +76,8 @@ SpellScorePage* SpellScorePage::create(std::vector<std::string> answers, const c
     return page;
 }
 
-SpellScorePage::SpellScorePage(std::vector<std::string> list, const char* text, int points, SPELL_BTN_COLOR theme,
-                               int length)
+SpellScorePage::SpellScorePage(std::vector<std::string> list, const char* text, int points,
+                               SPELL_BTN_COLOR theme, int length)
     : answers(std::move(list)), score(points), color(theme) {
     letterCount = length > 0 ? length : (answers.empty() ? 0 : static_cast<int>(answers.front().size()));
     copyMeaning(meaning, sizeof meaning, text);
@@ -157,7 +156,8 @@ void SpellScorePage::addCaption(float& y) {
 
 void SpellScorePage::addScoreCard(float& y) {
     const float s = spellLayoutScale();
-    qe::Sprite* card = qe::Sprite::create(scorePicture("bg", color, spellLanguageIsChinese() ? "_cn" : "_en"));
+    qe::Sprite* card =
+        qe::Sprite::create(scorePicture("bg", color, spellLanguageIsChinese() ? "_cn" : "_en"));
     card->setScale(s);
     const qe::Size cardSize = card->contentSize() * s;
     y -= cardSize.height / 2;
@@ -174,8 +174,8 @@ void SpellScorePage::addScoreCard(float& y) {
 void SpellScorePage::addButtons(float y) {
     const float s = spellLayoutScale();
     auto button = [this, s](const char* kind, void (SpellScorePage::*handler)(qe::Ref*)) {
-        auto* b = qe::ImageButton::create(scorePicture(kind, color, ""), scorePicture(kind, color, "_p"), this,
-                                          handler);
+        auto* b = qe::ImageButton::create(scorePicture(kind, color, ""), scorePicture(kind, color, "_p"),
+                                          this, handler);
         b->setScale(s);
         return b;
     };

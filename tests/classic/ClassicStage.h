@@ -12,9 +12,9 @@
 #include "classic/SpellGamePage.h"
 #include "classic/SpellScorePage.h"
 #include "core/Director.h"
-#include "data/WordDB.h"
 #include "data/DataTestSupport.h"
 #include "data/SpellWord.h"
+#include "data/WordDB.h"
 #include "testing/HarnessTest.h"
 #include "widgets/SpellLetterButton.h"
 
@@ -64,8 +64,8 @@ protected:
         std::filesystem::remove(file);
         std::string sql = datatest::kWordlistTable;
         for (const Row& r : rows) {
-            sql += "insert into wordlist(word, answer, len, cn, used, hard, subject) values('" + r.word + "', '" +
-                   r.answer + "', " + std::to_string(r.word.size()) + ", '" + r.cn + "', 1, " +
+            sql += "insert into wordlist(word, answer, len, cn, used, hard, subject) values('" + r.word +
+                   "', '" + r.answer + "', " + std::to_string(r.word.size()) + ", '" + r.cn + "', 1, " +
                    std::to_string(r.hard) + ", " + std::to_string(r.subject) + ");";
         }
         datatest::sql(file, sql);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ struct LayoutCase {
     std::vector<qe::Vec2> homes;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.letters << " letters";
+}
+
 class GameLayoutTest : public GamePageTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(GameLayoutTest, PlacesVacanciesHomesAndTipFromTheTopDown) {
@@ -89,21 +94,29 @@ TEST_P(GameLayoutTest, PlacesVacanciesHomesAndTipFromTheTopDown) {
 // Back button 100 points high: y0 = 1136 - 100. Cells c = 640 r / L; gap g = (y0 - 3c) / 5.
 INSTANTIATE_TEST_SUITE_P(
     At640, GameLayoutTest,
-    ::testing::Values(
-        LayoutCase{3, 128.f / 118, {192, 320, 448}, 841.6f, {320, 711.2f}, {{256, 583.2f}, {384, 583.2f}, {320, 448.544f}}},
-        LayoutCase{4,
-                   128.f / 118,
-                   {128, 256, 384, 512},
-                   841.6f,
-                   {320, 711.2f},
-                   {{256, 583.2f}, {384, 583.2f}, {256, 448.544f}, {384, 448.544f}}},
-        // Five letters: tile 3 goes to the right of the second row and tile 4 to its left.
-        LayoutCase{5,
-                   115.2f / 118,
-                   {89.6f, 204.8f, 320, 435.2f, 550.4f},
-                   840.32f,
-                   {320, 702.24f},
-                   {{204.8f, 587.04f}, {320, 587.04f}, {435.2f, 587.04f}, {377.6f, 465.8496f}, {262.4f, 465.8496f}}}),
+    ::testing::Values(LayoutCase{3,
+                                 128.f / 118,
+                                 {192, 320, 448},
+                                 841.6f,
+                                 {320, 711.2f},
+                                 {{256, 583.2f}, {384, 583.2f}, {320, 448.544f}}},
+                      LayoutCase{4,
+                                 128.f / 118,
+                                 {128, 256, 384, 512},
+                                 841.6f,
+                                 {320, 711.2f},
+                                 {{256, 583.2f}, {384, 583.2f}, {256, 448.544f}, {384, 448.544f}}},
+                      // Five letters: tile 3 goes to the right of the second row and tile 4 to its left.
+                      LayoutCase{5,
+                                 115.2f / 118,
+                                 {89.6f, 204.8f, 320, 435.2f, 550.4f},
+                                 840.32f,
+                                 {320, 702.24f},
+                                 {{204.8f, 587.04f},
+                                  {320, 587.04f},
+                                  {435.2f, 587.04f},
+                                  {377.6f, 465.8496f},
+                                  {262.4f, 465.8496f}}}),
     [](const auto& param) { return std::to_string(param.param.letters) + "Letters"; });
 
 TEST_F(GamePageTest, HeaderHasNaturalSizesAtScaleOne) {
@@ -211,7 +224,8 @@ TEST_F(GamePageTest, AnEmptyListEndsTheGameAsAtTimeUp) {
         const char* name;
         std::vector<Row> rows;
     };
-    for (const Case& c : {Case{"no rows", {}}, Case{"none playable", {{"cat", "cat;", 0, "n. 猫", 0}, {"dog", "", 7}}}}) {
+    for (const Case& c :
+         {Case{"no rows", {}}, Case{"none playable", {{"cat", "cat;", 0, "n. 猫", 0}, {"dog", "", 7}}}}) {
         SCOPED_TRACE(c.name);
         useWords(c.rows);
         h().log().clear();
@@ -343,10 +357,10 @@ TEST_F(GamePageTest, TileSentBackWhileTravellingIsNotCountedByItsFirstMove) {
     SpellGamePage* page = game();
     spell("te");
     SpellLetterButton* a = homeTile('a');
-    tapTile(a);   // to vacancy 2
+    tapTile(a);  // to vacancy 2
     wait(0.1);
-    tapTile(a);   // home again, mid-flight
-    tapTile(a);   // and back to vacancy 2
+    tapTile(a);  // home again, mid-flight
+    tapTile(a);  // and back to vacancy 2
     const double lastTap = now();
     // The first move would have ended 0.36 s after the first tap: no judgement then.
     waitUntil(lastTap + 0.3);
