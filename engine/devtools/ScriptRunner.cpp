@@ -116,6 +116,14 @@ bool ScriptRunner::type(const std::string& text, std::string* missing) {
     return ok;
 }
 
+void ScriptRunner::typeKeys(const std::string& text) {
+    settle();
+    for (const char ch : text) {
+        target_.typeKey(ch);
+        target_.stepFrame(inputFrame_);
+    }
+}
+
 void ScriptRunner::runCommand(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     const auto& n = c.numbers;
@@ -156,6 +164,9 @@ void ScriptRunner::runCommand(const ScriptCommand& c) {
             settle();
             target_.pressKey(c.text);
             target_.stepFrame(kFrame);
+            break;
+        case Kind::Keys:
+            typeKeys(c.text);
             break;
         case Kind::Type: {
             std::string missing;

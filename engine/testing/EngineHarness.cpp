@@ -204,6 +204,10 @@ void EngineHarness::key(const std::string& name) {
     step(inputFrame_);
 }
 
+void EngineHarness::typeKeys(const std::string& text) {
+    runner_.typeKeys(text);
+}
+
 bool EngineHarness::type(const std::string& text) {
     std::string missing;
     if (runner_.type(text, &missing))

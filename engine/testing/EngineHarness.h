@@ -90,8 +90,10 @@ public:
     // Taps the centre of the node `selector` names; false (and a log line) when none shows.
     bool tapNode(const std::string& selector);
     bool tapNode(const Node* node);
-    // "back" or "menu", then an input frame.
+    // "back", "menu", "backspace" or "enter", then an input frame.
     void key(const std::string& name);
+    // Types each character on the keyboard (letters and digits), one frame after each.
+    void typeKeys(const std::string& text);
     // Taps the letter tiles showing each character; false when one is missing.
     bool type(const std::string& text);
     // Plays a script (see InputScript.h); false when it had errors (they are in the log).

@@ -72,6 +72,9 @@ public:
         void touchCancelled(Touch&, const TouchEvent&) override { owner->note("touch cancelled"); }
         void keyBackClicked() override { owner->note("back"); }
         void keyMenuClicked() override { owner->note("menu"); }
+        void keyBackspaceClicked() override { owner->note("backspace"); }
+        void keyEnterClicked() override { owner->note("enter key"); }
+        void keyTyped(char ch) override { owner->note(std::string("typed ") + ch); }
         Page* owner = nullptr;
         Vec2 lastWorld, lastView;
     };
@@ -273,8 +276,23 @@ TEST_F(DirectorTest, OnlyTheTopPageGetsTouchesAndKeys) {
     tap();
     director().dispatchKeyBack();
     director().dispatchKeyMenu();
+    director().dispatchKeyBackspace();
+    director().dispatchKeyEnter();
+    director().dispatchKeyTyped('Q');
+    director().dispatchKeyTyped('7');
     run(0);
-    EXPECT_EQ(journal_, (Journal{"B touch", "B touch ended", "B back", "B menu"}));
+    EXPECT_EQ(journal_, (Journal{"B touch", "B touch ended", "B back", "B menu", "B backspace", "B enter key",
+                                 "B typed Q", "B typed 7"}));
+}
+
+TEST_F(DirectorTest, OnlyLettersAndDigitsAreTyped) {
+    startA();
+    run(0);
+    journal_.clear();
+    for (const char ch : std::string("a Z-9\n\xe4."))
+        director().dispatchKeyTyped(ch);
+    run(0);
+    EXPECT_EQ(journal_, (Journal{"A typed a", "A typed Z", "A typed 9"}));
 }
 
 TEST_F(DirectorTest, ViewPointsBecomeWorldPointsWithYUp) {

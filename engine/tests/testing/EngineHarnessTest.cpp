@@ -56,6 +56,9 @@ public:
     }
     void keyBackClicked() override { events.push_back("back"); }
     void keyMenuClicked() override { events.push_back("menu"); }
+    void keyBackspaceClicked() override { events.push_back("backspace"); }
+    void keyEnterClicked() override { events.push_back("enter"); }
+    void keyTyped(char ch) override { events.push_back(std::string("typed ") + ch); }
 
     static std::string at(qe::Vec2 p) {
         return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
@@ -165,7 +168,15 @@ TEST_F(EngineHarnessTest, InputWaitsForTheNextPageToArrive) {
 TEST_F(EngineHarnessTest, KeysReachTheKeypadLayer) {
     h().key("back");
     h().key("menu");
-    EXPECT_EQ(page_->events, (std::vector<std::string>{"back", "menu"}));
+    h().key("backspace");
+    h().key("enter");
+    const auto frames = qe::Director::shared().frameCount();
+    h().typeKeys("Go1");
+    EXPECT_EQ(page_->events, (std::vector<std::string>{"back", "menu", "backspace", "enter", "typed G",
+                                                       "typed o", "typed 1"}));
+    EXPECT_EQ(qe::Director::shared().frameCount() - frames, 3u);  // one frame after each character
+    EXPECT_TRUE(h().runScript("keys ab\nkey backspace\n"));
+    EXPECT_EQ(page_->events.back(), "backspace");
 }
 
 TEST_F(EngineHarnessTest, FindsShownNodesInDrawingOrderAndTapsTheirCentre) {
