@@ -21,10 +21,6 @@ constexpr float kMargin = 1.18f;
 constexpr float kFadeSeconds = 0.6f;
 }  // namespace
 
-SpellTipLabel* SpellTipLabel::create() {
-    return qe::createAutoreleased<SpellTipLabel>();
-}
-
 SpellTipLabel::~SpellTipLabel() = default;
 
 bool SpellTipLabel::init() {
