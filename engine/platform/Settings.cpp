@@ -162,22 +162,30 @@ void Settings::open(const std::string& path) {
             break;
     }
 
+    std::string why;
+    if (parse(bytes, &why))
+        return;
+    const std::string aside = setAside(path);
+    if (aside.empty()) {
+        readOnly_ = true;
+        log("settings: %s is damaged (%s) and cannot be set aside; settings are read-only for this run",
+            path.c_str(), why.c_str());
+    } else {
+        log("settings: %s is damaged (%s); set aside as %s, starting from empty settings", path.c_str(),
+            why.c_str(), aside.c_str());
+    }
+}
+
+bool Settings::parse(std::string_view text, std::string* error) {
+    values_.clear();
     tinyxml2::XMLDocument doc;
-    const tinyxml2::XMLError err = doc.Parse(bytes.data(), bytes.size());
+    const tinyxml2::XMLError err = doc.Parse(text.data(), text.size());
     const tinyxml2::XMLElement* root =
         err == tinyxml2::XML_SUCCESS ? doc.FirstChildElement("settings") : nullptr;
     if (!root) {
-        const std::string why = err == tinyxml2::XML_SUCCESS ? "no settings element" : doc.ErrorStr();
-        const std::string aside = setAside(path);
-        if (aside.empty()) {
-            readOnly_ = true;
-            log("settings: %s is damaged (%s) and cannot be set aside; settings are read-only for this run",
-                path.c_str(), why.c_str());
-        } else {
-            log("settings: %s is damaged (%s); set aside as %s, starting from empty settings", path.c_str(),
-                why.c_str(), aside.c_str());
-        }
-        return;
+        if (error)
+            *error = err == tinyxml2::XML_SUCCESS ? "no settings element" : doc.ErrorStr();
+        return false;
     }
     for (const auto* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         std::string key;
@@ -193,7 +201,7 @@ void Settings::open(const std::string& path) {
             bool clamped = false;
             const auto number = parseStoredInt(e->GetText(), clamped);
             if (!number) {
-                log("settings: %s holds no integer for \"%s\"; left out", path.c_str(), key.c_str());
+                log("settings: %s holds no integer for \"%s\"; left out", path_.c_str(), key.c_str());
                 continue;
             }
             if (clamped)
@@ -208,6 +216,7 @@ void Settings::open(const std::string& path) {
         }
         values_[key] = std::move(v);
     }
+    return true;
 }
 
 int Settings::getInt(const std::string& key, int fallback) const {
@@ -266,6 +275,10 @@ bool Settings::flush() {
             path_.c_str());
         return false;
     }
+    return writeFileAtomically(path_, serialize());
+}
+
+std::string Settings::serialize() const {
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
     tinyxml2::XMLElement* root = doc.NewElement("settings");
@@ -288,8 +301,7 @@ bool Settings::flush() {
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    return writeFileAtomically(
-        path_, std::string_view(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1)));
+    return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }
 
 }  // namespace qe

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace qe {
 
@@ -39,6 +40,13 @@ public:
     // Writes every value to disk atomically. False, with a log line, when it cannot, and
     // always while the settings are read-only.
     bool flush();
+    // The file's text for the values in memory: what flush() writes.
+    std::string serialize() const;
+    // Replaces the values in memory with those of a file's text (tests, fuzzing; open() reads
+    // the file through it). False, with the values left empty and `error` set, when the text
+    // is no settings file.
+    bool parse(std::string_view text, std::string* error = nullptr);
+
     // True for the rest of the run once the file could not be read (see above).
     bool readOnly() const { return readOnly_; }
 
