@@ -26,10 +26,6 @@ float layoutScale() {
 }
 }  // namespace
 
-SpellTipLabel* SpellTipLabel::create() {
-    return qe::createAutoreleased<SpellTipLabel>();
-}
-
 SpellTipLabel::~SpellTipLabel() = default;
 
 bool SpellTipLabel::init() {
