@@ -1,45 +1,30 @@
 #include "app/MySocialManager.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "app/KvBuildSettings.h"
 #include "app/MyShareResult.h"
 #include "platform/MessageBox.h"
 #include "plugin/PluginRegistry.h"
 #include "plugin/SocialPlugin.h"
 
-#ifndef QUORBLE_WEIBO_APP_KEY
-#define QUORBLE_WEIBO_APP_KEY ""
-#endif
-#ifndef QUORBLE_WEIBO_APP_SECRET
-#define QUORBLE_WEIBO_APP_SECRET ""
-#endif
-#ifndef QUORBLE_WEIBO_REDIRECT_URL
-#define QUORBLE_WEIBO_REDIRECT_URL ""
-#endif
-
 namespace {
 
 constexpr const char* kPluginName = "SocialWeibo";
 
-std::string setting(const char* name, const char* built) {
-    if (const char* env = std::getenv(name); env && *env)
-        return env;
-    return built;
-}
-
 // The developer information the network issued for the app; a setting left empty is left
 // out, so an unconfigured build hands over an empty map.
 qe::PluginInfo developerInfo() {
+    const auto& settings = KvBuildSettings::shared();
     qe::PluginInfo info;
     const struct {
         const char* key;
         std::string value;
     } entries[] = {
-        {"WeiboAppKey", setting("QUORBLE_WEIBO_APP_KEY", QUORBLE_WEIBO_APP_KEY)},
-        {"WeiboAppSecret", setting("QUORBLE_WEIBO_APP_SECRET", QUORBLE_WEIBO_APP_SECRET)},
-        {"WeiboRedirectUrl", setting("QUORBLE_WEIBO_REDIRECT_URL", QUORBLE_WEIBO_REDIRECT_URL)},
+        {"WeiboAppKey", settings.value(KvBuildSetting::WeiboAppKey)},
+        {"WeiboAppSecret", settings.value(KvBuildSetting::WeiboAppSecret)},
+        {"WeiboRedirectUrl", settings.value(KvBuildSetting::WeiboRedirectUrl)},
     };
     for (const auto& entry : entries) {
         if (!entry.value.empty())

@@ -3,8 +3,9 @@
 // to a MyShareResult, which shows them in a message box.
 //
 // The developer information (app key, app secret, redirect link) are build settings
-// (QUORBLE_WEIBO_APP_KEY, QUORBLE_WEIBO_APP_SECRET, QUORBLE_WEIBO_REDIRECT_URL); without
-// them the plug-in is still loaded but warns through a message box. Main thread only.
+// (KvBuildSettings: QUORBLE_WEIBO_APP_KEY, QUORBLE_WEIBO_APP_SECRET,
+// QUORBLE_WEIBO_REDIRECT_URL); without them the plug-in is still loaded but warns through a
+// message box. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/Create.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "leaderboard/LocalLeaderboard.h"
@@ -63,7 +64,7 @@ qe::Scene* SpellLeaderboardPage::scene(const std::string& boardId) {
 }
 
 SpellLeaderboardPage* SpellLeaderboardPage::create(const std::string& boardId) {
-    return qe::createAutoreleased<SpellLeaderboardPage>(boardId);
+    return qe::make<SpellLeaderboardPage>(boardId);
 }
 
 bool SpellLeaderboardPage::init(const std::string& boardId) {

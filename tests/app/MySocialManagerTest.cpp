@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/KvBuildSettings.h"
 #include "app/MyShareResult.h"
 #include "platform/MessageBox.h"
 #include "plugin/PluginRegistry.h"
@@ -24,6 +25,7 @@ protected:
     }
     void TearDown() override {
         MySocialManager::purgeManager();
+        KvBuildSettings::shared().clear();
         qe::MessageBox::setPresenter(nullptr);
         qe::HarnessTest::TearDown();
     }
@@ -52,12 +54,10 @@ TEST_F(MySocialManagerTest, LoadConfiguresThePluginAndWarnsWhenTheDeveloperInfoI
 }
 
 TEST_F(MySocialManagerTest, ConfiguredDeveloperInfoReachesThePluginWithoutAWarning) {
-    ::setenv("QUORBLE_WEIBO_APP_KEY", "1234567890", 1);
-    ::setenv("QUORBLE_WEIBO_REDIRECT_URL", "https://example.org/cb", 1);
+    KvBuildSettings::shared().set(KvBuildSetting::WeiboAppKey, "1234567890");
+    KvBuildSettings::shared().set(KvBuildSetting::WeiboRedirectUrl, "https://example.org/cb");
     h().providePlugin<qe::RecordingSocialPlugin>("SocialWeibo");
     MySocialManager::sharedSocialManager()->loadSocialPlugin();
-    ::unsetenv("QUORBLE_WEIBO_APP_KEY");
-    ::unsetenv("QUORBLE_WEIBO_REDIRECT_URL");
     ASSERT_NE(plugin(), nullptr);
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(plugin()->calls().back(),
@@ -99,9 +99,8 @@ TEST_F(MySocialManagerTest, SharesGoToThePluginOnlyInWeiboModeOnceLoaded) {
 
 TEST_F(MySocialManagerTest, ShareOutcomesShowTheMessageUnderTheirTitle) {
     h().providePlugin<qe::RecordingSocialPlugin>("SocialWeibo");
-    ::setenv("QUORBLE_WEIBO_APP_KEY", "1234567890", 1);
+    KvBuildSettings::shared().set(KvBuildSetting::WeiboAppKey, "1234567890");
     MySocialManager::sharedSocialManager()->loadSocialPlugin();
-    ::unsetenv("QUORBLE_WEIBO_APP_KEY");
     const struct {
         qe::ShareResultCode code;
         const char* title;
