@@ -42,10 +42,14 @@ protected:
     }
     static KvAdSetting* setting() { return KvAdSetting::sharedSetting(); }
 
-    // Serves `reply` as the document, asks for it and runs frames until the answer has
-    // been handled (or a deadline passes).
+    // Serves `reply` as the document, asks for it and waits for the answer.
     void fetch(qe::LoopbackHttpServer::Reply reply) {
         server_.route("/ad_setting_json", std::move(reply));
+        askAndWait();
+    }
+    // Asks the configured server and runs frames until the answer has been handled (or a
+    // deadline passes).
+    void askAndWait() {
         h().log().clear();
         setting()->getSettingFromServer();
         const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -65,21 +69,26 @@ protected:
 };
 
 TEST_F(KvAdSettingTest, DocumentsThatDifferOnlyInTheFlagSetOppositeSwitchesWithMatchingLines) {
-    fetch({"200 OK", kHideDocument});
-    EXPECT_FALSE(setting()->isShowAd());
-    EXPECT_TRUE(h().log().contains(kHideLine));
-    EXPECT_FALSE(h().log().contains(kShowLine));
-    EXPECT_TRUE(h().log().contains("ADS m_is_show_ad:0"));
-    EXPECT_TRUE(h().log().contains("after m_is_ad_on:0"));
-    EXPECT_FALSE(KvAdManager::sharedManager()->isAdOn());
-
-    fetch({"200 OK", kShowDocument});
-    EXPECT_TRUE(setting()->isShowAd());
-    EXPECT_TRUE(h().log().contains(kShowLine));
-    EXPECT_FALSE(h().log().contains(kHideLine));
-    EXPECT_TRUE(h().log().contains("ADS m_is_show_ad:1"));
-    EXPECT_TRUE(h().log().contains("after m_is_ad_on:1"));
-    EXPECT_TRUE(KvAdManager::sharedManager()->isAdOn());
+    const struct {
+        const char* document;
+        bool show;
+        const char* line;
+        const char* otherLine;
+    } answers[] = {
+        {kHideDocument, false, kHideLine, kShowLine},
+        {kShowDocument, true, kShowLine, kHideLine},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.document);
+        fetch({"200 OK", answer.document});
+        EXPECT_EQ(setting()->isShowAd(), answer.show);
+        EXPECT_TRUE(h().log().contains(answer.line));
+        EXPECT_FALSE(h().log().contains(answer.otherLine));
+        const std::string flag = answer.show ? "1" : "0";
+        EXPECT_TRUE(h().log().contains("ADS m_is_show_ad:" + flag));
+        EXPECT_TRUE(h().log().contains("after m_is_ad_on:" + flag));
+        EXPECT_EQ(KvAdManager::sharedManager()->isAdOn(), answer.show);
+    }
 }
 
 TEST_F(KvAdSettingTest, RequestGoesToTheDocumentPathUnderTheBaseUrl) {
@@ -139,13 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KvAdSettingTest, RefusedConnectionFailsAndLeavesTheSwitch) {
     startFrom(false);
     setting()->setBaseUrl("http://127.0.0.1:" + std::to_string(qe::LoopbackHttpServer::unusedPort()));
-    h().log().clear();
-    setting()->getSettingFromServer();
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!h().log().contains(kHandled) && std::chrono::steady_clock::now() < deadline) {
-        h().step();
-        std::this_thread::sleep_for(2ms);
-    }
+    askAndWait();
     EXPECT_TRUE(h().log().contains("onSettingFileRequestCompleted response failed"));
     EXPECT_FALSE(setting()->isShowAd());
 }
