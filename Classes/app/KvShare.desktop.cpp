@@ -3,7 +3,7 @@
 #include "app/KvShare.h"
 
 #include "platform/HostServices.h"
-#include "util/SpellLanguage.h"
+#include "util/SpellLayout.h"
 #include "widgets/KvTipLabel.h"
 
 bool KvShare::available_at_native() {
@@ -11,7 +11,7 @@ bool KvShare::available_at_native() {
 }
 
 void KvShare::share_at_native(const char* text) {
-    const bool chinese = spellDeviceIsChinese();
+    const bool chinese = spellLanguageIsChinese();
     const bool copied = qe::HostServices::shared().copyToClipboard(text ? text : "");
     const char* toast = copied ? (chinese ? "已复制到剪贴板" : "Copied to the clipboard")
                                : (chinese ? "无法使用剪贴板" : "The clipboard is not available");

@@ -7,6 +7,7 @@
 #include "app/KvLeaderboard.h"
 #include "app/KvRate.h"
 #include "app/KvShare.h"
+#include "base/Create.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
@@ -18,8 +19,7 @@
 #include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 #include "ui/ToggleButton.h"
-#include "util/SpellLanguage.h"
-#include "util/SpellLayoutScale.h"
+#include "util/SpellLayout.h"
 #include "widgets/KvMenu.h"
 #include "widgets/SpellTouch.h"
 
@@ -93,7 +93,7 @@ qe::Scene* SpellMenuPage::scene() {
 }
 
 SpellMenuPage* SpellMenuPage::create() {
-    return qe::createAutoreleased<SpellMenuPage>();
+    return qe::make<SpellMenuPage>();
 }
 
 SpellMenuPage::SpellMenuPage() {
@@ -111,9 +111,9 @@ bool SpellMenuPage::init() {
         return false;
     visibleSize = qe::Director::shared().visibleSize();
     const float w = visibleSize.width;
-    layoutScale = spellLayoutScale(w);
+    layoutScale = spellLayoutScale();
     qe::log("scale_rate:%.2f game_scale:%.2f", w / 640, layoutScale);
-    const bool chinese = spellDeviceIsChinese();
+    const bool chinese = spellLanguageIsChinese();
     const float contentHeight = (chinese ? kContentHeightChinese : kContentHeightOther) * layoutScale;
     const float unit = kUnitShare * contentHeight;
     setKeypadEnabled(true);
@@ -397,7 +397,7 @@ void SpellMenuPage::share_toggled(qe::Ref*) {
                 KvBuildSettings::name(KvBuildSetting::MenuShareLink));
         return;
     }
-    KvShare::share(shareText(spellDeviceIsChinese(), link).c_str());
+    KvShare::share(shareText(spellLanguageIsChinese(), link).c_str());
 }
 
 void SpellMenuPage::leaderboard_toggled(qe::Ref*) {

@@ -1,10 +1,11 @@
 #include "front/SpellSplashPage.h"
 
+#include "base/Create.h"
 #include "core/Director.h"
 #include "front/SpellMenuPage.h"
 #include "scene/Scene.h"
 #include "ui/Sprite.h"
-#include "util/SpellLayoutScale.h"
+#include "util/SpellLayout.h"
 
 namespace {
 constexpr float kIconRotation = -30;
@@ -18,7 +19,7 @@ qe::Scene* SpellSplashPage::scene() {
 }
 
 SpellSplashPage* SpellSplashPage::create() {
-    return qe::createAutoreleased<SpellSplashPage>();
+    return qe::make<SpellSplashPage>();
 }
 
 bool SpellSplashPage::init() {
@@ -30,7 +31,7 @@ bool SpellSplashPage::init() {
         return false;
     icon = sprite;
     icon->setOpacity(0);
-    icon->setScale(spellLayoutScale(visible.width));
+    icon->setScale(spellLayoutScale());
     icon->setPosition(visible.width / 2, visible.height / 2);
     icon->setRotation(kIconRotation);
     addChild(icon.get());

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "platform/Application.h"
 #include "platform/FileUtils.h"
-#include "util/SpellLanguage.h"
 
 LocalizedString::LocalizedString() = default;
 LocalizedString::~LocalizedString() = default;
@@ -21,7 +21,14 @@ LocalizedString* LocalizedString::sharedInstance() {
 }
 
 const char* LocalizedString::languageSuffix() {
-    return spellDeviceIsChinese() ? "cn" : "en";
+    qe::Language language;
+    if (qe::Application* app = qe::Application::shared())
+        language = app->currentLanguage();
+    else if (auto forced = qe::Application::languageOverride())
+        language = *forced;
+    else
+        language = qe::languageFromLocale(qe::localeFromEnvironment());
+    return language == qe::Language::Chinese ? "cn" : "en";
 }
 
 void LocalizedString::loadFile(const std::string& path) {

@@ -10,7 +10,7 @@
 #include "scene/Scene.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"
-#include "util/SpellLayoutScale.h"
+#include "util/SpellLayout.h"
 
 namespace {
 constexpr const char* kBackground = "c/game2/game_tip_bg.png";
@@ -20,10 +20,6 @@ constexpr qe::Color3B kTextColor{232, 228, 216};
 constexpr float kMargin = 1.18f;
 constexpr float kFadeSeconds = 0.6f;
 }  // namespace
-
-SpellTipLabel* SpellTipLabel::create() {
-    return qe::createAutoreleased<SpellTipLabel>();
-}
 
 SpellTipLabel::~SpellTipLabel() = default;
 

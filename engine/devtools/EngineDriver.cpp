@@ -29,6 +29,7 @@ std::vector<Vec2> tapPoints(const std::vector<Node*>& nodes) {
 
 void EngineDriver::stepFrame(float dt) {
     Director::shared().mainLoop(dt);
+    gameTime_ += dt;
 }
 
 Vec2 EngineDriver::worldToView(Vec2 world) const {

@@ -31,6 +31,8 @@ public:
     bool finished() const override;
     bool changingPage() const override;
 
+    // Game seconds of every frame stepped so far.
+    double gameTime() const { return gameTime_; }
     // The page the director shows, or null before the first frame.
     Node* root() const;
     // World points (y up) to view points (y down from the top-left of the view).
@@ -42,6 +44,7 @@ public:
 
 private:
     Renderer* renderer_;
+    double gameTime_ = 0;
     bool fingerDown_ = false;
     Vec2 lastFinger_;
 };

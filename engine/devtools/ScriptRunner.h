@@ -58,6 +58,10 @@ public:
     bool quitRequested() const { return quit_; }
     const std::vector<ScriptError>& errors() const { return errors_; }
 
+    // Game time of each frame that tap, drag and typeKeys run after an input event (kFrame unless
+    // set); the test harness sets 0 for tests that want input to take no game time.
+    void setInputFrame(float dt) { inputFrame_ = dt; }
+
     // Single commands, also used by the test harness. Each runs the frames it needs.
     void wait(float seconds);
     void tap(Vec2 world);
@@ -80,6 +84,7 @@ private:
     ScriptTarget& target_;
     std::vector<ScriptError> errors_;
     bool quit_ = false;
+    float inputFrame_ = kFrame;
 };
 
 }  // namespace qe

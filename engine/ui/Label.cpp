@@ -13,7 +13,7 @@
 namespace qe {
 
 Label* Label::create() {
-    return createAutoreleased<Label>();
+    return make<Label>();
 }
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
@@ -22,7 +22,7 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                      TextHAlign hAlign, TextVAlign vAlign) {
-    Label* label = createAutoreleased<Label>();
+    Label* label = make<Label>();
     label->init(text, fontName, fontSize, dimensions, hAlign, vAlign);
     return label;
 }

@@ -7,7 +7,6 @@
 
 #include "app/KvAppInfo.h"
 #include "app/KvBuildSettings.h"
-#include "app/KvLeaderboard.h"
 #include "app/KvRate.h"
 #include "app/KvShare.h"
 #include "base/Log.h"
@@ -70,13 +69,12 @@ TEST_F(HostBridgeDesktopTest, RateOpensTheConfiguredWebLinkOnly) {
     }
 }
 
-TEST_F(HostBridgeDesktopTest, LeaderboardIsUnavailableAndAsksNothingOfTheHost) {
-    EXPECT_FALSE(KvLeaderboard::isGameCenterAPIAvailable());
-    KvLeaderboard::auth();
-    KvLeaderboard::submitScore("spell_leaderboard_timed", 17);
-    KvLeaderboard::showLeaderboard("spell_leaderboard_timed");
-    EXPECT_TRUE(host_->calls().empty());
-    EXPECT_TRUE(log_->contains("leaderboard spell_leaderboard_timed: score 17 submitted"));
+// The desktop's leaderboards are local boards (tests/leaderboard); they ask nothing of the
+// host either. Sharing puts the text on the clipboard (the toast is the menu's tests').
+TEST_F(HostBridgeDesktopTest, ShareIsAvailableAndCopiesTheText) {
+    EXPECT_TRUE(KvShare::available());
+    KvShare::share("I spelled 17 words");
+    EXPECT_EQ(host_->calls(), Lines{"copyToClipboard I spelled 17 words"});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "scene/FadeTransition.h"
 #include "scene/Layer.h"
 #include "support/EngineFixture.h"
+#include "testing/NamedCase.h"
 
 namespace qe {
 namespace {
@@ -25,7 +26,7 @@ using Journal = std::vector<std::string>;
 class Page : public Scene {
 public:
     static Page* create(std::string name, Journal& journal) {
-        auto* page = createAutoreleased<Page>();
+        auto* page = make<Page>();
         page->name_ = std::move(name);
         page->journal_ = &journal;
         page->pad_ = PadLayer::create();
@@ -53,7 +54,7 @@ public:
 
     class PadLayer : public Layer {
     public:
-        static PadLayer* create() { return createAutoreleased<PadLayer>(); }
+        static PadLayer* create() { return make<PadLayer>(); }
         bool init() override {
             Layer::init();
             setTouchEnabled(true);
@@ -114,8 +115,7 @@ TEST_F(DirectorTest, FirstPageEntersAtTheNextFrame) {
     EXPECT_EQ(director().runningScene(), a);
 }
 
-struct ChangeCase {
-    const char* name;
+struct ChangeCase : NamedCase {
     void (*change)(Director& d, Scene* b);
     std::size_t stackAfter;
 };
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     PushAndReplace, PageChangeTest,
     ::testing::Values(ChangeCase{"Push", [](Director& d, Scene* b) { d.pushScene(b); }, 2},
                       ChangeCase{"Replace", [](Director& d, Scene* b) { d.replaceScene(b); }, 1}),
-    [](const auto& param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST_F(DirectorTest, FadeOfNoTimeCompletesInItsFirstFrame) {
     startA();
@@ -304,7 +304,7 @@ TEST_F(DirectorTest, ViewPointsBecomeWorldPointsWithYUp) {
 
 TEST_F(DirectorTest, TouchLocationsTrackMovesFromTheStart) {
     struct Tracker : Layer {
-        static Tracker* create() { return createAutoreleased<Tracker>(); }
+        static Tracker* create() { return make<Tracker>(); }
         bool touchBegan(Touch&, const TouchEvent&) override { return true; }
         void touchMoved(Touch& t, const TouchEvent&) override {
             start = t.startLocation();

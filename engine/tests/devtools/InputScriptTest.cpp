@@ -54,6 +54,10 @@ struct BadLine {
     const char* fragment;  // of the error message
 };
 
+void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
+
 class InputScriptBadLineTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(InputScriptBadLineTest, IsReportedWithItsLineAndSkipped) {
@@ -92,6 +96,10 @@ struct SelectorCase {
     const char* value;
     int index;
 };
+
+void PrintTo(const SelectorCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class NodeSelectorTest : public ::testing::TestWithParam<SelectorCase> {};
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "actions/MoveTo.h"
 #include "audio/AudioEngine.h"
@@ -13,6 +14,7 @@
 #include "core/Director.h"
 #include "input/Touch.h"
 #include "platform/Application.h"
+#include "platform/FileUtils.h"
 #include "platform/HostServices.h"
 #include "platform/RecordingHostServices.h"
 #include "platform/Settings.h"
@@ -31,7 +33,7 @@ namespace {
 // A page that records what reaches it: touches (world and view), keys, and its ticks.
 class ProbePage : public qe::Layer {
 public:
-    static ProbePage* create() { return qe::createAutoreleased<ProbePage>(); }
+    static ProbePage* create() { return qe::make<ProbePage>(); }
     bool init() override {
         if (!Layer::init())
             return false;
@@ -116,6 +118,32 @@ TEST_F(EngineHarnessTest, AdvanceUntilStopsAtTheFrameTheConditionHolds) {
     EXPECT_FALSE(h().advanceUntil([] { return false; }, 0.1));
     EXPECT_EQ(page_->ticks - again, 5);
     EXPECT_EQ(h().findAllOf<qe::ColorLayer>(), (std::vector<qe::ColorLayer*>{box}));
+}
+
+TEST_F(EngineHarnessTest, ClockCountsFromTheFirstPageAndInputTakesAFrame) {
+    EXPECT_EQ(h().now(), 0);
+    h().tap({10, 10});  // down, a frame, up, a frame
+    EXPECT_NEAR(h().now(), 2 * qe::EngineHarness::kFrame, 1e-6);
+    h().advanceTo(0.5);
+    EXPECT_NEAR(h().now(), 0.5, 1e-6);
+    h().advanceTo(0.25);  // the past: nothing runs
+    EXPECT_NEAR(h().now(), 0.5, 1e-6);
+    const int before = page_->ticks;
+    h().advanceTo(1.5);
+    EXPECT_EQ(page_->ticks - before, 50);
+}
+
+TEST(EngineHarnessInputFrameTest, InstantInputLeavesTheClockToTheTest) {
+    qe::EngineHarness h({.inputFrame = 0});
+    h.runScene(qe::Scene::create());
+    h.tap({10, 10});
+    h.touchDown({20, 20});
+    h.touchMove({30, 20});
+    h.touchUp({30, 20});
+    h.key("back");
+    EXPECT_EQ(h.now(), 0);
+    h.advance(0.3);
+    EXPECT_NEAR(h.now(), 0.3, 1e-6);
 }
 
 TEST_F(EngineHarnessTest, TouchesArriveInWorldAndViewCoordinates) {
@@ -229,6 +257,27 @@ TEST(EngineHarnessLifetimeTest, EachHarnessGetsAFreshDirectoryEngineAndSeed) {
     EXPECT_EQ(qe::Settings::shared().getInt("SPELL_KEY_TEST"), 0);  // nothing carried over
     EXPECT_EQ(lrand48(), first);
     EXPECT_EQ(qe::Application::languageOverride(), qe::Language::English);
+}
+
+TEST(EngineHarnessLifetimeTest, ASecondHarnessIsRefusedAndTheFirstKeepsItsServices) {
+    qe::EngineHarness first;
+    EXPECT_THROW(qe::EngineHarness second, std::logic_error);
+    qe::log("still mine");
+    EXPECT_TRUE(first.log().contains("still mine"));
+    EXPECT_TRUE(fs::is_directory(first.writableDir()));
+    EXPECT_EQ(qe::FileUtils::shared().writablePath(), first.writableDir());
+}
+
+TEST(EngineHarnessLifetimeTest, ItsDirectoryIsItsOwnAndNeverTheSystemTemporaryOne) {
+    std::string dir;
+    {
+        qe::EngineHarness h;
+        dir = h.writableDir();
+        EXPECT_NE(fs::weakly_canonical(dir), fs::weakly_canonical(fs::temp_directory_path()));
+        EXPECT_TRUE(fs::is_empty(dir));
+    }
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_TRUE(fs::is_directory(fs::temp_directory_path()));
 }
 
 }  // namespace

@@ -316,7 +316,7 @@ TEST_F(LabelTest, ASubclassBuildsOnTheEmptyDefaultLabel) {
             return true;
         }
     };
-    auto* toast = qe::createAutoreleased<Toast>();
+    auto* toast = qe::make<Toast>();
     EXPECT_EQ(toast->fontName(), Label::kDefaultFontName);
     EXPECT_EQ(toast->string(), "");
     EXPECT_EQ(toast->contentSize().width, 0);
