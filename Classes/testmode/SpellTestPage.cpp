@@ -21,7 +21,7 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
-#include "util/LocalizedString.h"
+#include "util/SpellLayout.h"
 #include "widgets/KvAction.h"
 #include "widgets/SpellLetterButton.h"
 #include "widgets/SpellPauseLayer.h"
@@ -32,8 +32,6 @@ namespace {
 
 constexpr qe::Color3B kGreyA{152, 152, 152};
 constexpr qe::Color3B kGreyB{180, 180, 180};
-constexpr qe::Color3B kBackgroundGrey{232, 228, 216};
-constexpr qe::Color3B kFadeColor{209, 206, 195};
 
 constexpr const char* kBackPicture = "c/game2/game_btn_back.png";
 constexpr const char* kDelPicture = "c/timed/timed_btn_del.png";
@@ -56,16 +54,6 @@ constexpr int kMaxEmptyDraws = 3;
 // Draws that repeat an asked word before one is taken anyway (only a band with a handful
 // of words left unasked gets near it).
 constexpr int kMaxRepeatedDraws = 1000;
-
-// Design sizes grow with the window's width: 1 at 640 points.
-float layoutScale() {
-    const double width = qe::Director::shared().visibleSize().width;
-    return static_cast<float>(1 + 0.72 * (width / 640 - 1));
-}
-
-bool languageIsChinese() {
-    return std::string(LocalizedString::languageSuffix()) == "cn";
-}
 
 }  // namespace
 
@@ -100,17 +88,17 @@ void SpellTestPage::gradeBounds(int type, int& lower, int& upper) {
 bool SpellTestPage::init() {
     if (!qe::Layer::init())
         return false;
-    const float s = layoutScale();
+    const float s = spellLayoutScale();
     const float unit = qe::Director::shared().visibleSize().width / 640;
     winSize = qe::Director::shared().winSize();
     const float W = winSize.width;
     const float H = winSize.height;
     float y = H;
 
-    leftBar = qe::ColorLayer::create(qe::Color4B(kBackgroundGrey, 255));
+    leftBar = qe::ColorLayer::create(qe::Color4B(kSpellBackgroundGrey, 255));
     leftBar->setPosition(0, 0);
     addChild(leftBar);
-    rightBar = qe::ColorLayer::create(qe::Color4B(kBackgroundGrey, 255));
+    rightBar = qe::ColorLayer::create(qe::Color4B(kSpellBackgroundGrey, 255));
     rightBar->setPosition(W - kBarWidth * unit, 0);
     addChild(rightBar);
     updateProgressBar();
@@ -138,7 +126,7 @@ bool SpellTestPage::init() {
     const float hw = wordLabel->contentSize().height;
     addChild(wordLabel);
 
-    inputTipLabel = qe::Label::create(languageIsChinese() ? "拼出单词" : "INPUT", kWordFont, 48 * s);
+    inputTipLabel = qe::Label::create(spellLanguageIsChinese() ? "拼出单词" : "INPUT", kWordFont, 48 * s);
     inputTipLabel->setColor(kGreyB);
     inputTipLabel->setOpacity(0);
     addChild(inputTipLabel);
@@ -326,7 +314,7 @@ void SpellTestPage::check_toggled(qe::Ref*) {
 }
 
 void SpellTestPage::startScoreFlight() {
-    qe::Label* flight = qe::Label::create("+1", kFlightFont, 48 * layoutScale());
+    qe::Label* flight = qe::Label::create("+1", kFlightFont, 48 * spellLayoutScale());
     flight->setColor(spellBtnTheme(color).themeColor);
     flight->setPosition(wordLabel->position());
     flight->setOpacity(0);
@@ -384,7 +372,7 @@ void SpellTestPage::stopTick() {
 
 void SpellTestPage::updateProgressBar() {
     const float elapsed = totalTicks > 0 ? (totalTicks - static_cast<float>(remainTicks)) / totalTicks : 0;
-    const float width = kBarWidth * layoutScale();
+    const float width = kBarWidth * spellLayoutScale();
     leftBar->setContentSize(qe::Size(width, winSize.height * elapsed));
     rightBar->setContentSize(qe::Size(width, winSize.height * elapsed));
 }
@@ -407,7 +395,8 @@ void SpellTestPage::finish_show_timeup_tip() {
     const char* word = curWord ? curWord->word : "";
     const char* meaning = curWord ? curWord->cndesc : "";
     qe::Scene* result = SpellTestScorePage::scene(gameType, score, color, word, meaning);
-    qe::Director::shared().replaceScene(qe::FadeTransition::create(kResultFadeSeconds, result, kFadeColor));
+    qe::Director::shared().replaceScene(
+        qe::FadeTransition::create(kResultFadeSeconds, result, kSpellFadeColor));
 }
 
 void SpellTestPage::back_toggled(qe::Ref*) {

@@ -4,9 +4,7 @@
 #include <cstring>
 
 #include "ads/KvAdManager.h"
-#include "app/KvBuildSettings.h"
 #include "app/KvLeaderboard.h"
-#include "app/KvShare.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
@@ -17,44 +15,16 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
-#include "util/LocalizedString.h"
+#include "util/SpellLayout.h"
+#include "util/SpellResultParts.h"
 
 namespace {
 
 constexpr qe::Color3B kMeaningColor{152, 152, 152};
-constexpr qe::Color3B kFadeColor{209, 206, 195};
 constexpr const char* kWordFont = "fonts/Copperplate.ttf";
 constexpr const char* kMeaningFont = "Arial";
 constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
 constexpr float kReplayFadeSeconds = 0.6f;
-// The number is part of the sentence: it does not follow the score.
-constexpr const char* kShareSentence = "终于破纪录了, 12382分! ZIREDIZ ";
-
-// Design sizes grow with the window's width: 1 at 640 points.
-float layoutScale() {
-    const double width = qe::Director::shared().visibleSize().width;
-    return static_cast<float>(1 + 0.72 * (width / 640 - 1));
-}
-
-// "c/score/score_<kind>_<colour word><suffix>.png".
-std::string scorePicture(const char* kind, SPELL_BTN_COLOR color, const char* suffix) {
-    return std::string("c/score/score_") + kind + "_" + spellBtnTheme(color).colorWord + suffix + ".png";
-}
-
-// Copies `src` (null: empty) into `dest`, cut to capacity - 1 bytes at a UTF-8 character
-// boundary, so a long text never ends in half a character.
-void copyText(char* dest, std::size_t capacity, const char* src) {
-    std::size_t n = src ? std::strlen(src) : 0;
-    if (n >= capacity) {
-        qe::log("SpellTestScorePage: a text of %zu bytes is cut to %zu", n, capacity - 1);
-        n = capacity - 1;
-        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    if (n > 0)
-        std::memcpy(dest, src, n);
-    dest[n] = '\0';
-}
 
 }  // namespace
 
@@ -69,8 +39,8 @@ qe::Scene* SpellTestScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_
 SpellTestScorePage::SpellTestScorePage(SPELL_GAME_TYPE type, int finalScore, SPELL_BTN_COLOR theme,
                                        const char* askedWord, const char* askedMeaning)
     : score(finalScore), color(theme), gameType(type) {
-    copyText(word, sizeof word, askedWord);
-    copyText(meaning, sizeof meaning, askedMeaning);
+    spellCopyText(word, sizeof word, askedWord, "SpellTestScorePage");
+    spellCopyText(meaning, sizeof meaning, askedMeaning, "SpellTestScorePage");
 }
 
 bool SpellTestScorePage::init() {
@@ -79,7 +49,7 @@ bool SpellTestScorePage::init() {
     winSize = qe::Director::shared().winSize();
     const float W = winSize.width;
     const float H = winSize.height;
-    const float s = layoutScale();
+    const float s = spellLayoutScale();
     const float u = 0.012f * H;
     const SpellBtnTheme& theme = spellBtnTheme(color);
     float y = H;
@@ -102,8 +72,8 @@ bool SpellTestScorePage::init() {
     addChild(meaningLabel);
     y -= 1.5f * f + 2 * u;
 
-    const bool chinese = std::strcmp(LocalizedString::languageSuffix(), "cn") == 0;
-    qe::Sprite* card = qe::Sprite::create(scorePicture("bg", color, chinese ? "_cn" : "_en"));
+    const bool chinese = spellLanguageIsChinese();
+    qe::Sprite* card = qe::Sprite::create(spellScorePicture("bg", color, chinese ? "_cn" : "_en"));
     if (!card)
         return false;
     card->setScale(s);
@@ -121,8 +91,8 @@ bool SpellTestScorePage::init() {
     y -= u + bh / 2;
 
     auto button = [&](const char* kind, void (SpellTestScorePage::*handler)(qe::Ref*)) {
-        auto* b = qe::ImageButton::create(scorePicture(kind, color, ""), scorePicture(kind, color, "_p"),
-                                          this, handler);
+        auto* b = qe::ImageButton::create(spellScorePicture(kind, color, ""),
+                                          spellScorePicture(kind, color, "_p"), this, handler);
         b->setScale(s);
         return b;
     };
@@ -167,7 +137,7 @@ void SpellTestScorePage::back_toggled(qe::Ref*) {
 void SpellTestScorePage::replay_toggled(qe::Ref*) {
     SpellMusic::sharedMusic()->playBtnVoice();
     qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kReplayFadeSeconds, SpellTestPage::scene(gameType), kFadeColor));
+        qe::FadeTransition::create(kReplayFadeSeconds, SpellTestPage::scene(gameType), kSpellFadeColor));
 }
 
 void SpellTestScorePage::leaderboard_toggled(qe::Ref*) {
@@ -176,13 +146,7 @@ void SpellTestScorePage::leaderboard_toggled(qe::Ref*) {
 }
 
 void SpellTestScorePage::share_toggled(qe::Ref*) {
-    if (!KvShare::available())
-        return;
-    KvShare::share(shareText().c_str());
-}
-
-std::string SpellTestScorePage::shareText() {
-    return std::string(kShareSentence) + KvBuildSettings::shared().value(KvBuildSetting::ResultShareLink);
+    spellShareResult();
 }
 
 void SpellTestScorePage::keyBackClicked() {

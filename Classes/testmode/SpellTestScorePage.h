@@ -8,8 +8,6 @@
 // Keys (desktop play): Enter is replay, Escape is back.
 #pragma once
 
-#include <string>
-
 #include "base/Create.h"
 #include "base/Geometry.h"
 #include "data/SPELL_GAME_TYPE.h"
@@ -54,9 +52,6 @@ public:
     void keyBackClicked() override;
     // Enter: replay.
     void keyEnterClicked() override;
-
-    // The share text: a fixed sentence followed by the app's store link (a setting).
-    static std::string shareText();
 
     qe::Size winSize;
     int score = 0;
