@@ -23,7 +23,7 @@ bool ControlButton::init() {
     setIgnoreAnchorForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Size());
-    setTouchMode(TouchMode::OneByOne);
+    setTouchMode(TouchMode::Targeted);
     setTouchPriority(TouchPriority::kControlButton);
     setSwallowsTouches(true);
     setTouchEnabled(true);

@@ -21,7 +21,7 @@ bool Menu::init() {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Director::shared().winSize());
     setPosition(0, 0);
-    setTouchMode(TouchMode::OneByOne);
+    setTouchMode(TouchMode::Targeted);
     setTouchPriority(TouchPriority::kMenu);
     setSwallowsTouches(true);
     setTouchEnabled(true);

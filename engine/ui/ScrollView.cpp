@@ -33,7 +33,7 @@ bool ScrollView::init() {
     if (!Layer::init())
         return false;
     setIgnoreAnchorForPosition(true);
-    setTouchMode(TouchMode::OneByOne);
+    setTouchMode(TouchMode::Targeted);
     setTouchPriority(TouchPriority::kDefault);
     setSwallowsTouches(false);
     setTouchEnabled(true);
