@@ -1,5 +1,5 @@
 // The desktop host has no leaderboard service. Submissions leave a log line, so a finished
-// game's report can be followed in the log.
+// game's report and the leaderboard buttons can be followed in the log.
 #include "app/KvLeaderboard.h"
 
 #include "base/Log.h"
@@ -15,4 +15,7 @@ void KvLeaderboard::_submitScore(const char* leaderboardId, int score) {
             leaderboardId ? leaderboardId : "(none)", score);
 }
 
-void KvLeaderboard::_showLeaderboard(const char*) {}
+void KvLeaderboard::_showLeaderboard(const char* leaderboardId) {
+    qe::log("leaderboard %s: nothing to show (no leaderboard service on this host)",
+            leaderboardId ? leaderboardId : "(none)");
+}

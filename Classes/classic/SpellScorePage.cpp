@@ -238,7 +238,11 @@ void SpellScorePage::share_toggled(qe::Ref* /*sender*/) {
                 KvBuildSettings::name(KvBuildSetting::ResultShareLink));
         return;
     }
-    KvShare::share((std::string(kShareText) + link).c_str());
+    KvShare::share(shareText(link).c_str());
+}
+
+std::string SpellScorePage::shareText(const std::string& link) {
+    return kShareText + link;
 }
 
 void SpellScorePage::keyBackClicked() {
