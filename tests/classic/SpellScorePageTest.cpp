@@ -98,33 +98,65 @@ TEST_P(ScoreLayoutTest, StacksTilesCaptionCardAndButtonsFromTheTopDown) {
     EXPECT_EQ(number->fontName(), "fonts/Piximisa.ttf");
     EXPECT_EQ(number->fontSize(), 180);
     EXPECT_EQ(number->position(), card->position());
-    EXPECT_EQ(number->color(), c.color == SPELL_BTN_GREEN ? qe::Color3B(240, 237, 230) : qe::Color3B(232, 228, 216));
+    EXPECT_EQ(number->color(),
+              c.color == SPELL_BTN_GREEN ? qe::Color3B(240, 237, 230) : qe::Color3B(232, 228, 216));
     // Four buttons of 150 points in a centred row, 18 + 70 below the card.
     const float rowY = y - 320 - 18 - 18 - 70;
     const std::string word = spellBtnTheme(c.color).colorWord;
     const char* kinds[] = {"main", "replay", "lb", "share"};
     for (int i = 0; i < 4; ++i) {
-        auto* button = h().find<qe::ImageButton>("picture=c/score/score_" + std::string(kinds[i]) + "_" + word + ".png");
+        auto* button =
+            h().find<qe::ImageButton>("picture=c/score/score_" + std::string(kinds[i]) + "_" + word + ".png");
         ASSERT_NE(button, nullptr) << kinds[i];
-        EXPECT_NEAR(button->convertToWorldSpace(button->anchorPointInPoints()).x, 95 + 150 * i, 1e-3) << kinds[i];
+        EXPECT_NEAR(button->convertToWorldSpace(button->anchorPointInPoints()).x, 95 + 150 * i, 1e-3)
+            << kinds[i];
         EXPECT_NEAR(button->convertToWorldSpace(button->anchorPointInPoints()).y, rowY, 1e-3) << kinds[i];
     }
 }
 
 // y starts at 1136 - 0.08 * 1136 = 1045.12; a 3-letter word spans 72 % of the width, longer
 // ones 90 %.
-INSTANTIATE_TEST_SUITE_P(
-    At640, ScoreLayoutTest,
-    ::testing::Values(
-        LayoutCase{"ThreeLettersEnglishOtherSpellings", qe::Language::English, {"tea", "eat", "ate"}, "n. 茶",
-                   SPELL_BTN_ORANGE2, {166.4f, 320, 473.6f}, 968.32f, 153.6f, "or eat ate", "fonts/Copperplate.ttf",
-                   40, {140, 140, 140}, "c/score/score_bg_orange2_en.png"},
-        LayoutCase{"FourLettersEnglishSingleAnswerHasNoCaption", qe::Language::English, {"frog"}, "n. 青蛙",
-                   SPELL_BTN_GREEN, {104, 248, 392, 536}, 973.12f, 144, "", "", 0, {}, "c/score/score_bg_green_en.png"},
-        LayoutCase{"FiveLettersChineseShowsOnlyTheMeaning", qe::Language::Chinese, {"night", "thing"}, "n. 夜晚",
-                   SPELL_BTN_PURPLE, {89.6f, 204.8f, 320, 435.2f, 550.4f}, 987.52f, 115.2f, "n. 夜晚", "Arial", 32,
-                   {180, 180, 180}, "c/score/score_bg_purple_cn.png"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(At640, ScoreLayoutTest,
+                         ::testing::Values(LayoutCase{"ThreeLettersEnglishOtherSpellings",
+                                                      qe::Language::English,
+                                                      {"tea", "eat", "ate"},
+                                                      "n. 茶",
+                                                      SPELL_BTN_ORANGE2,
+                                                      {166.4f, 320, 473.6f},
+                                                      968.32f,
+                                                      153.6f,
+                                                      "or eat ate",
+                                                      "fonts/Copperplate.ttf",
+                                                      40,
+                                                      {140, 140, 140},
+                                                      "c/score/score_bg_orange2_en.png"},
+                                           LayoutCase{"FourLettersEnglishSingleAnswerHasNoCaption",
+                                                      qe::Language::English,
+                                                      {"frog"},
+                                                      "n. 青蛙",
+                                                      SPELL_BTN_GREEN,
+                                                      {104, 248, 392, 536},
+                                                      973.12f,
+                                                      144,
+                                                      "",
+                                                      "",
+                                                      0,
+                                                      {},
+                                                      "c/score/score_bg_green_en.png"},
+                                           LayoutCase{"FiveLettersChineseShowsOnlyTheMeaning",
+                                                      qe::Language::Chinese,
+                                                      {"night", "thing"},
+                                                      "n. 夜晚",
+                                                      SPELL_BTN_PURPLE,
+                                                      {89.6f, 204.8f, 320, 435.2f, 550.4f},
+                                                      987.52f,
+                                                      115.2f,
+                                                      "n. 夜晚",
+                                                      "Arial",
+                                                      32,
+                                                      {180, 180, 180},
+                                                      "c/score/score_bg_purple_cn.png"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // ---- Buttons, keys and the banner -----------------------------------------------------------
 
@@ -188,8 +220,9 @@ TEST_F(ScorePageTest, LeaderboardOfTheWordLength) {
         Answers answers;
         const char* id;
     };
-    for (const Case& c : {Case{{"tea"}, "spell_three_letter_words"}, Case{{"bear"}, "spell_four_letter_words"},
-                          Case{{"apple"}, "spell_five_letter_words"}, Case{{"orange"}, "spell_five_letter_words"}}) {
+    for (const Case& c :
+         {Case{{"tea"}, "spell_three_letter_words"}, Case{{"bear"}, "spell_four_letter_words"},
+          Case{{"apple"}, "spell_five_letter_words"}, Case{{"orange"}, "spell_five_letter_words"}}) {
         SCOPED_TRACE(c.id);
         showOverMenu(c.answers);
         h().log().clear();
@@ -226,8 +259,8 @@ TEST_F(ScorePageTest, MeaningIsCopiedWithoutLineBreaksAndCutOnACharacter) {
         std::string meaning;
         std::string kept;
     };
-    for (const Case& c : {Case{"n. 茶\r\nv. 喝茶\n", "n. 茶  v. 喝茶 "}, Case{longMeaning, longMeaning.substr(0, 510)},
-                          Case{"", ""}}) {
+    for (const Case& c : {Case{"n. 茶\r\nv. 喝茶\n", "n. 茶  v. 喝茶 "},
+                          Case{longMeaning, longMeaning.substr(0, 510)}, Case{"", ""}}) {
         qe::RefPtr<SpellScorePage> page(SpellScorePage::create({"tea"}, c.meaning.c_str(), 0, SPELL_BTN_RED));
         ASSERT_NE(page.get(), nullptr);
         EXPECT_EQ(std::string(page->meaning), c.kept);
