@@ -11,6 +11,7 @@
 #include "app/KvBuildSettings.h"
 #include "audio/RecordingAudioBackend.h"
 #include "data/SpellMusic.h"
+#include "leaderboard/SpellLeaderboardPage.h"
 #include "plugin/RecordingAdsPlugin.h"
 #include "scene/Scene.h"
 #include "ui/ImageButton.h"
@@ -220,15 +221,15 @@ TEST_F(ScorePageTest, LeaderboardOfTheWordLength) {
         Answers answers;
         const char* id;
     };
-    for (const Case& c :
-         {Case{{"tea"}, "spell_three_letter_words"}, Case{{"bear"}, "spell_four_letter_words"},
-          Case{{"apple"}, "spell_five_letter_words"}, Case{{"orange"}, "spell_five_letter_words"}}) {
+    for (const Case& c : {Case{{"tea"}, "spell_three_letter_words"}, Case{{"bear"}, "spell_four_letter_words"},
+                          Case{{"apple"}, "spell_five_letter_words"}, Case{{"orange"}, "spell_five_letter_words"}}) {
         SCOPED_TRACE(c.id);
         showOverMenu(c.answers);
-        h().log().clear();
         h().audio().clear();
         tapButton("lb");
-        EXPECT_TRUE(h().log().contains(std::string("leaderboard ") + c.id));
+        wait(0.4);
+        ASSERT_NE(h().find("class=SpellLeaderboardPage"), nullptr);
+        EXPECT_NE(h().find("text=" + SpellLeaderboardPage::boardTitle(c.id)), nullptr);
         EXPECT_TRUE(h().audio().calls().empty()) << "no sound";
     }
 }
