@@ -46,9 +46,6 @@ public:
     // Shares the fixed result text when the host can share.
     void share_toggled(qe::Ref* sender);
 
-    // The result share: a fixed text followed by the result-page share link.
-    static std::string shareText(const std::string& link);
-
     void keyBackClicked() override;
     void keyEnterClicked() override;
 
