@@ -1,14 +1,12 @@
 // The host bridges on the desktop host, against recording host services.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/KvAppInfo.h"
-#include "app/KvLeaderboard.h"
+#include "app/KvBuildSettings.h"
 #include "app/KvRate.h"
 #include "app/KvShare.h"
 #include "base/Log.h"
@@ -26,21 +24,16 @@ protected:
         qe::HostServices::install(std::move(host));
         log_ = std::make_shared<qe::MemoryLogSink>();
         qe::setLogSink(log_);
-        if (const char* link = std::getenv("QUORBLE_STORE_LINK"))
-            savedLink_ = link;
+        KvBuildSettings::shared().clear();
     }
     void TearDown() override {
-        if (savedLink_)
-            ::setenv("QUORBLE_STORE_LINK", savedLink_->c_str(), 1);
-        else
-            ::unsetenv("QUORBLE_STORE_LINK");
+        KvBuildSettings::shared().clear();
         qe::setLogSink(nullptr);
         qe::HostServices::install(nullptr);
     }
 
     qe::RecordingHostServices* host_ = nullptr;
     std::shared_ptr<qe::MemoryLogSink> log_;
-    std::optional<std::string> savedLink_;
 };
 
 TEST_F(HostBridgeDesktopTest, ExitGameLeavesTheRunLoop) {
@@ -48,7 +41,6 @@ TEST_F(HostBridgeDesktopTest, ExitGameLeavesTheRunLoop) {
     EXPECT_EQ(host_->calls(), Lines{"leaveApp"});
 }
 
-// The builds under test configure no store link of their own, so the environment decides.
 TEST_F(HostBridgeDesktopTest, RateOpensTheConfiguredWebLinkOnly) {
     struct Case {
         const char* link;  // null: not set
@@ -65,10 +57,7 @@ TEST_F(HostBridgeDesktopTest, RateOpensTheConfiguredWebLinkOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link ? c.link : "(unset)");
-        if (c.link)
-            ::setenv("QUORBLE_STORE_LINK", c.link, 1);
-        else
-            ::unsetenv("QUORBLE_STORE_LINK");
+        KvBuildSettings::shared().set(KvBuildSetting::StoreLink, c.link ? c.link : "");
         host_->clear();
         log_->clear();
         KvRate rate;
@@ -80,15 +69,12 @@ TEST_F(HostBridgeDesktopTest, RateOpensTheConfiguredWebLinkOnly) {
     }
 }
 
-TEST_F(HostBridgeDesktopTest, LeaderboardAndShareAreUnavailableAndAskNothingOfTheHost) {
-    EXPECT_FALSE(KvLeaderboard::isGameCenterAPIAvailable());
-    KvLeaderboard::auth();
-    KvLeaderboard::submitScore("spell_leaderboard_timed", 17);
-    KvLeaderboard::showLeaderboard("spell_leaderboard_timed");
-    EXPECT_FALSE(KvShare::available());
+// The desktop's leaderboards are local boards (tests/leaderboard); they ask nothing of the
+// host either. Sharing puts the text on the clipboard (the toast is the menu's tests').
+TEST_F(HostBridgeDesktopTest, ShareIsAvailableAndCopiesTheText) {
+    EXPECT_TRUE(KvShare::available());
     KvShare::share("I spelled 17 words");
-    EXPECT_TRUE(host_->calls().empty());
-    EXPECT_TRUE(log_->contains("leaderboard spell_leaderboard_timed: score 17 submitted"));
+    EXPECT_EQ(host_->calls(), Lines{"copyToClipboard I spelled 17 words"});
 }
 
 }  // namespace
