@@ -38,6 +38,7 @@ DatabaseWrapper::DatabaseWrapper(const char* name, DBRowCallback countCallback, 
     std::error_code ec;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const bool existed = fs::exists(path_, ec);
+    qe::removeStaleTemporaries(path_);
     if (!existed) {
         std::printf("db file not exist in documents directory\n");
         if (copyFromAsset(name)) {

@@ -79,6 +79,22 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(std::
     return true;
 }
 
+void removeStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = target.filename().string() + ".tmp.";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        // Exactly the names mkstemp made from the pattern above: the prefix and six characters.
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            std::error_code removeError;
+            fs::remove(entry.path(), removeError);
+        }
+    }
+}
+
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     return writeFileAtomically(path, [&](std::FILE* file) {
         if (bytes.empty())

@@ -21,4 +21,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes);
 // temporary file and returns false when it could not (its own log line says why).
 bool writeFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& fill);
 
+// Removes the temporary files that writes of `path` left when the process was killed midway.
+// Call it only where no other write of `path` can be under way (opening a file of one's own).
+void removeStaleTemporaries(const std::string& path);
+
 }  // namespace qe

@@ -147,6 +147,7 @@ void Settings::open(const std::string& path) {
     loaded_ = true;
     readOnly_ = false;
 
+    removeStaleTemporaries(path);
     std::string bytes;
     int error = 0;
     switch (readSettingsFile(path, bytes, error)) {

@@ -113,6 +113,24 @@ TEST_F(AtomicFileTest, OnAFullDiskEachWriterFailsAndKeepsTheOldFile) {
     EXPECT_EQ(entries().size(), writers().size()) << "a part of a file was left behind";
 }
 
+// A write killed midway leaves its temporary file; the next open of the file clears it and
+// nothing else beside it.
+TEST_F(AtomicFileTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
+    const fs::path target = dir_ / "settings.xml";
+    const std::vector<std::string> stale{"settings.xml.tmp.a1B2c3", "settings.xml.tmp.zzzzzz"};
+    const std::vector<std::string> kept{"settings.xml", "settings.xml.damaged", "settings.xml.tmp.short",
+                                        "other.xml.tmp.a1B2c3", "settings.xml.tmp.a1B2c3.keep"};
+    for (const auto& name : stale)
+        std::ofstream(dir_ / name) << "half";
+    for (const auto& name : kept)
+        std::ofstream(dir_ / name) << "mine";
+    qe::removeStaleTemporaries(target.string());
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+}
+
 TEST_F(AtomicFileTest, AMissingDirectoryFailsWithALogLine) {
     EXPECT_FALSE(qe::writeFileAtomically((dir_ / "nowhere" / "file").string(), "text"));
     EXPECT_TRUE(log_->contains("cannot write"));
