@@ -38,8 +38,7 @@ SDL_Point fittedWindowSize(const HostOptions& o) {
 
 class WindowLoop {
 public:
-    WindowLoop(qe::WindowRenderer& renderer, HostSession& session, Uint32 wakeEvent)
-        : renderer_(renderer), session_(session), wakeEvent_(wakeEvent) {}
+    WindowLoop(qe::WindowRenderer& renderer, HostSession& session) : renderer_(renderer), session_(session) {}
 
     void run() {
         auto& director = qe::Director::shared();
@@ -186,22 +185,21 @@ private:
     bool background_ = false;
     bool fingerDown_ = false;
     bool redraw_ = true;
-    Uint32 wakeEvent_;
 };
 
-// An event type that HTTP answers push to wake the loop; set before the game can ask for
-// anything, so no answer is missed.
-Uint32 installHttpWake() {
+// An event that HTTP answers push to wake the loop from its event wait (the answer itself
+// asks the director for a frame); set before the game can ask for anything, so no answer
+// is missed.
+void installHttpWake() {
     const Uint32 type = SDL_RegisterEvents(1);
     if (type == static_cast<Uint32>(-1))
-        return type;
+        return;
     // Runs on the HTTP worker; SDL_PushEvent may be called from any thread.
     qe::HttpClient::shared().setWakeCallback([type] {
         SDL_Event wake{};
         wake.type = type;
         SDL_PushEvent(&wake);
     });
-    return type;
 }
 
 bool hasDisplay() {
@@ -264,11 +262,11 @@ int runWindow(const HostOptions& options) {
                 auto& director = qe::Director::shared();
                 director.setWinSize(view);
                 director.setRenderer(&renderer);
-                const Uint32 wakeEvent = installHttpWake();
+                installHttpWake();
                 if (!session.launch()) {
                     status = 1;
                 } else {
-                    WindowLoop(renderer, session, wakeEvent).run();
+                    WindowLoop(renderer, session).run();
                     if (!session.writeExitFiles(&renderer))
                         status = 1;
                 }
