@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "platform/View.h"
 #include "render/Texture.h"
 
 namespace qe {
@@ -85,6 +86,13 @@ void Renderer::releaseUploads() {
         texture->forgetUpload(*this);
 }
 
+void Renderer::surfaceLost() {
+    releaseUploads();
+    clips_.clear();
+    triangles_ = drawCalls_ = 0;
+    updateViewport();
+}
+
 void Renderer::detectSoftware() {
     SDL_RendererInfo info{};
     software_ =
@@ -117,15 +125,9 @@ SDL_Point Renderer::outputPixelSize() const {
 
 void Renderer::updateViewport() {
     const SDL_Point out = outputPixelSize();
-    if (out.x <= 0 || out.y <= 0) {
-        scale_ = 1;
-        viewport_ = {0, 0, 0, 0};
-        return;
-    }
-    scale_ = std::min(out.x / viewSize_.width, out.y / viewSize_.height);
-    const int w = static_cast<int>(std::lround(viewSize_.width * scale_));
-    const int h = static_cast<int>(std::lround(viewSize_.height * scale_));
-    viewport_ = {(out.x - w) / 2, (out.y - h) / 2, w, h};
+    const View::Fit fit = View::fit(viewSize_, Size(static_cast<float>(out.x), static_cast<float>(out.y)));
+    scale_ = fit.scale;
+    viewport_ = {fit.x, fit.y, fit.width, fit.height};
 }
 
 void Renderer::beginFrame() {

@@ -96,6 +96,11 @@ public:
     // before they are first drawn. 1 when there is no renderer.
     static float activePixelsPerPoint();
 
+    // The drawing surface was lost with everything uploaded to it: forgets every upload
+    // (each texture uploads again from its pixels at its next draw) and the batch, clip
+    // and viewport state; the next frame sets them up afresh.
+    void surfaceLost();
+
     // Texture bookkeeping, for Texture only.
     void textureUploaded(const Texture* texture);
     void textureDropped(const Texture* texture);

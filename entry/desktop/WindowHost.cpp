@@ -11,7 +11,6 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "net/HttpClient.h"
-#include "platform/Application.h"
 #include "platform/HostServices.h"
 #include "platform/MessageBox.h"
 #include "render/WindowRenderer.h"
@@ -34,6 +33,14 @@ SDL_Point fittedWindowSize(const HostOptions& o) {
         std::min(usable.h * kScreenMargin / o.viewHeight, usable.w * kScreenMargin / o.viewWidth);
     return {std::max(1, static_cast<int>(o.viewWidth * scale)),
             std::max(1, static_cast<int>(o.viewHeight * scale))};
+}
+
+// The view's frame is the window's drawable in pixels (more than its size in window
+// coordinates on a high-density display).
+void takeFrameSize(const qe::Renderer& renderer) {
+    const SDL_Point out = renderer.outputPixelSize();
+    if (out.x > 0 && out.y > 0)
+        qe::Director::shared().view().setFrameSize({static_cast<float>(out.x), static_cast<float>(out.y)});
 }
 
 class WindowLoop {
@@ -65,11 +72,13 @@ public:
             const double interval =
                 director.animationInterval() > 0 ? director.animationInterval() : 1.0 / 60;
             redraw_ = false;
-            director.mainLoop(static_cast<float>(pacer.beginFrame(t, interval)));
+            loop().frame(static_cast<float>(pacer.beginFrame(t, interval)));
         }
     }
 
 private:
+    qe::RunLoop& loop() const { return *session_.loop(); }
+
     bool wantsFrame() const { return !background_ && (redraw_ || qe::Director::shared().needsRedraw()); }
 
     void handle(const SDL_Event& e) {
@@ -120,6 +129,12 @@ private:
             case SDL_WINDOWEVENT:
                 handleWindow(e.window);
                 break;
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_RENDER_TARGETS_RESET:
+                // The graphics device lost what was uploaded to it.
+                loop().surfaceRecreated();
+                redraw_ = true;
+                break;
             default:
                 break;
         }
@@ -138,6 +153,8 @@ private:
                 enterForeground();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                takeFrameSize(renderer_);
+                [[fallthrough]];
             case SDL_WINDOWEVENT_EXPOSED:
                 // In the background no frame runs, but the window must not show garbage:
                 // draw the stage as it stands, without advancing game time.
@@ -160,9 +177,7 @@ private:
             fingerDown_ = false;
         }
         qe::log("host: entering the background");
-        if (auto* app = session_.application())
-            app->applicationDidEnterBackground();
-        qe::Director::shared().stopAnimation();
+        loop().pause();
     }
 
     void enterForeground() {
@@ -170,9 +185,7 @@ private:
             return;
         background_ = false;
         qe::log("host: back in the foreground");
-        qe::Director::shared().startAnimation();
-        if (auto* app = session_.application())
-            app->applicationWillEnterForeground();
+        loop().resume();
         redraw_ = true;
     }
 
@@ -261,6 +274,7 @@ int runWindow(const HostOptions& options) {
                 qe::MessageBox::setWindow(window);
                 auto& director = qe::Director::shared();
                 director.setWinSize(view);
+                takeFrameSize(renderer);
                 director.setRenderer(&renderer);
                 installHttpWake();
                 if (!session.launch()) {
