@@ -6,9 +6,9 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 
 namespace {
-constexpr int kKvMenuTouchPriority = 1;
 constexpr int kTravelAllowance = 2;  // whole points a tap may travel on an axis
 }  // namespace
 
@@ -26,20 +26,13 @@ KvMenu* KvMenu::createWithItems(qe::MenuItem* first, const std::vector<qe::MenuI
 }
 
 KvMenu* KvMenu::createWithArray(const std::vector<qe::MenuItem*>* array) {
-    auto* menu = new KvMenu();
-    if (!menu->initWithArray(array)) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return qe::make<KvMenu>(&KvMenu::initWithArray, array);
 }
 
 bool KvMenu::initWithArray(const std::vector<qe::MenuItem*>* array) {
-    // The engine menu's set-up: one touch at a time, enabled, cascading colour and
-    // opacity, origin at its position (so buttons are laid out in the parent's points).
-    if (!qe::Menu::init())
-        return false;
+    // The engine menu's set-up (one touch at a time, enabled, cascading colour and
+    // opacity, origin at its position, so buttons are laid out in the parent's points),
+    // then the buttons.
     static const std::vector<qe::MenuItem*> kNone;
     return qe::Menu::initWithItems(array ? *array : kNone);
 }
@@ -72,5 +65,5 @@ void KvMenu::touchEnded(qe::Touch& touch, const qe::TouchEvent& event) {
 }
 
 void KvMenu::registerTouchHandler() {
-    qe::Director::shared().touchDispatcher().addTargeted(this, kKvMenuTouchPriority, true);
+    qe::Director::shared().touchDispatcher().addTargeted(this, qe::TouchPriority::kScrolledMenu, true);
 }

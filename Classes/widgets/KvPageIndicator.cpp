@@ -7,19 +7,12 @@
 #include "ui/Sprite.h"
 
 KvPageIndicator* KvPageIndicator::create(int count, const char* picture) {
-    auto* indicator = new KvPageIndicator();
-    if (!indicator->initWithPageNumber(count, picture)) {
-        indicator->release();
-        return nullptr;
-    }
-    indicator->autorelease();
-    return indicator;
+    return qe::make<KvPageIndicator>(&KvPageIndicator::initWithPageNumber, count, picture);
 }
 
 bool KvPageIndicator::initWithPageNumber(int count, const char* picture) {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("KvPageIndicator");
     if (!picture) {
         qe::log("KvPageIndicator: no selected-dot picture given");
         return false;

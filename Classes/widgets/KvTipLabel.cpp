@@ -15,14 +15,9 @@ constexpr float kFadeSeconds = 0.6f;
 constexpr float kHoldSeconds = 1.5f;
 }  // namespace
 
-KvTipLabel* KvTipLabel::create() {
-    return qe::createAutoreleased<KvTipLabel>();
-}
-
 bool KvTipLabel::init() {
     if (!qe::Label::init())
         return false;
-    setDebugClass("KvTipLabel");
     setColor(kColor);
     setFontSize(kFontSize);
     return true;

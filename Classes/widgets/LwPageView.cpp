@@ -5,33 +5,23 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "scene/ColorLayer.h"
 #include "ui/ScrollView.h"
 
-namespace {
-constexpr int kObserverPriority = -255;
-}
-
 LwPageView* LwPageView::create(qe::Size size) {
-    auto* view = new LwPageView();
-    if (!view->initWithPageSize(size)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return qe::make<LwPageView>(&LwPageView::initWithPageSize, size);
 }
 
 bool LwPageView::initWithPageSize(qe::Size size) {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("LwPageView");
     if (!(size.width > 0) || !(size.height >= 0)) {
         qe::log("LwPageView: a page size of %.2f x %.2f has no width to page by", size.width, size.height);
         return false;
     }
     pageSize = size;
-    setTouchMode(qe::TouchMode::AllAtOnce);
+    setTouchMode(qe::TouchMode::Standard);
     setTouchEnabled(true);
 
     qe::ColorLayer* backdrop = qe::ColorLayer::create(qe::Color4B(30, 30, 30, 0), size.width, size.height);
@@ -114,7 +104,7 @@ bool LwPageView::follows(float offset, float width, int count) {
 
 void LwPageView::onEnter() {
     qe::Layer::onEnter();
-    qe::Director::shared().touchDispatcher().addTargeted(&observer_, kObserverPriority, true);
+    qe::Director::shared().touchDispatcher().addTargeted(&observer_, qe::TouchPriority::kObserver, true);
 }
 
 void LwPageView::onExit() {

@@ -98,7 +98,7 @@ BENCHMARK(BM_WorldTransformOfStillChain);
 
 class Passer : public qe::Layer {
 public:
-    static Passer* create() { return qe::createAutoreleased<Passer>(); }
+    static Passer* create() { return qe::make<Passer>(); }
     bool touchBegan(qe::Touch&, const qe::TouchEvent&) override { return false; }
 };
 
@@ -106,7 +106,7 @@ void BM_TouchThroughManyLayers(benchmark::State& state) {
     qe::Scene* page = freshPage();
     for (int i = 0; i < state.range(0); ++i) {
         Passer* layer = Passer::create();
-        layer->setTouchMode(qe::TouchMode::OneByOne);
+        layer->setTouchMode(qe::TouchMode::Targeted);
         layer->setTouchPriority(i % 7);
         layer->setTouchEnabled(true);
         page->addChild(layer);

@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "ui/ScrollView.h"
 
 namespace qe {
 
 ControlButton* ControlButton::create(Label* title, NineSlice* background) {
-    auto* button = createAutoreleased<ControlButton>();
-    if (button)
-        button->initWithLabelAndBackground(title, background);
-    return button;
+    return make<ControlButton>(&ControlButton::initWithLabelAndBackground, title, background);
 }
 
 ControlButton* ControlButton::create(const std::string& title, const std::string& fontName, float fontSize) {
@@ -25,8 +23,8 @@ bool ControlButton::init() {
     setIgnoreAnchorForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Size());
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
+    setTouchMode(TouchMode::Targeted);
+    setTouchPriority(TouchPriority::kControlButton);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     setCascadeColorEnabled(true);
@@ -35,6 +33,8 @@ bool ControlButton::init() {
 }
 
 bool ControlButton::initWithLabelAndBackground(Label* title, NineSlice* background) {
+    if (!ControlButton::init())
+        return false;
     if (title) {
         title_ = title;
         titles_[ControlState::Normal] = title->string();

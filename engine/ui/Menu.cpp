@@ -5,15 +5,13 @@
 #include "base/RefPtr.h"
 #include "core/Director.h"
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "ui/ScrollView.h"
 
 namespace qe {
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = createAutoreleased<Menu>();
-    if (menu && !menu->initWithItems(items))
-        return nullptr;
-    return menu;
+    return make<Menu>(&Menu::initWithItems, items);
 }
 
 bool Menu::init() {
@@ -23,8 +21,8 @@ bool Menu::init() {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Director::shared().winSize());
     setPosition(0, 0);
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kDefaultTouchPriority);
+    setTouchMode(TouchMode::Targeted);
+    setTouchPriority(TouchPriority::kMenu);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     setCascadeColorEnabled(true);
@@ -33,6 +31,8 @@ bool Menu::init() {
 }
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
+    if (!Menu::init())
+        return false;
     int z = 0;
     for (MenuItem* item : items) {
         if (!item)

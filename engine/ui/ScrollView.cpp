@@ -6,6 +6,7 @@
 #include "actions/Action.h"
 #include "base/RefPtr.h"
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "render/Renderer.h"
 #include "ui/ScrollOffsetTo.h"
 
@@ -25,24 +26,23 @@ constexpr float kStopSpeed = 10;
 }  // namespace
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    auto* view = createAutoreleased<ScrollView>();
-    if (view)
-        view->initWithViewSize(viewSize, container);
-    return view;
+    return make<ScrollView>(&ScrollView::initWithViewSize, viewSize, container);
 }
 
 bool ScrollView::init() {
     if (!Layer::init())
         return false;
     setIgnoreAnchorForPosition(true);
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(0);
+    setTouchMode(TouchMode::Targeted);
+    setTouchPriority(TouchPriority::kDefault);
     setSwallowsTouches(false);
     setTouchEnabled(true);
     return true;
 }
 
 bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
+    if (!ScrollView::init())
+        return false;
     setViewSize(viewSize);
     setContainer(container ? container : Node::create());
     return true;

@@ -122,9 +122,22 @@ private:
                     case SDLK_APPLICATION:
                         director.dispatchKeyMenu();
                         break;
+                    case SDLK_BACKSPACE:
+                        director.dispatchKeyBackspace();
+                        break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        director.dispatchKeyEnter();
+                        break;
                     default:
                         break;
                 }
+                break;
+            case SDL_TEXTINPUT:
+                // Text arrives as UTF-8, after the keyboard layout; the director keeps the
+                // ASCII letters and digits, so bytes of other characters are dropped there.
+                for (const char* c = e.text.text; *c != '\0'; ++c)
+                    director.dispatchKeyTyped(*c);
                 break;
             case SDL_WINDOWEVENT:
                 handleWindow(e.window);
@@ -277,6 +290,8 @@ int runWindow(const HostOptions& options) {
                 takeFrameSize(renderer);
                 director.setRenderer(&renderer);
                 installHttpWake();
+                // Typed letters and digits arrive as text input events (keyboard layout applied).
+                SDL_StartTextInput();
                 if (!session.launch()) {
                     status = 1;
                 } else {

@@ -21,7 +21,7 @@ namespace demo {
 // A game class in a namespace of its own: the dump keeps the namespace.
 class Tile : public qe::Sprite {
 public:
-    static Tile* create() { return qe::createAutoreleased<Tile>(); }
+    static Tile* create() { return qe::make<Tile>(); }
 };
 }  // namespace demo
 
@@ -29,7 +29,7 @@ namespace {
 
 class ProbeSprite : public qe::Sprite {
 public:
-    static ProbeSprite* create() { return qe::createAutoreleased<ProbeSprite>(); }
+    static ProbeSprite* create() { return qe::make<ProbeSprite>(); }
 };
 
 Json::Value parse(const std::string& text) {
@@ -123,19 +123,19 @@ TEST_F(NodeInspectorTest, DumpGivesWorldGeometryAndEachKindsFacts) {
     EXPECT_TRUE(h().find("class=ColorLayer") == nullptr);  // hidden subtrees are never found
 }
 
-TEST_F(NodeInspectorTest, GameClassComesFromTheDebugNameOrTheDynamicType) {
+TEST_F(NodeInspectorTest, GameClassComesFromTheNameGivenOrTheDynamicType) {
     qe::Sprite* plain = qe::Sprite::create();
     ProbeSprite* probe = ProbeSprite::create();
     demo::Tile* tile = demo::Tile::create();
     ProbeSprite* named = ProbeSprite::create();
-    named->setDebugClass("SpellLetterButton");
+    named->setGameClass("SpellLetterButton");
     struct Case {
         qe::Node* node;
         const char* gameClass;
     };
     for (const Case& c : {Case{plain, ""}, Case{probe, "ProbeSprite"}, Case{tile, "demo::Tile"},
                           Case{named, "SpellLetterButton"}}) {
-        EXPECT_EQ(qe::NodeInspector::gameClass(*c.node), c.gameClass);
+        EXPECT_EQ(c.node->gameClass(), c.gameClass);
         EXPECT_EQ(qe::NodeInspector::facts(*c.node).engineClass, "Sprite");
         page_->addChild(c.node);
     }

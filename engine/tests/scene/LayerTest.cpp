@@ -19,11 +19,11 @@ using Journal = std::vector<std::string>;
 class Pad : public Layer {
 public:
     static Pad* create(std::string name, Journal& journal, int priority, Rect area = {}) {
-        auto* pad = createAutoreleased<Pad>();
+        auto* pad = make<Pad>();
         pad->name_ = std::move(name);
         pad->journal_ = &journal;
         pad->area_ = area;
-        pad->setTouchMode(TouchMode::OneByOne);
+        pad->setTouchMode(TouchMode::Targeted);
         pad->setTouchPriority(priority);
         pad->setTouchEnabled(true);
         return pad;
@@ -126,7 +126,7 @@ TEST_F(LayerTest, KeysReachKeyEnabledLayersOnStageOnly) {
 
 TEST_F(LayerTest, LayerRemovingItselfFromItsTouchHandlerIsSafe) {
     struct SelfRemover : Layer {
-        static SelfRemover* create() { return createAutoreleased<SelfRemover>(); }
+        static SelfRemover* create() { return make<SelfRemover>(); }
         bool touchBegan(Touch&, const TouchEvent&) override {
             removeFromParent(true);
             // Still alive here: the dispatcher holds the layer during the call.
@@ -137,7 +137,7 @@ TEST_F(LayerTest, LayerRemovingItselfFromItsTouchHandlerIsSafe) {
     };
     auto* layer = SelfRemover::create();
     layer->addChild(Node::create(), 0, 1);
-    layer->setTouchMode(TouchMode::OneByOne);
+    layer->setTouchMode(TouchMode::Targeted);
     layer->setTouchEnabled(true);
     page_->addChild(layer);
     tapAt({1, 1});

@@ -48,13 +48,13 @@ Scene* ShowcasePage::scene() {
 }
 
 ShowcasePage* ShowcasePage::create() {
-    return createAutoreleased<ShowcasePage>();
+    return make<ShowcasePage>();
 }
 
 bool ShowcasePage::init() {
     if (!Layer::init())
         return false;
-    setDebugClass("ShowcasePage");
+    setGameClass("ShowcasePage");
     setKeypadEnabled(true);
     ShowcasePictures::install();
     addHeader();

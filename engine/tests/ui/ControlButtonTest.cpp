@@ -22,8 +22,8 @@ const Color4B kPressed{0, 0, 255, 255};
 class Blocker : public qe::Layer {
 public:
     static Blocker* create(int priority) {
-        auto* b = qe::createAutoreleased<Blocker>();
-        b->setTouchMode(qe::TouchMode::OneByOne);
+        auto* b = qe::make<Blocker>();
+        b->setTouchMode(qe::TouchMode::Targeted);
         b->setTouchPriority(priority);
         b->setTouchEnabled(true);
         return b;
