@@ -1,6 +1,6 @@
 #include "widgets/LetterTileParts.h"
 
-#include "actions/FrameAnimation.h"
+#include "ui/FrameAnimation.h"
 #include "base/Log.h"
 #include "ui/ControlButton.h"
 #include "ui/Label.h"
