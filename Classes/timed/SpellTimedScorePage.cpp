@@ -1,0 +1,166 @@
+#include "timed/SpellTimedScorePage.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "app/KvLeaderboard.h"
+#include "app/KvShare.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "data/SpellMusic.h"
+#include "scene/FadeTransition.h"
+#include "scene/Scene.h"
+#include "timed/SpellTimedPage.h"
+#include "ui/ImageButton.h"
+#include "ui/Label.h"
+#include "ui/Menu.h"
+#include "ui/Sprite.h"
+#include "util/LocalizedString.h"
+
+namespace {
+
+constexpr qe::Color3B kFadeColor{209, 206, 195};
+constexpr const char* kTitleFont = "fonts/Copperplate.ttf";
+constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
+
+// "c/score/score_" + `name` + "_" + the theme's colour word + `suffix`.
+std::string scorePicture(const char* name, SPELL_BTN_COLOR color, const char* suffix) {
+    return std::string("c/score/score_") + name + "_" + spellBtnTheme(color).colorWord + suffix;
+}
+
+}  // namespace
+
+qe::Scene* SpellTimedScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color) {
+    SpellTimedScorePage* page = create(type, score, color);
+    if (!page)
+        return nullptr;
+    qe::Scene* container = qe::Scene::create();
+    container->addChild(page);
+    return container;
+}
+
+SpellTimedScorePage* SpellTimedScorePage::create(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color) {
+    auto* page = new SpellTimedScorePage();
+    page->gameType = type;
+    page->score = score;
+    page->color = color;
+    if (!page->init()) {
+        page->release();
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+bool SpellTimedScorePage::init() {
+    if (!qe::Layer::init())
+        return false;
+    setDebugClass("SpellTimedScorePage");
+    setKeypadEnabled(true);
+    buildLayout();
+    return true;
+}
+
+void SpellTimedScorePage::buildLayout() {
+    qe::Director& director = qe::Director::shared();
+    winSize = director.winSize();
+    const float visibleWidth = director.visibleSize().width;
+    const float s = layoutScale =
+        static_cast<float>((static_cast<double>(visibleWidth) / 640.0 - 1.0) * 0.72 + 1.0);
+    const float W = winSize.width;
+    const float u = 0.012f * winSize.height;
+    const SpellBtnTheme& theme = spellBtnTheme(color);
+    float y = winSize.height;
+
+    auto* title = qe::Label::create("GAME OVER", kTitleFont, 90 * visibleWidth / 640);
+    title->setColor(theme.themeColor);
+    const float gh = title->contentSize().height;
+    y -= 12 * u + gh / 2;
+    title->setPosition(W / 2, y);
+    addChild(title);
+    y -= gh / 2 + 2 * u;
+
+    const bool chinese = std::string_view(LocalizedString::languageSuffix()) == "cn";
+    auto* card = qe::Sprite::create(scorePicture("bg", color, chinese ? "_cn.png" : "_en.png"));
+    card->setScale(s);
+    const float bh = card->contentSize().height * s;
+    y -= u + bh / 2;
+    card->setPosition(W / 2, y);
+    addChild(card);
+
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", score);
+    auto* number = qe::Label::create(text, kScoreFont, 180 * s);
+    number->setColor(theme.letterColor);
+    number->setPosition(card->position());
+    addChild(number);
+    y -= u + bh / 2;
+
+    auto button = [this, s](const char* name, void (SpellTimedScorePage::*handler)(qe::Ref*)) {
+        auto* b = qe::ImageButton::create(scorePicture(name, color, ".png"), scorePicture(name, color, "_p.png"),
+                                          this, handler);
+        b->setScale(s);
+        return b;
+    };
+    qe::ImageButton* back = button("main", &SpellTimedScorePage::back_toggled);
+    qe::ImageButton* replay = button("replay", &SpellTimedScorePage::replay_toggled);
+    qe::ImageButton* board = button("lb", &SpellTimedScorePage::leaderboard_toggled);
+    qe::ImageButton* share = button("share", &SpellTimedScorePage::share_toggled);
+    const float mw = back->contentSize().width * s;
+    const float rw = replay->contentSize().width * s;
+    const float lw = board->contentSize().width * s;
+    const float sw = share->contentSize().width * s;
+    const float rh = replay->contentSize().height * s;
+    y -= u + rh / 2;
+    const float backX = (W - mw - rw - lw - sw) / 2 + mw / 2;
+    back->setPosition(backX, y);
+    replay->setPosition(backX + rw, y);
+    board->setPosition(backX + rw + lw, y);
+    share->setPosition(backX + rw + lw + sw, y);
+    qe::Menu* menu = qe::Menu::create(back, replay, board, share);
+    menu->setPosition(0, 0);
+    addChild(menu);
+}
+
+void SpellTimedScorePage::onEnter() {
+    qe::Layer::onEnter();
+}
+
+void SpellTimedScorePage::onExitTransitionDidStart() {
+    qe::Layer::onExitTransitionDidStart();
+}
+
+void SpellTimedScorePage::back_toggled(qe::Ref*) {
+    SpellMusic::sharedMusic()->playBtnVoice();
+    qe::Director::shared().popScene();
+}
+
+void SpellTimedScorePage::replay_toggled(qe::Ref*) {
+    SpellMusic::sharedMusic()->playBtnVoice();
+    qe::Scene* game = SpellTimedPage::scene(gameType);
+    if (!game) {
+        qe::log("SpellTimedScorePage: a new game could not be built; staying on the result");
+        return;
+    }
+    qe::Director::shared().replaceScene(qe::FadeTransition::create(kReplayFadeSeconds, game, kFadeColor));
+}
+
+void SpellTimedScorePage::leaderboard_toggled(qe::Ref*) {
+    KvLeaderboard::showLeaderboard(gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed"
+                                                                : "spell_leaderboard_timed_180s");
+}
+
+void SpellTimedScorePage::share_toggled(qe::Ref*) {
+    if (!KvShare::available())
+        return;
+    KvShare::share(kShareText);
+}
+
+void SpellTimedScorePage::keyBackClicked() {
+    back_toggled(nullptr);
+}
+
+void SpellTimedScorePage::keyEnterClicked() {
+    replay_toggled(nullptr);
+}
