@@ -18,8 +18,8 @@ constexpr int kSetUpMaxHard = 6;
 constexpr int kRefillWordLength = 5;
 
 // How often each letter a to z occurs in English text, in thousandths.
-constexpr std::array<int, 26> kLetterFrequency{82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8,  40, 24,
-                                               67, 75, 19, 1,  60, 63, 91, 28, 10, 24, 2,  20, 1};
+constexpr std::array<int, 26> kLetterFrequency{82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,
+                                               67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
 constexpr int kFrequencyTotal = std::accumulate(kLetterFrequency.begin(), kLetterFrequency.end(), 0);
 
 // The text of `word` when it is a word of `length` letters a to z (any length when

@@ -209,10 +209,11 @@ void SpellTimedPage::buildTiles(float top) {
     const float x0 = (W - kColumns * tw) / 2 + tw / 2;
     for (int j = 0; j < SpellTimedLetters::kLetterCount; ++j) {
         letterButtons[static_cast<std::size_t>(j)]->setPosition(x0 + static_cast<float>(j % kColumns) * tw,
-                                                              y - static_cast<float>(j / kColumns) * th);
+                                                                y - static_cast<float>(j / kColumns) * th);
     }
 
-    auto* del = qe::ImageButton::create(kDeletePicture, kDeletePressedPicture, this, &SpellTimedPage::del_toggled);
+    auto* del =
+        qe::ImageButton::create(kDeletePicture, kDeletePressedPicture, this, &SpellTimedPage::del_toggled);
     del->setScale(tileScale);
     del->setPosition(x0 + 2 * tw, y - 3 * th);
     deleteButton = del;
@@ -227,8 +228,8 @@ void SpellTimedPage::buildTiles(float top) {
     addChild(controls);
 
     y -= 4 * th;
-    auto* hint = qe::Label::create(deviceIsChinese() ? "拼出尽可能多的单词" : "spell out as many words as you can",
-                                   kLetterFont, 32 * s);
+    auto* hint = qe::Label::create(
+        deviceIsChinese() ? "拼出尽可能多的单词" : "spell out as many words as you can", kLetterFont, 32 * s);
     hint->setColor(kGreyB);
     y -= hint->contentSize().height / 2;
     hint->setPosition(W / 2, y);
@@ -385,7 +386,8 @@ void SpellTimedPage::acceptWord(const std::string& word) {
     flight->setOpacity(0);
     addChild(flight);
     flight->runAction(qe::Sequence::create(
-        qe::FadeIn::create(kFlightFadeSeconds), qe::MoveTo::create(kFlightMoveSeconds, scoreLabel->position()),
+        qe::FadeIn::create(kFlightFadeSeconds),
+        qe::MoveTo::create(kFlightMoveSeconds, scoreLabel->position()),
         qe::CallBack::create([this](qe::Node* node) { add_score_anim_finished(node); })));
 
     const int n = static_cast<int>(inputItems.size());

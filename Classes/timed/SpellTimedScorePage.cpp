@@ -98,8 +98,8 @@ void SpellTimedScorePage::buildLayout() {
     y -= u + bh / 2;
 
     auto button = [this, s](const char* name, void (SpellTimedScorePage::*handler)(qe::Ref*)) {
-        auto* b = qe::ImageButton::create(scorePicture(name, color, ".png"), scorePicture(name, color, "_p.png"),
-                                          this, handler);
+        auto* b = qe::ImageButton::create(scorePicture(name, color, ".png"),
+                                          scorePicture(name, color, "_p.png"), this, handler);
         b->setScale(s);
         return b;
     };
@@ -147,8 +147,9 @@ void SpellTimedScorePage::replay_toggled(qe::Ref*) {
 }
 
 void SpellTimedScorePage::leaderboard_toggled(qe::Ref*) {
-    KvLeaderboard::showLeaderboard(gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed"
-                                                                : "spell_leaderboard_timed_180s");
+    const char* board = gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed" : "spell_leaderboard_timed_180s";
+    qe::log("leaderboard toggled: %s", board);
+    KvLeaderboard::showLeaderboard(board);
 }
 
 void SpellTimedScorePage::share_toggled(qe::Ref*) {

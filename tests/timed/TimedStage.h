@@ -47,9 +47,10 @@ protected:
         std::string rows = datatest::kWordlistTable;
         int wid = 0;
         for (const TimedWord& w : words) {
-            rows += "insert into wordlist(wid,word,answer,len,cn,hard,subject) values(" + std::to_string(++wid) +
-                    ",'" + w.word + "','" + w.word + ";'," + std::to_string(std::string(w.word).size()) +
-                    ",'n.'," + std::to_string(w.hard) + "," + std::to_string(w.subject) + ");";
+            rows += "insert into wordlist(wid,word,answer,len,cn,hard,subject) values(" +
+                    std::to_string(++wid) + ",'" + w.word + "','" + w.word + ";'," +
+                    std::to_string(std::string(w.word).size()) + ",'n.'," + std::to_string(w.hard) + "," +
+                    std::to_string(w.subject) + ");";
         }
         datatest::sql(h().writableDir() + name, rows);
         SpellTimedPage::useWordStore(nullptr);
@@ -123,8 +124,12 @@ protected:
             tapTile((*it)->index);
         }
     }
-    void tapCheck() { tapAt(page()->checkButton->convertToWorldSpace(page()->checkButton->anchorPointInPoints())); }
-    void tapDelete() { tapAt(page()->deleteButton->convertToWorldSpace(page()->deleteButton->anchorPointInPoints())); }
+    void tapCheck() {
+        tapAt(page()->checkButton->convertToWorldSpace(page()->checkButton->anchorPointInPoints()));
+    }
+    void tapDelete() {
+        tapAt(page()->deleteButton->convertToWorldSpace(page()->deleteButton->anchorPointInPoints()));
+    }
     void submit(const std::string& word) {
         spell(word);
         tapCheck();
