@@ -9,14 +9,33 @@
 #include "data/SpellWord.h"
 #include "util/TimeUtility.h"
 
+namespace {
+WordDB* g_sharedDB = nullptr;
+}  // namespace
+
 WordDB* WordDB::sharedDB() {
-    static WordDB* instance = new WordDB(kFileName);
-    return instance;
+    if (g_sharedDB == nullptr)
+        g_sharedDB = new WordDB(kFileName);
+    return g_sharedDB;
+}
+
+void WordDB::closeShared() {
+    delete g_sharedDB;
+    g_sharedDB = nullptr;
 }
 
 WordDB::WordDB(const char* name)
     : DatabaseWrapper(name, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord) {
     currentWord_ = nullptr;
+    if (handle() != nullptr &&
+        sqlite3_create_function(handle(), "random", 0, SQLITE_UTF8, nullptr, &WordDB::seededRandom, nullptr,
+                                nullptr) != SQLITE_OK) {
+        qe::log("word store: RANDOM() stays the database's own: %s", sqlite3_errmsg(handle()));
+    }
+}
+
+void WordDB::seededRandom(sqlite3_context* context, int /*argc*/, sqlite3_value** /*argv*/) {
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(lrand48()));
 }
 
 WordDB::~WordDB() = default;
@@ -29,9 +48,9 @@ int WordDB::wordDBLoadRecord(void* context, int columnCount, char** values, char
     return databaseDumpCallback(context, columnCount, values, names);
 }
 
-SpellWord* WordDB::runWordQuery(const char* sql) {
+SpellWord* WordDB::runWordQuery(const std::string& sql, const DBParams& params) {
     querying_ = true;
-    getRecords(sql, &WordDB::responseGetWord, this);
+    getRecords(sql, params, &WordDB::responseGetWord, this);
     querying_ = false;
     return currentWord_;
 }
@@ -47,6 +66,16 @@ SpellWord* WordDB::getRandomWord(int length) {
         length, ceiling);
     qe::log("sql%ld:%s", static_cast<long>(std::strlen(sql)), sql);
     return runWordQuery(sql);
+}
+
+SpellWord* WordDB::getRandomWordExcept(int length, const std::string& played) {
+    currentWord_ = nullptr;
+    const int ceiling = SpellGameLog::sharedLog()->getGameMaxHardLevel(length);
+    // The played words reach the statement as one bound text, never pasted into it.
+    return runWordQuery(
+        "select wid,word,answer,len,cn from wordlist where subject = 1 and len = ? and hard < ? and "
+        "instr(';' || ?, ';' || word || ';') = 0 order by RANDOM() limit 1;",
+        {static_cast<long long>(length), static_cast<long long>(ceiling), played});
 }
 
 SpellWord* WordDB::getRandomWord2(int length, int maxHard) {

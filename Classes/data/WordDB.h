@@ -15,6 +15,9 @@ public:
 
     // The one instance on "wordlist_1_0_0.db", made (copy and open) on the first call.
     static WordDB* sharedDB();
+    // Closes the shared store; the next sharedDB() opens the list of the writable directory
+    // as it is then (tests that give each case its own directory and list).
+    static void closeShared();
     // A store on `name` in the writable directory (tests and tools; the game uses sharedDB()).
     explicit WordDB(const char* name);
     ~WordDB() override;
@@ -23,6 +26,9 @@ public:
 
     // A random playable word of `length` letters below the play log's grade ceiling.
     SpellWord* getRandomWord(int length);
+    // Like getRandomWord, but never a word of `played` (words joined and ended by ";",
+    // as in "tea;oak;"); null when every word of the pool is in it.
+    SpellWord* getRandomWordExcept(int length, const std::string& played);
     // The same below the grade ceiling `maxHard`.
     SpellWord* getRandomWord2(int length, int maxHard);
     // A random word of any length whose grade lies strictly between `lower` and `upper`.
@@ -43,8 +49,12 @@ public:
     // The record made by the last query; the caller of that query owns it.
     SpellWord* currentWord() const { return currentWord_; }
 
+    // The database's RANDOM() on this store's connection: a draw of the C library's 48-bit
+    // generator, so a seeded game also repeats its word choice.
+    static void seededRandom(sqlite3_context* context, int argc, sqlite3_value** argv);
+
 private:
-    SpellWord* runWordQuery(const char* sql);
+    SpellWord* runWordQuery(const std::string& sql, const DBParams& params = {});
 
     SpellWord* currentWord_ = nullptr;
     // True while a query runs: only then does the current word still belong to the store.

@@ -6,9 +6,9 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 
 namespace {
-constexpr int kKvMenuTouchPriority = 1;
 constexpr int kTravelAllowance = 2;  // whole points a tap may travel on an axis
 }  // namespace
 
@@ -26,13 +26,7 @@ KvMenu* KvMenu::createWithItems(qe::MenuItem* first, const std::vector<qe::MenuI
 }
 
 KvMenu* KvMenu::createWithArray(const std::vector<qe::MenuItem*>* array) {
-    auto* menu = new KvMenu();
-    if (!menu->initWithArray(array)) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return qe::make<KvMenu>(&KvMenu::initWithArray, array);
 }
 
 bool KvMenu::initWithArray(const std::vector<qe::MenuItem*>* array) {
@@ -72,5 +66,5 @@ void KvMenu::touchEnded(qe::Touch& touch, const qe::TouchEvent& event) {
 }
 
 void KvMenu::registerTouchHandler() {
-    qe::Director::shared().touchDispatcher().addTargeted(this, kKvMenuTouchPriority, true);
+    qe::Director::shared().touchDispatcher().addTargeted(this, qe::TouchPriority::kScrolledMenu, true);
 }

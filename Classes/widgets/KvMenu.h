@@ -1,4 +1,4 @@
-// A menu that can sit in a scroll view: it registers after the scroll view (priority 1),
+// A menu that can sit in a scroll view: it registers after the scroll view (TouchPriority::kScrolledMenu),
 // so the scroll view always sees a drag, and it records whether the current touch has
 // travelled. The button a touch began on is activated when the touch ends, even after a
 // drag; its handler reads `moved` and ignores the tap when it is set.
@@ -39,8 +39,8 @@ public:
     void touchMoved(qe::Touch& touch, const qe::TouchEvent& event) override;
     // Logs and activates the button the touch began on.
     void touchEnded(qe::Touch& touch, const qe::TouchEvent& event) override;
-    // A swallowing targeted handler at priority 1: after scroll views (-255) and ordinary
-    // menus (-128).
+    // A swallowing targeted handler at TouchPriority::kScrolledMenu: after scroll
+    // views and ordinary menus.
     void registerTouchHandler() override;
 
     // Whether a view-coordinate travel from `from` to `to` counts as a drag.

@@ -7,13 +7,7 @@
 #include "ui/Sprite.h"
 
 KvPageIndicator* KvPageIndicator::create(int count, const char* picture) {
-    auto* indicator = new KvPageIndicator();
-    if (!indicator->initWithPageNumber(count, picture)) {
-        indicator->release();
-        return nullptr;
-    }
-    indicator->autorelease();
-    return indicator;
+    return qe::make<KvPageIndicator>(&KvPageIndicator::initWithPageNumber, count, picture);
 }
 
 bool KvPageIndicator::initWithPageNumber(int count, const char* picture) {

@@ -13,10 +13,6 @@ constexpr float kFontSize = 24;
 constexpr qe::Color3B kCaptionColor{131, 131, 131};
 }  // namespace
 
-KvProgressIndicator* KvProgressIndicator::create() {
-    return qe::createAutoreleased<KvProgressIndicator>();
-}
-
 bool KvProgressIndicator::init() {
     if (!qe::Layer::init())
         return false;

@@ -9,13 +9,12 @@ class Label;
 class Sprite;
 }  // namespace qe
 
-class KvProgressIndicator : public qe::Layer {
+class KvProgressIndicator : public qe::Creatable<KvProgressIndicator, qe::Layer> {
 public:
     // Seconds a full turn takes.
     static constexpr float kTurnSeconds = 1.36f;
 
-    // A spinning indicator captioned "加载中"; autoreleased; null when set-up fails.
-    static KvProgressIndicator* create();
+    // create(): a spinning indicator captioned "加载中"; autoreleased; null when set-up fails.
     // Builds the spinner and the caption and starts animating; false when the layer fails.
     bool init() override;
     void onEnter() override;

@@ -15,10 +15,6 @@ constexpr float kFadeSeconds = 0.6f;
 constexpr float kHoldSeconds = 1.5f;
 }  // namespace
 
-KvTipLabel* KvTipLabel::create() {
-    return qe::createAutoreleased<KvTipLabel>();
-}
-
 bool KvTipLabel::init() {
     if (!qe::Label::init())
         return false;

@@ -8,13 +8,12 @@ namespace qe {
 class Layer;
 }
 
-class KvTipLabel : public qe::Label {
+class KvTipLabel : public qe::Creatable<KvTipLabel, qe::Label> {
 public:
     static constexpr qe::Color3B kColor{255, 255, 0};
     static constexpr float kFontSize = 36;
 
-    // An empty toast label; autoreleased.
-    static KvTipLabel* create();
+    // create(): an empty toast label; autoreleased.
     // The label's own set-up, then the toast's colour and size in the default font.
     bool init() override;
 

@@ -5,21 +5,12 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "scene/ColorLayer.h"
 #include "ui/ScrollView.h"
 
-namespace {
-constexpr int kObserverPriority = -255;
-}
-
 LwPageView* LwPageView::create(qe::Size size) {
-    auto* view = new LwPageView();
-    if (!view->initWithPageSize(size)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return qe::make<LwPageView>(&LwPageView::initWithPageSize, size);
 }
 
 bool LwPageView::initWithPageSize(qe::Size size) {
@@ -114,7 +105,7 @@ bool LwPageView::follows(float offset, float width, int count) {
 
 void LwPageView::onEnter() {
     qe::Layer::onEnter();
-    qe::Director::shared().touchDispatcher().addTargeted(&observer_, kObserverPriority, true);
+    qe::Director::shared().touchDispatcher().addTargeted(&observer_, qe::TouchPriority::kObserver, true);
 }
 
 void LwPageView::onExit() {

@@ -72,7 +72,7 @@ public:
     qe::ScrollView* scrollView = nullptr;
 
 private:
-    // Sees every touch first (priority -255) only to log it; claims nothing.
+    // Sees every touch first (TouchPriority::kObserver) only to log it; claims nothing.
     class TouchObserver : public qe::TouchHandler {
     public:
         explicit TouchObserver(LwPageView& view) : view_(view) {}

@@ -4,22 +4,18 @@
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "input/TouchPriority.h"
 #include "ui/ControlButton.h"
 #include "ui/NineSlice.h"
 #include "ui/Sprite.h"
 #include "widgets/LetterTileLook.h"
 
 namespace {
-constexpr int kTileTouchPriority = 1;
 constexpr float kLetterSize = 120;
 }  // namespace
 
 SpellLetterButton* SpellLetterButton::create(SPELL_BTN_COLOR color, char letter, int index, float scale) {
-    auto* tile = new SpellLetterButton();
-    if (!tile->initWithColor(color, letter, index, scale))
-        qe::log("SpellLetterButton: building the tile failed");
-    tile->autorelease();
-    return tile;
+    return qe::make<SpellLetterButton>(&SpellLetterButton::initWithColor, color, letter, index, scale);
 }
 
 bool SpellLetterButton::initWithColor(SPELL_BTN_COLOR c, char ch, int index, float s) {
@@ -43,7 +39,7 @@ bool SpellLetterButton::initWithColor(SPELL_BTN_COLOR c, char ch, int index, flo
 }
 
 void SpellLetterButton::registerWithTouchDispather() {
-    qe::Director::shared().touchDispatcher().addTargeted(this, kTileTouchPriority, false);
+    qe::Director::shared().touchDispatcher().addTargeted(this, qe::TouchPriority::kControlButton, false);
 }
 
 void SpellLetterButton::setTarget(qe::Node* t, Callback cb) {

@@ -21,12 +21,12 @@ public:
     using Callback = void (qe::Node::*)(SpellLetterButton*);
 
     // A tile of `color` showing `letter`, remembering `index` as its home, drawn at
-    // `scale`. Autoreleased; returned even if building failed.
+    // `scale`. Autoreleased; null when building fails.
     static SpellLetterButton* create(SPELL_BTN_COLOR color, char letter, int index, float scale);
     // Builds the tile; false when the layer cannot be initialised.
     bool initWithColor(SPELL_BTN_COLOR color, char letter, int index, float scale);
 
-    // Registers the tile as a targeted handler of priority 1 that swallows nothing. Taps
+    // Registers the tile as a targeted handler at TouchPriority::kControlButton that swallows nothing. Taps
     // come through the control button, not through this registration.
     virtual void registerWithTouchDispather();
     void registerTouchHandler() override { registerWithTouchDispather(); }

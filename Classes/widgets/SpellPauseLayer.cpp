@@ -8,23 +8,12 @@
 #include "base/RefPtr.h"
 #include "core/Director.h"
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "scene/ColorLayer.h"
 
 namespace {
-constexpr int kPauseTouchPriority = 0;
 constexpr float kDismissSeconds = 0.4f;
 }  // namespace
-
-SpellPauseLayer* SpellPauseLayer::create(const char* text) {
-    auto* layer = new SpellPauseLayer();
-    layer->message = text ? text : "";
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
 
 SpellPauseLayer::~SpellPauseLayer() = default;
 
@@ -40,7 +29,7 @@ bool SpellPauseLayer::init() {
 
 void SpellPauseLayer::onEnter() {
     qe::Layer::onEnter();
-    qe::Director::shared().touchDispatcher().addTargeted(this, kPauseTouchPriority, true);
+    qe::Director::shared().touchDispatcher().addTargeted(this, qe::TouchPriority::kModal, true);
 }
 
 void SpellPauseLayer::onExit() {

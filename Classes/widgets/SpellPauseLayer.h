@@ -11,15 +11,16 @@ namespace qe {
 class ColorLayer;
 }
 
-class SpellPauseLayer : public qe::Layer {
+class SpellPauseLayer : public qe::Creatable<SpellPauseLayer, qe::Layer> {
 public:
-    // A layer remembering a copy of `text` (null counts as empty); null when building fails.
-    static SpellPauseLayer* create(const char* text);
+    // create(text): a layer remembering a copy of `text` (null counts as empty), built;
+    // null when building fails.
+    explicit SpellPauseLayer(const char* text) : message(text ? text : "") {}
     ~SpellPauseLayer() override;
     // Builds the invisible cover; true on success.
     bool init() override;
 
-    // Registers the layer as a swallowing targeted handler of priority 0 (before the tiles).
+    // Registers the layer as a swallowing targeted handler at TouchPriority::kModal (before the tiles).
     void onEnter() override;
     // Removes that registration.
     void onExit() override;
@@ -41,7 +42,4 @@ public:
     qe::ColorLayer* colorLayer = nullptr;
     // The text the layer was created with; not shown.
     std::string message;
-
-private:
-    SpellPauseLayer() = default;
 };

@@ -10,6 +10,7 @@
 #include "scene/Scene.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"
+#include "util/SpellLayout.h"
 
 namespace {
 constexpr const char* kBackground = "c/game2/game_tip_bg.png";
@@ -18,17 +19,7 @@ constexpr float kFontSize = 48;
 constexpr qe::Color3B kTextColor{232, 228, 216};
 constexpr float kMargin = 1.18f;
 constexpr float kFadeSeconds = 0.6f;
-
-// Design sizes grow with the window's width: 1 at 640 points.
-float layoutScale() {
-    const double width = qe::Director::shared().visibleSize().width;
-    return static_cast<float>(1 + 0.72 * (width / 640 - 1));
-}
 }  // namespace
-
-SpellTipLabel* SpellTipLabel::create() {
-    return qe::createAutoreleased<SpellTipLabel>();
-}
 
 SpellTipLabel::~SpellTipLabel() = default;
 
@@ -40,7 +31,7 @@ bool SpellTipLabel::init() {
     setCascadeOpacityEnabled(true);
     background = qe::NineSlice::create(kBackground);
     addChild(background);
-    label = qe::Label::create("A", kFont, kFontSize * layoutScale());
+    label = qe::Label::create("A", kFont, kFontSize * spellLayoutScale());
     label->setColor(kTextColor);
     addChild(label);
     return true;

@@ -9,10 +9,9 @@ class Label;
 class NineSlice;
 }  // namespace qe
 
-class SpellTipLabel : public qe::Layer {
+class SpellTipLabel : public qe::Creatable<SpellTipLabel, qe::Layer> {
 public:
-    // A built tip holding the text "A"; autoreleased; null when building fails.
-    static SpellTipLabel* create();
+    // create(): a built tip holding the text "A"; autoreleased; null when building fails.
     ~SpellTipLabel() override;
     // Makes the background and the label; true on success.
     bool init() override;

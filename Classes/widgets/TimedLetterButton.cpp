@@ -13,11 +13,7 @@ constexpr float kLetterSize = 96;
 }
 
 TimedLetterButton* TimedLetterButton::create(SPELL_BTN_COLOR color, char letter, int index, float scale) {
-    auto* tile = new TimedLetterButton();
-    if (!tile->initWithColor(color, letter, index, scale))
-        qe::log("TimedLetterButton: building the tile failed");
-    tile->autorelease();
-    return tile;
+    return qe::make<TimedLetterButton>(&TimedLetterButton::initWithColor, color, letter, index, scale);
 }
 
 bool TimedLetterButton::initWithColor(SPELL_BTN_COLOR c, char ch, int i, float s) {

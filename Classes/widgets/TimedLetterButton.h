@@ -19,7 +19,7 @@ public:
     static constexpr qe::Color3B kSelectedLetterColor{197, 24, 0};
 
     // A tile of `color` showing `letter` with `index`, drawn at `scale`. Autoreleased;
-    // returned even if building failed.
+    // null when building fails.
     static TimedLetterButton* create(SPELL_BTN_COLOR color, char letter, int index, float scale);
     // Builds the tile; false when the layer cannot be initialised.
     bool initWithColor(SPELL_BTN_COLOR color, char letter, int index, float scale);

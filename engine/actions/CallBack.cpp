@@ -4,12 +4,12 @@ namespace qe {
 
 CallBack* CallBack::create(std::function<void()> fn) {
     if (!fn)
-        return createAutoreleased<CallBack>(std::function<void(Node*)>());
-    return createAutoreleased<CallBack>(std::function<void(Node*)>([fn = std::move(fn)](Node*) { fn(); }));
+        return make<CallBack>(std::function<void(Node*)>());
+    return make<CallBack>(std::function<void(Node*)>([fn = std::move(fn)](Node*) { fn(); }));
 }
 
 CallBack* CallBack::create(std::function<void(Node*)> fn) {
-    return createAutoreleased<CallBack>(std::move(fn));
+    return make<CallBack>(std::move(fn));
 }
 
 bool CallBack::init(std::function<void(Node*)> fn) {

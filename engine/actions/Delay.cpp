@@ -3,7 +3,7 @@
 namespace qe {
 
 Delay* Delay::create(float seconds) {
-    return createAutoreleased<Delay>(seconds);
+    return make<Delay>(seconds);
 }
 
 bool Delay::init(float seconds) {

@@ -6,7 +6,7 @@
 namespace qe {
 
 EaseElasticInOut* EaseElasticInOut::create(IntervalAction* inner, float period) {
-    return createAutoreleased<EaseElasticInOut>(inner, period);
+    return make<EaseElasticInOut>(inner, period);
 }
 
 float EaseElasticInOut::ease(float t, float period) {

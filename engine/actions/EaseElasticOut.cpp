@@ -6,7 +6,7 @@
 namespace qe {
 
 EaseElasticOut* EaseElasticOut::create(IntervalAction* inner, float period) {
-    return createAutoreleased<EaseElasticOut>(inner, period);
+    return make<EaseElasticOut>(inner, period);
 }
 
 float EaseElasticOut::ease(float t, float period) {

@@ -8,7 +8,7 @@
 namespace qe {
 
 FadeIn* FadeIn::create(float seconds) {
-    return createAutoreleased<FadeIn>(seconds);
+    return make<FadeIn>(seconds);
 }
 
 bool FadeIn::init(float seconds) {

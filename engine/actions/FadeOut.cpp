@@ -8,7 +8,7 @@
 namespace qe {
 
 FadeOut* FadeOut::create(float seconds) {
-    return createAutoreleased<FadeOut>(seconds);
+    return make<FadeOut>(seconds);
 }
 
 bool FadeOut::init(float seconds) {

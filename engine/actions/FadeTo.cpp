@@ -8,7 +8,7 @@
 namespace qe {
 
 FadeTo* FadeTo::create(float seconds, std::uint8_t opacity) {
-    return createAutoreleased<FadeTo>(seconds, opacity);
+    return make<FadeTo>(seconds, opacity);
 }
 
 bool FadeTo::init(float seconds, std::uint8_t opacity) {

@@ -10,7 +10,7 @@
 namespace qe {
 
 FrameAnimation* FrameAnimation::create(const std::vector<Frame>& frames, float delayPerUnit) {
-    return createAutoreleased<FrameAnimation>(frames, delayPerUnit);
+    return make<FrameAnimation>(frames, delayPerUnit);
 }
 
 FrameAnimation* FrameAnimation::create(const std::vector<SpriteFrame*>& frames, float delayUnits,

@@ -7,7 +7,7 @@
 namespace qe {
 
 JumpTo* JumpTo::create(float seconds, Vec2 destination, float height, int jumps) {
-    return createAutoreleased<JumpTo>(seconds, destination, height, jumps);
+    return make<JumpTo>(seconds, destination, height, jumps);
 }
 
 bool JumpTo::init(float seconds, Vec2 destination, float height, int jumps) {

@@ -5,7 +5,7 @@
 namespace qe {
 
 MoveBy* MoveBy::create(float seconds, Vec2 delta) {
-    return createAutoreleased<MoveBy>(seconds, delta);
+    return make<MoveBy>(seconds, delta);
 }
 
 bool MoveBy::init(float seconds, Vec2 delta) {

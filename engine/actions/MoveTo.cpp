@@ -5,7 +5,7 @@
 namespace qe {
 
 MoveTo* MoveTo::create(float seconds, Vec2 destination) {
-    return createAutoreleased<MoveTo>(seconds, destination);
+    return make<MoveTo>(seconds, destination);
 }
 
 bool MoveTo::init(float seconds, Vec2 destination) {

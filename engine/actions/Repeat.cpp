@@ -5,7 +5,7 @@
 namespace qe {
 
 Repeat* Repeat::create(Action* action, unsigned times) {
-    return createAutoreleased<Repeat>(action, times);
+    return make<Repeat>(action, times);
 }
 
 bool Repeat::init(Action* action, unsigned times) {

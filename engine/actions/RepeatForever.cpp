@@ -7,7 +7,7 @@
 namespace qe {
 
 RepeatForever* RepeatForever::create(Action* action) {
-    return createAutoreleased<RepeatForever>(action);
+    return make<RepeatForever>(action);
 }
 
 bool RepeatForever::init(Action* action) {

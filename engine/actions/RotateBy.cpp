@@ -5,7 +5,7 @@
 namespace qe {
 
 RotateBy* RotateBy::create(float seconds, float degrees) {
-    return createAutoreleased<RotateBy>(seconds, degrees);
+    return make<RotateBy>(seconds, degrees);
 }
 
 bool RotateBy::init(float seconds, float degrees) {

@@ -7,7 +7,7 @@
 namespace qe {
 
 RotateTo* RotateTo::create(float seconds, float degrees) {
-    return createAutoreleased<RotateTo>(seconds, degrees);
+    return make<RotateTo>(seconds, degrees);
 }
 
 bool RotateTo::init(float seconds, float degrees) {

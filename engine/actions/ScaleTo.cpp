@@ -9,7 +9,7 @@ ScaleTo* ScaleTo::create(float seconds, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) {
-    return createAutoreleased<ScaleTo>(seconds, scaleX, scaleY);
+    return make<ScaleTo>(seconds, scaleX, scaleY);
 }
 
 bool ScaleTo::init(float seconds, float scaleX, float scaleY) {

@@ -5,7 +5,7 @@
 namespace qe {
 
 Sequence* Sequence::create(const std::vector<Action*>& actions) {
-    return createAutoreleased<Sequence>(actions);
+    return make<Sequence>(actions);
 }
 
 bool Sequence::init(const std::vector<Action*>& actions) {

@@ -7,7 +7,7 @@
 namespace qe {
 
 Spawn* Spawn::create(const std::vector<Action*>& actions) {
-    return createAutoreleased<Spawn>(actions);
+    return make<Spawn>(actions);
 }
 
 bool Spawn::init(const std::vector<Action*>& actions) {

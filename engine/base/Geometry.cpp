@@ -14,14 +14,15 @@ Rect Rect::unionWith(const Rect& o) const {
 
 Affine Affine::inverted() const {
     const float det = a * d - b * c;
-    if (det == 0) return identity();
+    if (det == 0)
+        return identity();
     const float k = 1.0f / det;
     return {d * k, -b * k, -c * k, a * k, (c * ty - d * tx) * k, (b * tx - a * ty) * k};
 }
 
 Rect Affine::applyToRect(const Rect& r) const {
-    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
-                       apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                       apply({r.maxX(), r.maxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& q : p) {
         x0 = std::min(x0, q.x);

@@ -31,7 +31,8 @@ std::vector<std::string> MemoryLogSink::lines() const {
 bool MemoryLogSink::contains(const std::string& fragment) const {
     std::lock_guard lock(mutex_);
     for (const auto& line : lines_) {
-        if (line.find(fragment) != std::string::npos) return true;
+        if (line.find(fragment) != std::string::npos)
+            return true;
     }
     return false;
 }
@@ -41,22 +42,27 @@ void MemoryLogSink::clear() {
     lines_.clear();
 }
 
-void StderrLogSink::write(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void StderrLogSink::write(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
 
 FileLogSink::~FileLogSink() {
-    if (file_) std::fclose(file_);
+    if (file_)
+        std::fclose(file_);
 }
 
 void FileLogSink::write(const std::string& line) {
-    if (!file_) return;
+    if (!file_)
+        return;
     std::fprintf(file_, "%s\n", line.c_str());
     std::fflush(file_);
 }
 
 void TeeLogSink::write(const std::string& line) {
-    for (auto& sink : sinks_) sink->write(line);
+    for (auto& sink : sinks_)
+        sink->write(line);
 }
 
 void setLogSink(std::shared_ptr<LogSink> sink) {
@@ -74,10 +80,12 @@ void logv(const char* format, std::va_list args) {
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (n < 0) return;
+    if (n < 0)
+        return;
     std::string line(static_cast<std::size_t>(n), '\0');
     std::vsnprintf(line.data(), line.size() + 1, format, args);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
     logSink()->write(line);
 }
 

@@ -6,7 +6,8 @@ namespace qe {
 
 void Ref::release() {
     assert(refCount_ > 0 && "release() on a destroyed object");
-    if (--refCount_ == 0) delete this;
+    if (--refCount_ == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -36,17 +36,7 @@ private:
     int refCount_ = 1;
 };
 
-// Makes a T and hands its first reference to the release pool: the usual body of `create()`.
-// Returns null when `init` (called with the arguments) returns false.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
-    T* object = new T();
-    if (!object->init(std::forward<Args>(args)...)) {
-        object->release();
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 }  // namespace qe
+
+// Every create(...) builds through make<T> and Creatable<T, Base>.
+#include "base/Create.h"

@@ -11,14 +11,18 @@ ReleasePool& ReleasePool::shared() {
     return *pool;
 }
 
-void ReleasePool::add(Ref* object) { objects_.push_back(object); }
+void ReleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
 
 void ReleasePool::drain() {
-    if (draining_) return;
+    if (draining_)
+        return;
     draining_ = true;
     // A destructor may autorelease other objects; those wait for the next drain.
     std::vector<Ref*> batch = std::exchange(objects_, {});
-    for (Ref* object : batch) object->release();
+    for (Ref* object : batch)
+        object->release();
     draining_ = false;
 }
 

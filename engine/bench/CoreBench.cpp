@@ -98,7 +98,7 @@ BENCHMARK(BM_WorldTransformOfStillChain);
 
 class Passer : public qe::Layer {
 public:
-    static Passer* create() { return qe::createAutoreleased<Passer>(); }
+    static Passer* create() { return qe::make<Passer>(); }
     bool touchBegan(qe::Touch&, const qe::TouchEvent&) override { return false; }
 };
 

@@ -318,6 +318,20 @@ void Director::dispatchKeyMenu() {
     input_.push_back({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, Key::Menu});
 }
 
+void Director::dispatchKeyBackspace() {
+    input_.push_back({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, Key::Backspace});
+}
+
+void Director::dispatchKeyEnter() {
+    input_.push_back({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, Key::Enter});
+}
+
+void Director::dispatchKeyTyped(char ch) {
+    if (!isTypedKey(ch))
+        return;
+    input_.push_back({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, Key::Typed, ch});
+}
+
 void Director::deliverInput() {
     // Handlers may queue more input (a script runner); that waits for the next frame.
     std::deque<InputEvent> events = std::move(input_);
@@ -330,11 +344,14 @@ void Director::deliverInput() {
         if (transition_ || !running_ || running_.get() != topScene())
             continue;
         Scene* top = running_.get();
-        keyDispatcher_.dispatch(event.key, [top](KeyHandler* handler) {
-            // Layers belong to a page; other handlers (tools of the host) hear every key.
-            auto* layer = dynamic_cast<Layer*>(handler);
-            return !layer || layer->root() == top;
-        });
+        keyDispatcher_.dispatch(
+            event.key,
+            [top](KeyHandler* handler) {
+                // Layers belong to a page; other handlers (tools of the host) hear every key.
+                auto* layer = dynamic_cast<Layer*>(handler);
+                return !layer || layer->root() == top;
+            },
+            event.typed);
     }
 }
 

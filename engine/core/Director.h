@@ -117,6 +117,11 @@ public:
     // Delivered to the key-enabled layers of the page on top only.
     void dispatchKeyBack();
     void dispatchKeyMenu();
+    void dispatchKeyBackspace();
+    void dispatchKeyEnter();
+    // One typed ASCII letter or digit; any other character is dropped here, so handlers
+    // see only what a player types into a word or a menu.
+    void dispatchKeyTyped(char ch);
 
     // Takes every page down, drops every action, timer, handler, queued input and hook,
     // and drains the release pool: a fresh director for the next test or run.
@@ -130,6 +135,7 @@ private:
         int id = 0;
         Vec2 viewPoint;
         Key key = Key::Back;
+        char typed = 0;
     };
     struct FrameHook {
         int id;

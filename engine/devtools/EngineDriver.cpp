@@ -29,6 +29,7 @@ std::vector<Vec2> tapPoints(const std::vector<Node*>& nodes) {
 
 void EngineDriver::stepFrame(float dt) {
     Director::shared().mainLoop(dt);
+    gameTime_ += dt;
 }
 
 Vec2 EngineDriver::worldToView(Vec2 world) const {
@@ -69,9 +70,17 @@ void EngineDriver::pressKey(const std::string& name) {
         Director::shared().dispatchKeyBack();
     } else if (name == "menu") {
         Director::shared().dispatchKeyMenu();
+    } else if (name == "backspace") {
+        Director::shared().dispatchKeyBackspace();
+    } else if (name == "enter") {
+        Director::shared().dispatchKeyEnter();
     } else {
-        log("script: unknown key \"%s\" (back or menu)", name.c_str());
+        log("script: unknown key \"%s\" (back, menu, backspace or enter)", name.c_str());
     }
+}
+
+void EngineDriver::typeKey(char ch) {
+    Director::shared().dispatchKeyTyped(ch);
 }
 
 bool EngineDriver::finished() const {

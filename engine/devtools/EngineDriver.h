@@ -1,5 +1,5 @@
 // Drives the shared director the way a player and a test do: frames of a given dt, one
-// finger and the two keys, and looks at the running page (find nodes, dump, screenshot).
+// finger and the keys, and looks at the running page (find nodes, dump, screenshot).
 // The headless host and the test harness both play scripts through it.
 #pragma once
 
@@ -23,6 +23,7 @@ public:
     void touchMove(Vec2 world) override;
     void touchUp(Vec2 world) override;
     void pressKey(const std::string& name) override;
+    void typeKey(char ch) override;
     std::vector<Vec2> locate(const NodeSelector& selector) override;
     std::vector<Vec2> locateTile(const std::string& text) override;
     bool screenshot(const std::string& path) override;
@@ -30,6 +31,8 @@ public:
     bool finished() const override;
     bool changingPage() const override;
 
+    // Game seconds of every frame stepped so far.
+    double gameTime() const { return gameTime_; }
     // The page the director shows, or null before the first frame.
     Node* root() const;
     // World points (y up) to view points (y down from the top-left of the view).
@@ -41,6 +44,7 @@ public:
 
 private:
     Renderer* renderer_;
+    double gameTime_ = 0;
     bool fingerDown_ = false;
     Vec2 lastFinger_;
 };

@@ -1,10 +1,13 @@
 #include "devtools/InputScript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "input/KeyHandler.h"
 
 namespace qe {
 
@@ -22,8 +25,9 @@ struct CommandShape {
 constexpr CommandShape kCommands[] = {
     {"wait", Kind::Wait, 1, false},       {"tap", Kind::Tap, 2, false},   {"down", Kind::Down, 2, false},
     {"move", Kind::Move, 2, false},       {"up", Kind::Up, 2, false},     {"drag", Kind::Drag, 5, false},
-    {"tapnode", Kind::TapNode, -1, true}, {"key", Kind::Key, -1, true},   {"type", Kind::Type, -1, true},
-    {"shot", Kind::Shot, -1, true},       {"dump", Kind::Dump, -1, true}, {"quit", Kind::Quit, 0, false},
+    {"tapnode", Kind::TapNode, -1, true}, {"key", Kind::Key, -1, true},   {"keys", Kind::Keys, -1, true},
+    {"type", Kind::Type, -1, true},       {"shot", Kind::Shot, -1, true}, {"dump", Kind::Dump, -1, true},
+    {"quit", Kind::Quit, 0, false},
 };
 
 std::string trim(const std::string& s) {
@@ -53,6 +57,14 @@ bool parseNumber(const std::string& word, float& out) {
         return false;
     out = static_cast<float>(v);
     return true;
+}
+
+bool isKeyName(const std::string& name) {
+    return name == "back" || name == "menu" || name == "backspace" || name == "enter";
+}
+
+bool typeable(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), isTypedKey);
 }
 
 }  // namespace
@@ -127,8 +139,12 @@ InputScript InputScript::parse(const std::string& source) {
                 fail(std::string(shape->name) + " needs an argument");
                 continue;
             }
-            if (shape->kind == Kind::Key && rest != "back" && rest != "menu") {
-                fail("key takes back or menu, got \"" + rest + "\"");
+            if (shape->kind == Kind::Key && !isKeyName(rest)) {
+                fail("key takes back, menu, backspace or enter, got \"" + rest + "\"");
+                continue;
+            }
+            if (shape->kind == Kind::Keys && !typeable(rest)) {
+                fail("keys takes letters and digits, got \"" + rest + "\"");
                 continue;
             }
         }

@@ -3,7 +3,8 @@
 //
 //   wait SECONDS            tap X Y            down X Y / move X Y / up X Y
 //   drag X1 Y1 X2 Y2 SECONDS                   tapnode SELECTOR (see NodeSelector.h)
-//   key back|menu           type TEXT          shot FILE.png     dump FILE.json     quit
+//   key back|menu|backspace|enter              keys TEXT (typed on the keyboard)
+//   type TEXT (taps tiles)  shot FILE.png      dump FILE.json     quit
 //
 // Coordinates are world points (y up, origin bottom-left). A bad line is kept as an error
 // with its line number and left out of the commands, so the rest of the script still runs.
@@ -15,7 +16,7 @@
 namespace qe {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, TapNode, Key, Type, Shot, Dump, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, TapNode, Key, Keys, Type, Shot, Dump, Quit };
     Kind kind = Kind::Wait;
     int line = 0;                // 1-based line in the source
     std::vector<float> numbers;  // coordinates and seconds, in the order written

@@ -61,23 +61,23 @@ void ScriptRunner::settle() {
 void ScriptRunner::tap(Vec2 world) {
     settle();
     target_.touchDown(world);
-    target_.stepFrame(kFrame);
+    target_.stepFrame(inputFrame_);
     target_.touchUp(world);
-    target_.stepFrame(kFrame);
+    target_.stepFrame(inputFrame_);
 }
 
 void ScriptRunner::drag(Vec2 from, Vec2 to, float seconds) {
     const int steps = std::max(1, framesFor(seconds));
     settle();
     target_.touchDown(from);
-    target_.stepFrame(kFrame);
+    target_.stepFrame(inputFrame_);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         target_.touchMove(from + (to - from) * t);
-        target_.stepFrame(kFrame);
+        target_.stepFrame(inputFrame_);
     }
     target_.touchUp(to);
-    target_.stepFrame(kFrame);
+    target_.stepFrame(inputFrame_);
 }
 
 bool ScriptRunner::tapNode(const NodeSelector& selector) {
@@ -114,6 +114,14 @@ bool ScriptRunner::type(const std::string& text, std::string* missing) {
         wait(kTypeGap);
     }
     return ok;
+}
+
+void ScriptRunner::typeKeys(const std::string& text) {
+    settle();
+    for (const char ch : text) {
+        target_.typeKey(ch);
+        target_.stepFrame(inputFrame_);
+    }
 }
 
 void ScriptRunner::runCommand(const ScriptCommand& c) {
@@ -156,6 +164,9 @@ void ScriptRunner::runCommand(const ScriptCommand& c) {
             settle();
             target_.pressKey(c.text);
             target_.stepFrame(kFrame);
+            break;
+        case Kind::Keys:
+            typeKeys(c.text);
             break;
         case Kind::Type: {
             std::string missing;

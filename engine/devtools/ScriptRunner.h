@@ -22,8 +22,10 @@ public:
     virtual void touchDown(Vec2 world) = 0;
     virtual void touchMove(Vec2 world) = 0;
     virtual void touchUp(Vec2 world) = 0;
-    // "back" or "menu".
+    // "back", "menu", "backspace" or "enter".
     virtual void pressKey(const std::string& name) = 0;
+    // One character of the keyboard (a letter or digit), as the window host types it.
+    virtual void typeKey(char ch) = 0;
     // World centres of the visible nodes matching the selector (its index ignored), in
     // drawing order.
     virtual std::vector<Vec2> locate(const NodeSelector& selector) = 0;
@@ -56,6 +58,10 @@ public:
     bool quitRequested() const { return quit_; }
     const std::vector<ScriptError>& errors() const { return errors_; }
 
+    // Game time of each frame that tap, drag and typeKeys run after an input event (kFrame unless
+    // set); the test harness sets 0 for tests that want input to take no game time.
+    void setInputFrame(float dt) { inputFrame_ = dt; }
+
     // Single commands, also used by the test harness. Each runs the frames it needs.
     void wait(float seconds);
     void tap(Vec2 world);
@@ -64,6 +70,8 @@ public:
     bool tapNode(const NodeSelector& selector);
     // False (after tapping what it could) when some character has no tile; `missing` gets it.
     bool type(const std::string& text, std::string* missing = nullptr);
+    // Types each character on the keyboard, with one frame after each.
+    void typeKeys(const std::string& text);
 
     // Runs frames while a page change is on (at most kSettleLimit of game time), as a
     // player waits for the next page before touching it. Input commands call it first.
@@ -76,6 +84,7 @@ private:
     ScriptTarget& target_;
     std::vector<ScriptError> errors_;
     bool quit_ = false;
+    float inputFrame_ = kFrame;
 };
 
 }  // namespace qe

@@ -33,7 +33,7 @@ bool KeyDispatcher::contains(const KeyHandler* handler) const {
                        [&](const auto& e) { return e->handler == handler; });
 }
 
-void KeyDispatcher::dispatch(Key key, const std::function<bool(KeyHandler*)>& accepts) {
+void KeyDispatcher::dispatch(Key key, const std::function<bool(KeyHandler*)>& accepts, char typed) {
     const auto snapshot = entries_;
     for (const auto& entry : snapshot) {
         if (entry->removed)
@@ -41,10 +41,22 @@ void KeyDispatcher::dispatch(Key key, const std::function<bool(KeyHandler*)>& ac
         if (accepts && !accepts(entry->handler))
             continue;
         RefPtr<Ref> keepOwner(entry->handler->keyHandlerOwner());
-        if (key == Key::Back) {
-            entry->handler->keyBackClicked();
-        } else {
-            entry->handler->keyMenuClicked();
+        switch (key) {
+            case Key::Back:
+                entry->handler->keyBackClicked();
+                break;
+            case Key::Menu:
+                entry->handler->keyMenuClicked();
+                break;
+            case Key::Backspace:
+                entry->handler->keyBackspaceClicked();
+                break;
+            case Key::Enter:
+                entry->handler->keyEnterClicked();
+                break;
+            case Key::Typed:
+                entry->handler->keyTyped(typed);
+                break;
         }
     }
 }

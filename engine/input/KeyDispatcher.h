@@ -17,8 +17,9 @@ public:
     void remove(KeyHandler* handler);
     void removeAll();
     bool contains(const KeyHandler* handler) const;
-    // Delivers `key` to every handler that `accepts` (all when empty).
-    void dispatch(Key key, const std::function<bool(KeyHandler*)>& accepts = {});
+    // Delivers `key` to every handler that `accepts` (all when empty); `typed` is the
+    // character of Key::Typed.
+    void dispatch(Key key, const std::function<bool(KeyHandler*)>& accepts = {}, char typed = 0);
 
 private:
     struct Entry {

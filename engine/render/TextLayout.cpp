@@ -38,6 +38,11 @@ public:
         while (wrapped && end > begin && utf8::isSpace(glyphs_[end - 1].cp.value))
             --end;
         TextLine line;
+        if (end > begin) {
+            line.end = glyphs_[end - 1].cp.offset + glyphs_[end - 1].cp.length;
+        } else {
+            line.end = begin < glyphs_.size() ? glyphs_[begin].cp.offset : text_.size();
+        }
         std::size_t i = begin;
         while (i < end) {
             std::size_t j = i + 1;
@@ -102,6 +107,41 @@ TextLayout TextLayout::make(std::string_view text, const Font* primary, const Fo
 TextLayout TextLayout::makeWithBreaksOf(std::string_view text, const Font* primary, const Font* fallback,
                                         const TextLayout& wrapped) {
     return set(text, primary, fallback, 0, &wrapped.breaks_);
+}
+
+std::string TextLayout::elided(std::string_view text, const Font* primary, const Font* fallback,
+                               int wrapWidth, int maxLines) {
+    maxLines = std::max(1, maxLines);
+    const TextLayout full = make(text, primary, fallback, wrapWidth);
+    if (full.lines_.size() <= static_cast<std::size_t>(maxLines))
+        return std::string(text);
+    // Candidate cuts are the character boundaries up to the end of the last kept line; a
+    // longer start never takes fewer lines, so the longest one that fits is searched.
+    const std::size_t limit = full.lines_[static_cast<std::size_t>(maxLines) - 1].end;
+    std::vector<std::size_t> cuts;
+    for (const utf8::CodePoint& cp : utf8::decode(text.substr(0, limit)))
+        cuts.push_back(cp.offset);
+    cuts.push_back(limit);
+    auto withEllipsis = [&](std::size_t cut) {
+        std::string out(text.substr(0, cut));
+        while (!out.empty() && (out.back() == ' ' || out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        return out + "\u2026";
+    };
+    auto fits = [&](std::size_t cut) {
+        return make(withEllipsis(cut), primary, fallback, wrapWidth).lines_.size() <=
+               static_cast<std::size_t>(maxLines);
+    };
+    std::size_t lo = 0, hi = cuts.size() - 1;  // cuts[lo] fits: an ellipsis alone is one line
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (fits(cuts[mid])) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return withEllipsis(cuts[lo]);
 }
 
 TextLayout TextLayout::set(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth,

@@ -30,6 +30,7 @@ struct TextRun {
 struct TextLine {
     std::vector<TextRun> runs;
     int width = 0;
+    std::size_t end = 0;       // byte offset in the text just past the line's last character set
     std::string text() const;  // the line's characters, for tests and logs
 };
 
@@ -42,6 +43,11 @@ public:
     // so text set at another pixel size keeps the same lines.
     static TextLayout makeWithBreaksOf(std::string_view text, const Font* primary, const Font* fallback,
                                        const TextLayout& wrapped);
+    // `text` when it sets in at most `maxLines` lines (at least one) of `wrapWidth` pixels;
+    // otherwise its longest start that does with an ellipsis ("…") appended, so the cut
+    // falls at the end of the last line that is kept.
+    static std::string elided(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth,
+                              int maxLines);
 
     const std::vector<TextLine>& lines() const { return lines_; }
     // The widest line, in pixels.

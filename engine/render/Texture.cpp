@@ -26,7 +26,7 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& nam
         log("texture: no pixels for %s", name.c_str());
         return nullptr;
     }
-    return createAutoreleased<Texture>(surface, name);
+    return make<Texture>(surface, name);
 }
 
 Texture* Texture::createWithFile(const std::string& fullPath) {
@@ -35,7 +35,7 @@ Texture* Texture::createWithFile(const std::string& fullPath) {
         log("texture: cannot load picture %s: %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
     }
-    return createAutoreleased<Texture>(surface, fullPath);
+    return make<Texture>(surface, fullPath);
 }
 
 bool Texture::init(SDL_Surface* surface, const std::string& name) {

@@ -11,7 +11,7 @@ ColorLayer* ColorLayer::create(Color4B color) {
 }
 
 ColorLayer* ColorLayer::create(Color4B color, float width, float height) {
-    return createAutoreleased<ColorLayer>(color, width, height);
+    return make<ColorLayer>(color, width, height);
 }
 
 bool ColorLayer::init(Color4B color, float width, float height) {

@@ -9,7 +9,7 @@
 namespace qe {
 
 FadeTransition* FadeTransition::create(float seconds, Scene* incoming, Color3B color) {
-    return createAutoreleased<FadeTransition>(seconds, incoming, color);
+    return make<FadeTransition>(seconds, incoming, color);
 }
 
 bool FadeTransition::init(float seconds, Scene* incoming, Color3B color) {

@@ -5,7 +5,7 @@
 namespace qe {
 
 Layer* Layer::create() {
-    return createAutoreleased<Layer>();
+    return make<Layer>();
 }
 
 bool Layer::init() {

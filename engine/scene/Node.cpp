@@ -29,7 +29,7 @@ std::uint8_t modulate(std::uint8_t a, std::uint8_t b) {
 }  // namespace
 
 Node* Node::create() {
-    return createAutoreleased<Node>();
+    return make<Node>();
 }
 
 Node::~Node() {

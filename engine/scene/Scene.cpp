@@ -5,7 +5,7 @@
 namespace qe {
 
 Scene* Scene::create() {
-    return createAutoreleased<Scene>();
+    return make<Scene>();
 }
 
 bool Scene::init() {

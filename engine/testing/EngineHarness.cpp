@@ -1,11 +1,10 @@
 #include "testing/EngineHarness.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -31,42 +30,31 @@ namespace {
 
 std::atomic<bool> g_harnessAlive{false};
 
-fs::path makeTempDir() {
-    static std::atomic<int> counter{0};
-    std::error_code ec;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path dir = fs::temp_directory_path(ec) /
-                             ("qe-harness-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        if (fs::create_directory(dir, ec))
-            return dir;
-    }
-    assert(false && "EngineHarness: cannot create a temporary directory");
-    return fs::temp_directory_path(ec);
-}
-
 }  // namespace
 
+EngineHarness::OneAtATime::OneAtATime() {
+    // A real check, not an assert: two harnesses would share every engine singleton and
+    // the second's destructor would tear down the first's services.
+    if (g_harnessAlive.exchange(true))
+        throw std::logic_error("EngineHarness: only one may exist at a time");
+}
+
+EngineHarness::OneAtATime::~OneAtATime() {
+    g_harnessAlive = false;
+}
+
 EngineHarness::EngineHarness(const Options& options)
-    : tempDir_(makeTempDir()),
-      log_(std::make_shared<MemoryLogSink>()),
-      renderer_(std::make_unique<OffscreenRenderer>(options.viewSize, options.pixelsPerPoint)),
+    : renderer_(std::make_unique<OffscreenRenderer>(options.viewSize, options.pixelsPerPoint)),
       driver_(renderer_.get()),
-      runner_(driver_) {
-    assert(!g_harnessAlive.exchange(true) && "EngineHarness: only one may exist at a time");
-    // Lines also go to standard error when asked, for debugging a failing test.
-    if (const char* echo = std::getenv("QUORBLE_TEST_LOG"); echo && *echo == '1') {
-        auto tee = std::make_shared<TeeLogSink>();
-        tee->add(log_);
-        tee->add(std::make_shared<StderrLogSink>());
-        setLogSink(tee);
-    } else {
-        setLogSink(log_);
-    }
+      runner_(driver_),
+      drawEveryFrame_(options.drawEveryFrame),
+      inputFrame_(options.inputFrame) {
+    runner_.setInputFrame(inputFrame_);
 
     auto& files = FileUtils::shared();
     previousWritableDir_ = files.writablePath();
     previousAssetRoot_ = files.assetRoot();
-    files.setWritableDir(tempDir_.string());
+    files.setWritableDir(scratch_.str());
     writableDir_ = files.writablePath();
     if (!options.assetRoot.empty())
         files.setAssetRoot(options.assetRoot);
@@ -85,7 +73,6 @@ EngineHarness::EngineHarness(const Options& options)
     auto& director = Director::shared();
     director.reset();
     director.setWinSize(options.viewSize);
-    drawEveryFrame_ = options.drawEveryFrame;
     director.setRenderer(renderer_.get());
 }
 
@@ -107,10 +94,7 @@ EngineHarness::~EngineHarness() {
     auto& files = FileUtils::shared();
     files.setWritableDir(previousWritableDir_);
     files.setAssetRoot(previousAssetRoot_);
-    std::error_code ec;
-    fs::remove_all(tempDir_, ec);
-    setLogSink(nullptr);
-    g_harnessAlive = false;
+    // The scratch directory, the log capture and the one-harness slot go with the members.
 }
 
 void EngineHarness::step(float dt) {
@@ -136,6 +120,10 @@ void EngineHarness::advance(double seconds) {
     }
 }
 
+void EngineHarness::advanceTo(double seconds) {
+    advance(seconds - now());
+}
+
 bool EngineHarness::advanceUntil(const std::function<bool()>& done, double maxSeconds) {
     auto& director = Director::shared();
     const auto frames = static_cast<long>(std::ceil(maxSeconds / kFrame - 1e-4));
@@ -156,7 +144,8 @@ bool EngineHarness::advanceUntil(const std::function<bool()>& done, double maxSe
 void EngineHarness::runScene(Scene* scene) {
     assert(scene && "EngineHarness::runScene: null scene");
     Director::shared().runWithScene(scene);
-    step();
+    step(inputFrame_);
+    clockStart_ = driver_.gameTime();
 }
 
 void EngineHarness::tap(Vec2 world) {
@@ -165,17 +154,17 @@ void EngineHarness::tap(Vec2 world) {
 
 void EngineHarness::touchDown(Vec2 world) {
     driver_.touchDown(world);
-    step();
+    step(inputFrame_);
 }
 
 void EngineHarness::touchMove(Vec2 world) {
     driver_.touchMove(world);
-    step();
+    step(inputFrame_);
 }
 
 void EngineHarness::touchUp(Vec2 world) {
     driver_.touchUp(world);
-    step();
+    step(inputFrame_);
 }
 
 void EngineHarness::drag(Vec2 from, Vec2 to, float seconds) {
@@ -212,7 +201,11 @@ bool EngineHarness::tapNode(const Node* node) {
 void EngineHarness::key(const std::string& name) {
     runner_.settle();
     driver_.pressKey(name);
-    step();
+    step(inputFrame_);
+}
+
+void EngineHarness::typeKeys(const std::string& text) {
+    runner_.typeKeys(text);
 }
 
 bool EngineHarness::type(const std::string& text) {

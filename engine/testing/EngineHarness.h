@@ -10,7 +10,8 @@
 //   EXPECT_EQ(h.audio().calls().back(), "playEffect c/music/spl_btn.mp3");
 //
 // Pitfall: the engine's services are process-wide singletons, so only one harness may
-// exist at a time; its destructor puts every service back to a quiet default.
+// exist at a time (a second one throws std::logic_error); its destructor puts every
+// service back to a quiet default.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +28,8 @@
 #include "devtools/ScriptRunner.h"
 #include "platform/Language.h"
 #include "plugin/PluginRegistry.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 
 namespace qe {
 
@@ -50,6 +53,9 @@ public:
         // a minute of game time then costs little, and what a test can see afterwards is
         // the same. step() and the input calls always draw.
         bool drawEveryFrame = false;
+        // Game time of the frame each input call (tap, touchDown, drag, key, type's taps)
+        // and runScene run. 0 makes them take no time, so now() is exactly the time waited.
+        float inputFrame = ScriptRunner::kFrame;
     };
 
     EngineHarness() : EngineHarness(Options{}) {}
@@ -68,7 +74,11 @@ public:
     // Runs frames until `done()` holds (checked after each) or `maxSeconds` of game time
     // have passed; returns whether it held. The last frame is drawn.
     bool advanceUntil(const std::function<bool()>& done, double maxSeconds);
-    // Runs the first page (asserts when a page already runs) and a frame.
+    // Runs `seconds - now()` more (nothing when that is not positive), like advance().
+    void advanceTo(double seconds);
+    // Game seconds run since runScene() put the first page on stage; its first frame is 0.
+    double now() const { return driver_.gameTime() - clockStart_; }
+    // Runs the first page (asserts when a page already runs) and one input frame.
     void runScene(Scene* scene);
 
     // ---- Input (world points, y up; each call runs the frames it needs) -----------------
@@ -80,8 +90,10 @@ public:
     // Taps the centre of the node `selector` names; false (and a log line) when none shows.
     bool tapNode(const std::string& selector);
     bool tapNode(const Node* node);
-    // "back" or "menu", then a frame.
+    // "back", "menu", "backspace" or "enter", then an input frame.
     void key(const std::string& name);
+    // Types each character on the keyboard (letters and digits), one frame after each.
+    void typeKeys(const std::string& text);
     // Taps the letter tiles showing each character; false when one is missing.
     bool type(const std::string& text);
     // Plays a script (see InputScript.h); false when it had errors (they are in the log).
@@ -114,7 +126,7 @@ public:
     bool screenshot(const std::string& path) const;
 
     // ---- What the engine did ----------------------------------------------------------
-    MemoryLogSink& log() { return *log_; }
+    MemoryLogSink& log() { return log_.sink(); }
     RecordingAudioBackend& audio() { return *audio_; }
     RecordingHostServices& host() { return *host_; }
     // The offscreen output, holding the last drawn frame.
@@ -129,15 +141,26 @@ public:
     // The lines a loaded recording plug-in has recorded; empty when it is not loaded.
     std::vector<std::string> pluginCalls(const std::string& name) const;
 
-    // The temporary writable directory (ends with '/'), removed by the destructor.
+    // The writable directory, a fresh scratch directory (ends with '/'), removed by the
+    // destructor.
     const std::string& writableDir() const { return writableDir_; }
 
 private:
-    std::filesystem::path tempDir_;
+    // Claims the one-harness slot for the harness's lifetime; first member, so a second
+    // harness throws before it touches any service.
+    struct OneAtATime {
+        OneAtATime();
+        ~OneAtATime();
+        OneAtATime(const OneAtATime&) = delete;
+        OneAtATime& operator=(const OneAtATime&) = delete;
+    };
+
+    OneAtATime slot_;
+    ScratchDir scratch_{"harness"};
+    LogCapture log_;
     std::string writableDir_;
     std::string previousWritableDir_;
     std::string previousAssetRoot_;
-    std::shared_ptr<MemoryLogSink> log_;
     RecordingAudioBackend* audio_ = nullptr;
     RecordingHostServices* host_ = nullptr;
     std::unique_ptr<OffscreenRenderer> renderer_;
@@ -145,6 +168,8 @@ private:
     ScriptRunner runner_;
     std::vector<std::string> providedPlugins_;
     bool drawEveryFrame_ = false;
+    float inputFrame_ = ScriptRunner::kFrame;
+    double clockStart_ = 0;
 };
 
 }  // namespace qe

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "ui/ScrollView.h"
 
 namespace qe {
 
 ControlButton* ControlButton::create(Label* title, NineSlice* background) {
-    auto* button = createAutoreleased<ControlButton>();
+    auto* button = make<ControlButton>();
     if (button)
         button->initWithLabelAndBackground(title, background);
     return button;
@@ -26,7 +27,7 @@ bool ControlButton::init() {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Size());
     setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
+    setTouchPriority(TouchPriority::kControlButton);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     setCascadeColorEnabled(true);

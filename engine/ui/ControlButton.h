@@ -6,7 +6,7 @@
 // margins, at least the preferred size; with it off they keep their own size and the
 // button takes the size of its background (scale included).
 //
-// Touches: a targeted handler at priority 1 that swallows the touches it claims. It claims
+// Touches: a targeted handler at TouchPriority::kControlButton that swallows the touches it claims. It claims
 // a touch that begins on the enabled, visible button and then reports, to the handlers
 // registered for each event: TouchDown; TouchDragInside/TouchDragOutside on every move
 // (TouchDragEnter/TouchDragExit when crossing the edge); TouchUpInside or TouchUpOutside at
@@ -42,7 +42,6 @@ enum ControlEvent : unsigned {
 
 class ControlButton : public Layer {
 public:
-    static constexpr int kTouchPriority = 1;
     using Handler = std::function<void(ControlButton*, ControlEvent)>;
 
     // `title` (may be null: no title) over `background` (may be null) for the normal state.

@@ -10,7 +10,7 @@ ImageButton* ImageButton::create(const std::string& normal, const std::string& p
 
 ImageButton* ImageButton::createWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled,
                                             Callback callback) {
-    auto* button = createAutoreleased<ImageButton>();
+    auto* button = make<ImageButton>();
     button->setNormalImage(normal);
     button->setPressedImage(pressed);
     button->setDisabledImage(disabled);

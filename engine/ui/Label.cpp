@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Log.h"
@@ -12,7 +13,7 @@
 namespace qe {
 
 Label* Label::create() {
-    return createAutoreleased<Label>();
+    return make<Label>();
 }
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
@@ -21,7 +22,7 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                      TextHAlign hAlign, TextVAlign vAlign) {
-    Label* label = createAutoreleased<Label>();
+    Label* label = make<Label>();
     label->init(text, fontName, fontSize, dimensions, hAlign, vAlign);
     return label;
 }
@@ -89,30 +90,96 @@ void Label::setVerticalAlignment(TextVAlign align) {
     markChanged();
 }
 
+void Label::setMinimumFontSize(float size) {
+    if (size == minimumFontSize_)
+        return;
+    minimumFontSize_ = size;
+    relayout(Renderer::activePixelsPerPoint());
+}
+
+float Label::minimumFontSize() const {
+    return minimumFontSize_ > 0 ? minimumFontSize_ : fontSize_ * kDefaultMinimumFontScale;
+}
+
+TextLayout Label::fitToBox() {
+    const int wrap = static_cast<int>(std::floor(dimensions_.width));
+    auto layoutAt = [&](int pointSize, const std::string& text) {
+        Font* font = FontCache::shared().get(fontName_, pointSize);
+        Font* fallback = FontCache::shared().fallback(pointSize);
+        return font || fallback ? TextLayout::make(text, font, fallback, wrap) : TextLayout();
+    };
+    auto fits = [&](const TextLayout& layout) {
+        return static_cast<float>(layout.height()) <= dimensions_.height &&
+               static_cast<float>(layout.width()) <= dimensions_.width;
+    };
+    const int top = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    TextLayout atTop = layoutAt(top, text_);
+    if (fits(atTop))
+        return atTop;
+    // Smaller sizes take fewer lines, give or take a hinted pixel: the largest size that
+    // fits is searched between the floor and the font size.
+    const int floorSize = std::clamp(static_cast<int>(std::ceil(minimumFontSize())), 1, top);
+    int lo = floorSize, hi = top - 1, best = 0;
+    TextLayout bestLayout;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        TextLayout candidate = layoutAt(mid, text_);
+        if (fits(candidate)) {
+            best = mid;
+            bestLayout = std::move(candidate);
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    if (best > 0) {
+        fittedSize_ = static_cast<float>(best);
+        return bestLayout;
+    }
+    fittedSize_ = static_cast<float>(floorSize);
+    Font* font = FontCache::shared().get(fontName_, floorSize);
+    Font* fallback = FontCache::shared().fallback(floorSize);
+    const TextLayout atFloor = layoutAt(floorSize, text_);
+    const int lineHeight = std::max(1, atFloor.lineHeight());
+    const int lines = static_cast<int>(dimensions_.height) / lineHeight;
+    shown_ = TextLayout::elided(text_, font, fallback, wrap, lines);
+    return layoutAt(floorSize, shown_);
+}
+
 void Label::relayout(float pixelsPerPoint) {
     layoutScale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
     fontGeneration_ = FontCache::shared().generation();
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * layoutScale_)));
+    shown_ = text_;
+    fittedSize_ = fontSize_;
+    const bool fixedBox = dimensions_.width > 0 && dimensions_.height > 0;
+    TextLayout inPoints;
+    if (fixedBox)
+        inPoints = fitToBox();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fittedSize_ * layoutScale_)));
+    const int pointSize = std::max(1, static_cast<int>(std::lround(fittedSize_)));
     Font* fallback = FontCache::shared().fallback(pixelSize);
     Font* font = FontCache::shared().get(fontName_, pixelSize);
     if (!font && !fallback) {
         // Both logged by the font cache; the label stays empty rather than guessing a face.
         layout_ = TextLayout();
+    } else if (fixedBox && pixelSize == pointSize) {
+        layout_ = std::move(inPoints);
     } else {
         const int wrap =
             dimensions_.width > 0 ? static_cast<int>(std::floor(dimensions_.width * layoutScale_)) : 0;
-        const int pointSize = std::max(1, static_cast<int>(std::lround(fontSize_)));
         Font* pointFont = FontCache::shared().get(fontName_, pointSize);
         Font* pointFallback = FontCache::shared().fallback(pointSize);
         if (wrap > 0 && pixelSize != pointSize && (pointFont || pointFallback)) {
             // Hinting makes advances grow unevenly with the pixel size: wrapped at the
             // output's size, a box would break its lines elsewhere in a scaled window than
             // at one pixel a point. The lines are chosen in points and set in pixels.
-            const TextLayout inPoints = TextLayout::make(text_, pointFont, pointFallback,
-                                                         static_cast<int>(std::floor(dimensions_.width)));
-            layout_ = TextLayout::makeWithBreaksOf(text_, font, fallback, inPoints);
+            if (!fixedBox) {
+                inPoints = TextLayout::make(shown_, pointFont, pointFallback,
+                                            static_cast<int>(std::floor(dimensions_.width)));
+            }
+            layout_ = TextLayout::makeWithBreaksOf(shown_, font, fallback, inPoints);
         } else {
-            layout_ = TextLayout::make(text_, font, fallback, wrap);
+            layout_ = TextLayout::make(shown_, font, fallback, wrap);
         }
     }
     usesFallback_ = layout_.usesFallback() || (!font && fallback);
@@ -142,7 +209,7 @@ void Label::render() {
     if (texture_) {
         texture_->setSurface(pixels);
     } else {
-        texture_ = Texture::createWithSurface(pixels, "label:" + text_);
+        texture_ = Texture::createWithSurface(pixels, "label:" + shown_);
     }
 }
 

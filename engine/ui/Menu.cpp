@@ -5,12 +5,13 @@
 #include "base/RefPtr.h"
 #include "core/Director.h"
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "ui/ScrollView.h"
 
 namespace qe {
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = createAutoreleased<Menu>();
+    auto* menu = make<Menu>();
     if (menu && !menu->initWithItems(items))
         return nullptr;
     return menu;
@@ -24,7 +25,7 @@ bool Menu::init() {
     setContentSize(Director::shared().winSize());
     setPosition(0, 0);
     setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kDefaultTouchPriority);
+    setTouchPriority(TouchPriority::kMenu);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     setCascadeColorEnabled(true);

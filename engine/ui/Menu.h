@@ -2,7 +2,7 @@
 //
 // The menu's lower-left corner sits at its position (0, 0 by default) and its items are
 // placed in its coordinates, so a menu at (0, 0) puts them in its parent's coordinates.
-// It is a targeted touch handler at priority -128 that swallows what it claims, and it
+// It is a targeted touch handler at TouchPriority::kMenu that swallows what it claims, and it
 // claims a touch only when an enabled, visible item lies under it. The hit test goes
 // through the item's full transform (parents' scroll offsets, scale and rotation
 // included), and a touch outside a clipping scroll view around the menu misses. The item
@@ -20,8 +20,6 @@ namespace qe {
 
 class Menu : public Layer {
 public:
-    static constexpr int kDefaultTouchPriority = -128;
-
     // A menu holding `items` in order (null entries are skipped).
     static Menu* createWithItems(const std::vector<MenuItem*>& items);
     template <class... Items>

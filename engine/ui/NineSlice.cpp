@@ -20,7 +20,7 @@ NineSlice* NineSlice::create(const std::string& path, const Rect& insets) {
 }
 
 NineSlice* NineSlice::createWithTexture(Texture* texture) {
-    NineSlice* node = createAutoreleased<NineSlice>();
+    NineSlice* node = make<NineSlice>();
     node->setTexture(texture);
     node->setContentSize(node->originalSize());
     return node;

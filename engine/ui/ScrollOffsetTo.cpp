@@ -6,7 +6,7 @@
 namespace qe {
 
 ScrollOffsetTo* ScrollOffsetTo::create(float seconds, Vec2 offset) {
-    return createAutoreleased<ScrollOffsetTo>(seconds, offset);
+    return make<ScrollOffsetTo>(seconds, offset);
 }
 
 bool ScrollOffsetTo::init(float seconds, Vec2 offset) {

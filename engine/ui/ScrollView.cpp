@@ -6,6 +6,7 @@
 #include "actions/Action.h"
 #include "base/RefPtr.h"
 #include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "render/Renderer.h"
 #include "ui/ScrollOffsetTo.h"
 
@@ -25,7 +26,7 @@ constexpr float kStopSpeed = 10;
 }  // namespace
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    auto* view = createAutoreleased<ScrollView>();
+    auto* view = make<ScrollView>();
     if (view)
         view->initWithViewSize(viewSize, container);
     return view;
@@ -36,7 +37,7 @@ bool ScrollView::init() {
         return false;
     setIgnoreAnchorForPosition(true);
     setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(0);
+    setTouchPriority(TouchPriority::kDefault);
     setSwallowsTouches(false);
     setTouchEnabled(true);
     return true;

@@ -7,7 +7,7 @@
 // view) to maxContainerOffset() (0, 0). Children added through the scroll view go into the
 // container. Drawing is clipped to the view rectangle unless clipping is switched off.
 //
-// Touches: a targeted handler (priority 0 and not swallowing by default, both settable)
+// Touches: a targeted handler (TouchPriority::kDefault and not swallowing by default, both settable)
 // that claims touches beginning inside the view. A drag moves the content along the
 // allowed direction (at half speed beyond the ends); on release the content glides on
 // with the release speed, slowing down, and springs back inside the ends. The view runs a

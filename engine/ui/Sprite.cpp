@@ -17,7 +17,7 @@ Rect wholeOf(const Texture* texture) {
 }  // namespace
 
 Sprite* Sprite::create() {
-    return createAutoreleased<Sprite>();
+    return make<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& path) {

@@ -5,7 +5,7 @@ namespace qe {
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, const std::string& name) {
     if (!texture)
         return nullptr;
-    return createAutoreleased<SpriteFrame>(texture, rect, name);
+    return make<SpriteFrame>(texture, rect, name);
 }
 
 bool SpriteFrame::init(Texture* texture, const Rect& rect, const std::string& name) {

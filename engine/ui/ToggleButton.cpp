@@ -6,7 +6,7 @@
 namespace qe {
 
 ToggleButton* ToggleButton::create(const std::vector<ImageButton*>& buttons, Callback callback) {
-    auto* toggle = createAutoreleased<ToggleButton>();
+    auto* toggle = make<ToggleButton>();
     for (ImageButton* b : buttons)
         toggle->addButton(b);
     toggle->setCallback(std::move(callback));

@@ -114,9 +114,22 @@ private:
                     case SDLK_APPLICATION:
                         director.dispatchKeyMenu();
                         break;
+                    case SDLK_BACKSPACE:
+                        director.dispatchKeyBackspace();
+                        break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        director.dispatchKeyEnter();
+                        break;
                     default:
                         break;
                 }
+                break;
+            case SDL_TEXTINPUT:
+                // Text arrives as UTF-8, after the keyboard layout; the director keeps the
+                // ASCII letters and digits, so bytes of other characters are dropped there.
+                for (const char* c = e.text.text; *c != '\0'; ++c)
+                    director.dispatchKeyTyped(*c);
                 break;
             case SDL_WINDOWEVENT:
                 handleWindow(e.window);
@@ -265,6 +278,8 @@ int runWindow(const HostOptions& options) {
                 director.setWinSize(view);
                 director.setRenderer(&renderer);
                 const Uint32 wakeEvent = installHttpWake();
+                // Typed letters and digits arrive as text input events (keyboard layout applied).
+                SDL_StartTextInput();
                 if (!session.launch()) {
                     status = 1;
                 } else {

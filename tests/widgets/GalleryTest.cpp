@@ -109,10 +109,10 @@ TEST_F(GalleryTest, EveryWidgetOnOnePage) {
     page()->addChild(toastSpot);
     KvTipLabel::showText("toast!", toastSpot);
 
-    wait(0.7);  // tip and toast have faded in
+    h().advance(0.7);  // tip and toast have faded in
     for (SpellLetterButton* tile : flashing)
         tile->playFlashAnimation();
-    wait(0.27);
+    h().advance(0.27);
 
     const std::filesystem::path dir =
         std::filesystem::path(QUORBLE_TEST_ASSET_DIR).parent_path() / "screenshots";

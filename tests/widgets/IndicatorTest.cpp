@@ -56,12 +56,12 @@ TEST_F(IndicatorTest, SelectedPictureNameMustFitItsBuffer) {
     ASSERT_NE(nullptr, fits);
     EXPECT_EQ(longest, fits->selectedImage);
     EXPECT_EQ(nullptr, KvPageIndicator::create(1, (longest + "y").c_str()));
-    EXPECT_TRUE(log().contains("too long"));
+    EXPECT_TRUE(h().log().contains("too long"));
     EXPECT_EQ(nullptr, KvPageIndicator::create(1, nullptr));
 }
 
 TEST_F(IndicatorTest, DotsScaleWithTheWindowWidth) {
-    director().setWinSize({960, 1136});
+    qe::Director::shared().setWinSize({960, 1136});
     KvPageIndicator* dots = KvPageIndicator::create(2, kSelected);
     const qe::Sprite* first = dots->dots[0];
     EXPECT_FLOAT_EQ(1.5f, first->scaleX());
@@ -77,31 +77,31 @@ TEST_F(IndicatorTest, BusyIndicatorSpinsFromCreationUnderItsCaption) {
     page()->addChild(busy);
     EXPECT_EQ("加载中", busy->caption->string());
     EXPECT_EQ((qe::Color3B{131, 131, 131}), busy->caption->color());
-    const float h = busy->spinner->contentSize().height;
-    ASSERT_GT(h, 0) << "the spinner picture did not load";
-    EXPECT_FLOAT_EQ(-h - busy->caption->contentSize().height / 2, busy->caption->position().y);
-    wait(0.34);
+    const float spinnerHeight = busy->spinner->contentSize().height;
+    ASSERT_GT(spinnerHeight, 0) << "the spinner picture did not load";
+    EXPECT_FLOAT_EQ(-spinnerHeight - busy->caption->contentSize().height / 2, busy->caption->position().y);
+    h().advance(0.34);
     EXPECT_NEAR(90, turned(busy->spinner), 0.1f);
-    wait(1.02);
+    h().advance(1.02);
     EXPECT_NEAR(0, std::fmod(turned(busy->spinner) + 180, 360) - 180, 0.1f) << "one turn takes 1.36 s";
 }
 
 TEST_F(IndicatorTest, StopHidesBothAndStartBringsOneTurnBack) {
     KvProgressIndicator* busy = KvProgressIndicator::create();
     page()->addChild(busy);
-    wait(0.34);
+    h().advance(0.34);
     busy->stopAnimating();
     EXPECT_FALSE(busy->spinner->isVisible());
     EXPECT_FALSE(busy->caption->isVisible());
     const float stoppedAt = busy->spinner->rotation();
-    wait(1.0);
+    h().advance(1.0);
     EXPECT_FLOAT_EQ(stoppedAt, busy->spinner->rotation());
 
     busy->startAnimating();
     busy->startAnimating();
     EXPECT_TRUE(busy->spinner->isVisible());
     EXPECT_TRUE(busy->caption->isVisible());
-    wait(0.34);
+    h().advance(0.34);
     EXPECT_NEAR(90, busy->spinner->rotation() - stoppedAt, 0.1f) << "two starts still turn at one speed";
     busy->setText("ok");
     EXPECT_EQ("ok", busy->caption->string());

@@ -1,3 +1,4 @@
+#include "input/TouchPriority.h"
 #include "widgets/KvMenu.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ constexpr const char* kPicture = "c/game2/game_btn_red.png";
 // A mode-button handler as the menu page writes it: a drag or a closed gate is no start.
 class ModePage : public qe::Node {
 public:
-    static ModePage* create() { return qe::createAutoreleased<ModePage>(); }
+    static ModePage* create() { return qe::make<ModePage>(); }
     void modeTapped(qe::MenuItem*) {
         ++activations;
         movedSeen.push_back(menu->moved);
@@ -82,10 +83,10 @@ TEST_F(KvMenuTest, TravelOfThreeWholePointsOnEitherAxisIsADrag) {
         {{3, 0}, true},  {{-3, 0}, true},   {{0, 3}, true},     {{0, -3}, true},     {{40, 0}, true},
     };
     for (const Case& c : cases) {
-        touchDown(kButtonAt);
-        touchMove(kButtonAt + c.travel);
+        h().touchDown(kButtonAt);
+        h().touchMove(kButtonAt + c.travel);
         EXPECT_EQ(c.moved, menu->moved) << "travel " << c.travel.x << ", " << c.travel.y;
-        touchUp(kButtonAt + c.travel);
+        h().touchUp(kButtonAt + c.travel);
     }
     EXPECT_EQ(std::size(cases), modes->movedSeen.size()) << "every touch ended on the button it began on";
 }
@@ -97,29 +98,29 @@ TEST_F(KvMenuTest, RuleTruncatesTowardZeroBeforeComparing) {
 }
 
 TEST_F(KvMenuTest, DragOffTheButtonStillActivatesItWithMovedSet) {
-    touchDown(kButtonAt);
-    touchMove(kButtonAt + qe::Vec2(0, 300));
-    touchUp(kButtonAt + qe::Vec2(0, 300));
+    h().touchDown(kButtonAt);
+    h().touchMove(kButtonAt + qe::Vec2(0, 300));
+    h().touchUp(kButtonAt + qe::Vec2(0, 300));
     ASSERT_EQ(1, modes->activations);
     EXPECT_TRUE(modes->movedSeen[0]);
     EXPECT_EQ(0, modes->starts) << "the page ignores a dragged tap";
-    EXPECT_TRUE(log().contains("KvMenu touch ended:1 pos:320.00,236.00"));
+    EXPECT_TRUE(h().log().contains("KvMenu touch ended:1 pos:320.00,236.00"));
 }
 
 TEST_F(KvMenuTest, NewTouchClearsMovedLeftByADrag) {
-    touchDown(kButtonAt);
-    touchMove(kButtonAt + qe::Vec2(50, 0));
-    touchUp(kButtonAt + qe::Vec2(50, 0));
-    touchDown(kButtonAt);
+    h().touchDown(kButtonAt);
+    h().touchMove(kButtonAt + qe::Vec2(50, 0));
+    h().touchUp(kButtonAt + qe::Vec2(50, 0));
+    h().touchDown(kButtonAt);
     EXPECT_FALSE(menu->moved);
-    touchUp(kButtonAt);
+    h().touchUp(kButtonAt);
     EXPECT_EQ((std::vector<bool>{true, false}), modes->movedSeen);
-    EXPECT_TRUE(log().contains("KvMenu touch ended:0 pos:320.00,536.00"));
+    EXPECT_TRUE(h().log().contains("KvMenu touch ended:0 pos:320.00,536.00"));
 }
 
 TEST_F(KvMenuTest, TouchOutsideEveryButtonGoesOnToLaterHandlers) {
     Witness later(10, true);
-    tap({40, 40});
+    h().tap({40, 40});
     EXPECT_EQ(1, later.began);
     EXPECT_EQ(0, modes->activations);
 }
@@ -128,7 +129,7 @@ TEST_F(KvMenuTest, ComesAfterHandlersOfSmallerPriorityAndSwallowsFromLargerOnes)
     Witness scrollLike(-255, false);
     Witness ordinaryMenuLike(-128, false);
     Witness tileLike(2, false);
-    tap(kButtonAt);
+    h().tap(kButtonAt);
     EXPECT_EQ(1, scrollLike.began);
     EXPECT_EQ(1, ordinaryMenuLike.began);
     EXPECT_EQ(0, tileLike.began) << "the menu swallows what it claims";
@@ -139,7 +140,7 @@ TEST_F(KvMenuTest, InsideAScrollViewTheViewScrollsAndTheTapIsIgnored) {
     menu->removeFromParent();
     qe::ScrollView* scroll = qe::ScrollView::create({640, 400});
     scroll->setDirection(qe::ScrollDirection::Vertical);
-    scroll->setTouchPriority(-255);
+    scroll->setTouchPriority(qe::TouchPriority::kScrollView);
     scroll->setSwallowsTouches(false);
     scroll->setScrollContentSize({640, 1200});
     scroll->setPosition(0, 400);
@@ -154,12 +155,12 @@ TEST_F(KvMenuTest, InsideAScrollViewTheViewScrollsAndTheTapIsIgnored) {
 
     const qe::Vec2 start = scroll->convertToWorldSpace({320, 100});
     const qe::Vec2 before = scroll->contentOffset();
-    touchDown(start);
+    h().touchDown(start);
     for (int i = 1; i <= 6; ++i) {
-        wait(1.0 / 60);
-        touchMove(start + qe::Vec2(0, 10.0f * i));
+        h().advance(1.0 / 60);
+        h().touchMove(start + qe::Vec2(0, 10.0f * i));
     }
-    touchUp(start + qe::Vec2(0, 60));
+    h().touchUp(start + qe::Vec2(0, 60));
     EXPECT_NE(before.y, scroll->contentOffset().y) << "the scroll view saw the drag";
     ASSERT_EQ(1, modes->activations);
     EXPECT_TRUE(modes->movedSeen[0]);
@@ -167,14 +168,14 @@ TEST_F(KvMenuTest, InsideAScrollViewTheViewScrollsAndTheTapIsIgnored) {
 }
 
 TEST_F(KvMenuTest, GateRefusesASecondStartUntilTheGamePageReopensIt) {
-    tap(kButtonAt);
+    h().tap(kButtonAt);
     EXPECT_EQ(1, modes->starts);
     EXPECT_FALSE(SpellTouch::sharedInstance()->usable);
-    tap(kButtonAt);
+    h().tap(kButtonAt);
     EXPECT_EQ(2, modes->activations);
     EXPECT_EQ(1, modes->starts) << "a second tap during the page switch starts nothing";
     SpellTouch::sharedInstance()->setUsable(true);  // the game page has entered the stage
-    tap(kButtonAt);
+    h().tap(kButtonAt);
     EXPECT_EQ(2, modes->starts);
 }
 

@@ -17,7 +17,7 @@ namespace {
 // Stands in for the page that owns the tiles.
 class TapRecorder : public qe::Node {
 public:
-    static TapRecorder* create() { return qe::createAutoreleased<TapRecorder>(); }
+    static TapRecorder* create() { return qe::make<TapRecorder>(); }
     void letterPressed(SpellLetterButton* tile) { spellTaps.push_back(tile); }
     void timedPressed(TimedLetterButton* tile) { timedTaps.push_back(tile); }
     std::vector<SpellLetterButton*> spellTaps;
@@ -52,18 +52,18 @@ protected:
 TEST_F(LetterButtonTest, TileReportsATapAsSoonAsTheFingerTouchesIt) {
     auto* tile = placeTile<SpellLetterButton>(SPELL_BTN_ORANGE2, 'q');
     tile->setTarget(recorder, &TapRecorder::letterPressed);
-    touchDown(kTileAt);
+    h().touchDown(kTileAt);
     ASSERT_EQ(1u, recorder->spellTaps.size());
     EXPECT_EQ(tile, recorder->spellTaps[0]);
-    EXPECT_TRUE(log().contains("slb but callback"));
-    touchUp(kTileAt);
+    EXPECT_TRUE(h().log().contains("slb but callback"));
+    h().touchUp(kTileAt);
     EXPECT_EQ(1u, recorder->spellTaps.size()) << "lifting the finger is no second tap";
 }
 
 TEST_F(LetterButtonTest, TileWithoutTargetOnlyLogsItsTap) {
     placeTile<SpellLetterButton>(SPELL_BTN_ORANGE2, 'q');
-    tap(kTileAt);
-    EXPECT_TRUE(log().contains("slb but callback"));
+    h().tap(kTileAt);
+    EXPECT_TRUE(h().log().contains("slb but callback"));
     EXPECT_TRUE(recorder->spellTaps.empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(LetterButtonTest, LaterSetTargetReplacesTheEarlierOne) {
     page()->addChild(first);
     tile->setTarget(first, &TapRecorder::letterPressed);
     tile->setTarget(recorder, &TapRecorder::letterPressed);
-    tap(kTileAt);
+    h().tap(kTileAt);
     EXPECT_TRUE(first->spellTaps.empty());
     EXPECT_EQ(1u, recorder->spellTaps.size());
 }
@@ -81,15 +81,15 @@ TEST_F(LetterButtonTest, LaterSetTargetReplacesTheEarlierOne) {
 TEST_F(LetterButtonTest, TimedTileReportsOnlyATouchLiftedInsideIt) {
     auto* tile = placeTile<TimedLetterButton>(SPELL_BTN_ORANGE2, 'e');
     tile->setTarget(recorder, &TapRecorder::timedPressed);
-    touchDown(kTileAt);
+    h().touchDown(kTileAt);
     EXPECT_TRUE(recorder->timedTaps.empty()) << "touch-down is not a tap on a timed tile";
-    touchUp(kTileAt);
+    h().touchUp(kTileAt);
     ASSERT_EQ(1u, recorder->timedTaps.size());
     EXPECT_TRUE(tile->selected) << "the callback sees the tile already toggled";
 
-    touchDown(kTileAt);
-    touchMove(kTileAt + qe::Vec2(400, 0));
-    touchUp(kTileAt + qe::Vec2(400, 0));
+    h().touchDown(kTileAt);
+    h().touchMove(kTileAt + qe::Vec2(400, 0));
+    h().touchUp(kTileAt + qe::Vec2(400, 0));
     EXPECT_EQ(1u, recorder->timedTaps.size()) << "lifted outside: no tap";
     EXPECT_TRUE(tile->selected);
 }
@@ -98,10 +98,10 @@ TEST_F(LetterButtonTest, TwoTapsLeaveATimedTileUnselectedInItsLetterColour) {
     // Green is the theme whose letters are not the usual grey.
     auto* tile = placeTile<TimedLetterButton>(SPELL_BTN_GREEN, 'e');
     tile->setTarget(recorder, &TapRecorder::timedPressed);
-    tap(kTileAt);
+    h().tap(kTileAt);
     EXPECT_TRUE(tile->selected);
     EXPECT_EQ(TimedLetterButton::kSelectedLetterColor, letterColor(tile->controlButton));
-    tap(kTileAt);
+    h().tap(kTileAt);
     EXPECT_FALSE(tile->selected);
     EXPECT_EQ((qe::Color3B{240, 237, 230}), letterColor(tile->controlButton));
     EXPECT_EQ(2u, recorder->timedTaps.size());
@@ -115,7 +115,7 @@ TEST_F(LetterButtonTest, SetSelectedShowsTheSelectionWithoutCallingBack) {
     tile->setSelected(false);
     EXPECT_EQ(kGrey, letterColor(tile->controlButton));
     EXPECT_TRUE(recorder->timedTaps.empty());
-    EXPECT_FALSE(log().contains("slb but callback"));
+    EXPECT_FALSE(h().log().contains("slb but callback"));
 }
 
 TEST_F(LetterButtonTest, SelectedTimedTileKeepsShowingItsSelectionThroughAThemeChange) {
@@ -157,10 +157,10 @@ TEST_F(LetterButtonTest, TilesAreBuiltFromTheirThemeAtTheirScale) {
 TEST_F(LetterButtonTest, OnlyTheClassicTileRegistersItselfForTouches) {
     auto* classic = placeTile<SpellLetterButton>(SPELL_BTN_RED, 'a');
     auto* timed = placeTile<TimedLetterButton>(SPELL_BTN_RED, 'b');
-    EXPECT_TRUE(director().touchDispatcher().contains(classic));
-    EXPECT_FALSE(director().touchDispatcher().contains(timed));
+    EXPECT_TRUE(qe::Director::shared().touchDispatcher().contains(classic));
+    EXPECT_FALSE(qe::Director::shared().touchDispatcher().contains(timed));
     classic->removeFromParent();
-    EXPECT_FALSE(director().touchDispatcher().contains(classic));
+    EXPECT_FALSE(qe::Director::shared().touchDispatcher().contains(classic));
 }
 
 // Both tile kinds share the theme and flash behaviour.
@@ -174,7 +174,7 @@ TYPED_TEST(TileThemeTest, SameColourKeepsThePicturesButStopsARunningFlash) {
     qe::NineSlice* normal = tile->normalPicture;
     qe::NineSlice* pressed = tile->pressedPicture;
     tile->playFlashAnimation();
-    this->wait(0.2);
+    this->h().advance(0.2);
     ASSERT_EQ(1, tile->flashSprite->numberOfRunningActions());
     tile->setButtonColor(SPELL_BTN_ORANGE2);
     EXPECT_EQ(0, tile->flashSprite->numberOfRunningActions());
@@ -202,7 +202,7 @@ TYPED_TEST(TileThemeTest, ColourOutsideTheThemesIsRefusedWithALogLine) {
     tile->setButtonColor(static_cast<SPELL_BTN_COLOR>(13));
     EXPECT_EQ(SPELL_BTN_ORANGE2, tile->color);
     EXPECT_EQ(normal, tile->normalPicture);
-    EXPECT_TRUE(this->log().contains("colour 13 is not a theme"));
+    EXPECT_TRUE(this->h().log().contains("colour 13 is not a theme"));
 }
 
 TYPED_TEST(TileThemeTest, FlashShowsSevenFramesOf009SecondsAndKeepsTheLast) {
@@ -216,7 +216,7 @@ TYPED_TEST(TileThemeTest, FlashShowsSevenFramesOf009SecondsAndKeepsTheLast) {
                          {0.35, "effect_flash_4.png"}, {0.62, "effect_flash_7.png"},
                          {0.63, "effect_flash_7.png"}, {2.00, "effect_flash_7.png"}};
     for (const At& at : frames) {
-        this->waitUntil(at.seconds);
+        this->h().advanceTo(at.seconds);
         EXPECT_EQ(at.frame, tile->flashSprite->picturePath()) << "at " << at.seconds << " s";
     }
     EXPECT_EQ(0, tile->flashSprite->numberOfRunningActions());

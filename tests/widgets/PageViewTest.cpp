@@ -18,7 +18,7 @@ constexpr qe::Vec2 kFinger{300, 600};
 
 class PageTurns : public qe::Node {
 public:
-    static PageTurns* create() { return qe::createAutoreleased<PageTurns>(); }
+    static PageTurns* create() { return qe::make<PageTurns>(); }
     void pageChanged(qe::Node* view) {
         ++calls;
         lastPage = static_cast<LwPageView*>(view)->curPage;
@@ -44,12 +44,12 @@ protected:
     }
     // A finger put down, moved in steps of at most 10 points, and lifted `dx` away.
     void drag(float dx, bool lift = true) {
-        touchDown(kFinger);
+        h().touchDown(kFinger);
         const int steps = static_cast<int>(std::ceil(std::fabs(dx) / 10));
         for (int i = 1; i <= steps; ++i)
-            touchMove(kFinger + qe::Vec2(dx * i / steps, 0));
+            h().touchMove(kFinger + qe::Vec2(dx * i / steps, 0));
         if (lift)
-            touchUp(kFinger + qe::Vec2(dx, 0));
+            h().touchUp(kFinger + qe::Vec2(dx, 0));
     }
     static float shownOffset(const LwPageView* view) { return view->scrollView->contentOffset().x; }
     PageTurns* turns = nullptr;
@@ -80,7 +80,7 @@ TEST_F(PageViewTest, ReleaseTurnsThePageOnlyPastEightPercentAndWhenThereIsOne) {
         drag(c.dx);
         EXPECT_EQ(c.end, view->curPage);
         EXPECT_EQ(c.end != c.start ? 1 : 0, turns->calls);
-        wait(LwPageView::kSlideSeconds);
+        h().advance(LwPageView::kSlideSeconds);
         EXPECT_FLOAT_EQ(-kWidth * c.end, shownOffset(view)) << "the glide ends on the page";
         view->removeFromParent();
     }
@@ -89,36 +89,36 @@ TEST_F(PageViewTest, ReleaseTurnsThePageOnlyPastEightPercentAndWhenThereIsOne) {
 TEST_F(PageViewTest, SlidesGlideFor036SecondsAndLogTheirOffset) {
     LwPageView* view = makeView(3);
     drag(-100);
-    EXPECT_TRUE(log().contains("sn xxxx content offset:-400.00 xxxx"));
+    EXPECT_TRUE(h().log().contains("sn xxxx content offset:-400.00 xxxx"));
     EXPECT_EQ(1, turns->lastPage) << "the callback reads the new page";
-    wait(0.18);
+    h().advance(0.18);
     EXPECT_LT(shownOffset(view), -100);
     EXPECT_GT(shownOffset(view), -400);
-    wait(0.18);
+    h().advance(0.18);
     EXPECT_FLOAT_EQ(-400, shownOffset(view));
     drag(30);
-    EXPECT_TRUE(log().contains("sc xxxx content offset:-400.00 xxxx"));
+    EXPECT_TRUE(h().log().contains("sc xxxx content offset:-400.00 xxxx"));
     drag(100);
-    EXPECT_TRUE(log().contains("sp xxxx content offset:0.00 xxxx"));
+    EXPECT_TRUE(h().log().contains("sp xxxx content offset:0.00 xxxx"));
 }
 
 TEST_F(PageViewTest, DragFollowsTheFingerOnlyWithinItsRange) {
     // Two pages: the content follows from 0.24 widths before the first page (96) to 1.24
     // widths beyond the last (-896).
     LwPageView* view = makeView(2);
-    touchDown(kFinger);
+    h().touchDown(kFinger);
     struct Step {
         float fingerDx;
         float shown;
     };
     const Step right[] = {{48, 48}, {96, 96}, {104, 96}, {140, 96}, {88, 88}, {0, 0}};
     for (const Step& s : right) {
-        touchMove(kFinger + qe::Vec2(s.fingerDx, 0));
+        h().touchMove(kFinger + qe::Vec2(s.fingerDx, 0));
         EXPECT_FLOAT_EQ(s.shown, shownOffset(view)) << "finger at +" << s.fingerDx;
     }
     const Step left[] = {{-400, -400}, {-896, -896}, {-900, -896}, {-990, -896}, {-880, -880}};
     for (const Step& s : left) {
-        touchMove(kFinger + qe::Vec2(s.fingerDx, 0));
+        h().touchMove(kFinger + qe::Vec2(s.fingerDx, 0));
         EXPECT_FLOAT_EQ(s.shown, shownOffset(view)) << "finger at " << s.fingerDx;
     }
     EXPECT_TRUE(LwPageView::follows(96, kWidth, 2));
@@ -130,14 +130,14 @@ TEST_F(PageViewTest, DragFollowsTheFingerOnlyWithinItsRange) {
 TEST_F(PageViewTest, CancelledTouchLeavesTheContentWhereTheDragLeftIt) {
     LwPageView* view = makeView(3);
     drag(-150, false);
-    director().dispatchTouchCancelled(1, h().driver().worldToView(kFinger + qe::Vec2(-150, 0)));
+    qe::Director::shared().dispatchTouchCancelled(1, h().driver().worldToView(kFinger + qe::Vec2(-150, 0)));
     h().step(0);
     h().driver().touchUp(kFinger);  // the harness's finger is down no more
-    wait(1);
+    h().advance(1);
     EXPECT_FLOAT_EQ(-150, shownOffset(view));
     EXPECT_EQ(0, view->curPage);
-    tap(kFinger);
-    wait(LwPageView::kSlideSeconds);
+    h().tap(kFinger);
+    h().advance(LwPageView::kSlideSeconds);
     EXPECT_FLOAT_EQ(0, shownOffset(view)) << "the next release snaps it";
 }
 
@@ -174,10 +174,10 @@ public:
 TEST_F(PageViewTest, ObserverLogsEveryTouchAndClaimsNone) {
     makeView(2);
     LaterHandler later;
-    director().touchDispatcher().addTargeted(&later, -200, true);
-    tap({10, 10});
-    director().touchDispatcher().remove(&later);
-    EXPECT_TRUE(log().contains("== page view touch began =="));
+    qe::Director::shared().touchDispatcher().addTargeted(&later, -200, true);
+    h().tap({10, 10});
+    qe::Director::shared().touchDispatcher().remove(&later);
+    EXPECT_TRUE(h().log().contains("== page view touch began =="));
     EXPECT_EQ(1, later.began);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 class TapCounter : public qe::Node {
 public:
-    static TapCounter* create() { return qe::createAutoreleased<TapCounter>(); }
+    static TapCounter* create() { return qe::make<TapCounter>(); }
     void pressed(SpellLetterButton*) { ++taps; }
     int taps = 0;
 };
@@ -39,7 +39,7 @@ protected:
     // Taps and returns what the tap printed.
     std::string tapAndCapture(qe::Vec2 world) {
         ::testing::internal::CaptureStdout();
-        tap(world);
+        h().tap(world);
         return ::testing::internal::GetCapturedStdout();
     }
     TapCounter* counter = nullptr;
@@ -51,7 +51,7 @@ protected:
 TEST_F(PauseLayerTest, KeepsTheTextAndShowsNothing) {
     EXPECT_EQ("Time is up!", cover->message);
     EXPECT_EQ(0, cover->colorLayer->opacity());
-    EXPECT_EQ(director().winSize(), cover->colorLayer->contentSize());
+    EXPECT_EQ(qe::Director::shared().winSize(), cover->colorLayer->contentSize());
 }
 
 TEST_F(PauseLayerTest, TakesATapMeantForATileAndPrintsOneLine) {
@@ -59,18 +59,18 @@ TEST_F(PauseLayerTest, TakesATapMeantForATileAndPrintsOneLine) {
     // View coordinates: y runs down from the top of the 1136-point view.
     EXPECT_EQ("pause layer touch:320.00 636.00", printed);
     EXPECT_EQ(0, counter->taps);
-    EXPECT_FALSE(log().contains("slb but callback"));
+    EXPECT_FALSE(h().log().contains("slb but callback"));
 }
 
 TEST_F(PauseLayerTest, GivesTapsBackFourTenthsOfASecondAfterResume) {
     ::testing::internal::CaptureStdout();
     cover->onResumeBtn();
     EXPECT_EQ("--- on resume ----\n", ::testing::internal::GetCapturedStdout());
-    wait(0.38);
+    h().advance(0.38);
     EXPECT_EQ(page(), cover->parent());
     EXPECT_EQ("pause layer touch:320.00 636.00", tapAndCapture(kTileAt));
     EXPECT_EQ(0, counter->taps);
-    waitUntil(0.4);
+    h().advanceTo(0.4);
     EXPECT_EQ(nullptr, cover->parent());
     EXPECT_EQ("", tapAndCapture(kTileAt));
     EXPECT_EQ(1, counter->taps);
@@ -92,18 +92,18 @@ TEST_F(PauseLayerTest, EveryWayOutPrintsItsLineAndLeavesAfterTheFade) {
         ::testing::internal::CaptureStdout();
         (layer.get()->*c.button)();
         EXPECT_EQ(c.line, ::testing::internal::GetCapturedStdout());
-        wait(0.2);
+        h().advance(0.2);
         EXPECT_EQ(page(), layer->parent());
-        wait(0.2);
+        h().advance(0.2);
         EXPECT_EQ(nullptr, layer->parent()) << c.line;
     }
 }
 
 TEST_F(PauseLayerTest, OffStageItHoldsNoTouchRegistration) {
-    EXPECT_TRUE(director().touchDispatcher().contains(cover));
+    EXPECT_TRUE(qe::Director::shared().touchDispatcher().contains(cover));
     cover->removeFromParent();
-    EXPECT_FALSE(director().touchDispatcher().contains(cover));
-    tap(kTileAt);
+    EXPECT_FALSE(qe::Director::shared().touchDispatcher().contains(cover));
+    h().tap(kTileAt);
     EXPECT_EQ(1, counter->taps);
 }
 

@@ -41,13 +41,13 @@ TEST_F(TipLabelTest, TipWithoutLayerJoinsTheRunningPageAndLeavesAfterFadesPlusHo
     };
     const At fades[] = {{0.3, 127}, {0.6, 255}, {2.4, 255}, {2.7, 127}};
     for (const At& at : fades) {
-        waitUntil(at.seconds);
+        h().advanceTo(at.seconds);
         EXPECT_NEAR(at.opacity, tip->opacity(), 2) << "at " << at.seconds << " s";
         EXPECT_EQ(tip->opacity(), tip->label->displayedOpacity()) << "the text fades with the tip";
     }
-    waitUntil(2.99);
+    h().advanceTo(2.99);
     EXPECT_EQ(tip, onlyChildOfKind<SpellTipLabel>(page()));
-    waitUntil(3.0);
+    h().advanceTo(3.0);
     EXPECT_EQ(nullptr, onlyChildOfKind<SpellTipLabel>(page()));
 }
 
@@ -59,7 +59,7 @@ TEST_F(TipLabelTest, TipGivenALayerSitsAtItsOriginWhateverThePosition) {
     SpellTipLabel* tip = onlyChildOfKind<SpellTipLabel>(layer);
     ASSERT_NE(nullptr, tip);
     EXPECT_EQ(qe::Vec2(0, 0), tip->position());
-    wait(1.7);
+    h().advance(1.7);
     EXPECT_EQ(nullptr, onlyChildOfKind<SpellTipLabel>(layer));
 }
 
@@ -85,11 +85,11 @@ TEST_F(TipLabelTest, ToastWithoutLayerShowsAtTheWindowCentreAndIsGoneAfter27Seco
     EXPECT_EQ("saved", toast->string());
     EXPECT_EQ(KvTipLabel::kColor, toast->color());
     EXPECT_FLOAT_EQ(36, toast->fontSize());
-    waitUntil(1.0);
+    h().advanceTo(1.0);
     EXPECT_EQ(255, toast->opacity());
-    waitUntil(2.69);
+    h().advanceTo(2.69);
     EXPECT_EQ(toast, onlyChildOfKind<KvTipLabel>(page()));
-    waitUntil(2.7);
+    h().advanceTo(2.7);
     EXPECT_EQ(nullptr, onlyChildOfKind<KvTipLabel>(page()));
 }
 
@@ -97,14 +97,14 @@ TEST_F(TipLabelTest, ToastsRunOnTheirOwnTimelines) {
     qe::Layer* layer = qe::Layer::create();
     page()->addChild(layer);
     KvTipLabel::showText("first", layer);
-    wait(1.0);
+    h().advance(1.0);
     KvTipLabel::showText("second", layer);
     EXPECT_EQ(2u, layer->children().size());
     EXPECT_EQ(qe::Vec2(0, 0), static_cast<qe::Node*>(layer->children()[0])->position());
-    waitUntil(2.7);
+    h().advanceTo(2.7);
     ASSERT_EQ(1u, layer->children().size());
     EXPECT_EQ("second", static_cast<qe::Label*>(layer->children()[0])->string());
-    waitUntil(3.7);
+    h().advanceTo(3.7);
     EXPECT_TRUE(layer->children().empty());
 }
 

@@ -13,6 +13,7 @@
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
 #include "support/EngineFixture.h"
+#include "testing/NamedCase.h"
 
 namespace qe {
 namespace {
@@ -79,8 +80,7 @@ TEST_F(ActionCallBackTest, WithTheNodeGetsTheNodeItRunsOn) {
     EXPECT_EQ(seen, node_);
 }
 
-struct StopCase {
-    const char* name;
+struct StopCase : NamedCase {
     void (*stop)(Node* node, Action* action);
 };
 
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"StopActionByTag", [](Node* n, Action*) { n->stopActionByTag(7); }},
                       StopCase{"RemovedWithCleanup", [](Node* n, Action*) { n->removeFromParent(true); }},
                       StopCase{"Cleanup", [](Node* n, Action*) { n->cleanup(); }}),
-    [](const auto& param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST_F(ActionCallBackTest, RemovedWithoutCleanupPausesAndResumesWhereItWas) {
     RefPtr<Node> keep(node_);

@@ -24,6 +24,7 @@
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
 #include "support/EngineFixture.h"
+#include "testing/NamedCase.h"
 
 namespace qe {
 namespace {
@@ -54,17 +55,12 @@ struct Check {
     float expected;
 };
 
-struct ActionCase {
-    const char* name;
+struct ActionCase : NamedCase {
     std::function<Action*()> make;
     std::function<void(Node*)> setup;
     float duration;  // negative: never ends
     std::vector<Check> checks;
 };
-
-void PrintTo(const ActionCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 void noSetup(Node*) {}
 
@@ -282,8 +278,7 @@ TEST_P(ActionTimingTest, EndsExactlyAtItsDuration) {
     EXPECT_EQ(node->numberOfRunningActions(), c.duration < 0 ? 1 : 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, ActionTimingTest, ::testing::ValuesIn(cases()),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllKinds, ActionTimingTest, ::testing::ValuesIn(cases()), CaseName());
 
 using EaseTest = testing::EngineFixture;
 

@@ -15,6 +15,7 @@
 #include "scene/FadeTransition.h"
 #include "scene/Layer.h"
 #include "support/EngineFixture.h"
+#include "testing/NamedCase.h"
 
 namespace qe {
 namespace {
@@ -25,7 +26,7 @@ using Journal = std::vector<std::string>;
 class Page : public Scene {
 public:
     static Page* create(std::string name, Journal& journal) {
-        auto* page = createAutoreleased<Page>();
+        auto* page = make<Page>();
         page->name_ = std::move(name);
         page->journal_ = &journal;
         page->pad_ = PadLayer::create();
@@ -53,7 +54,7 @@ public:
 
     class PadLayer : public Layer {
     public:
-        static PadLayer* create() { return createAutoreleased<PadLayer>(); }
+        static PadLayer* create() { return make<PadLayer>(); }
         bool init() override {
             Layer::init();
             setTouchEnabled(true);
@@ -71,6 +72,9 @@ public:
         void touchCancelled(Touch&, const TouchEvent&) override { owner->note("touch cancelled"); }
         void keyBackClicked() override { owner->note("back"); }
         void keyMenuClicked() override { owner->note("menu"); }
+        void keyBackspaceClicked() override { owner->note("backspace"); }
+        void keyEnterClicked() override { owner->note("enter key"); }
+        void keyTyped(char ch) override { owner->note(std::string("typed ") + ch); }
         Page* owner = nullptr;
         Vec2 lastWorld, lastView;
     };
@@ -111,8 +115,7 @@ TEST_F(DirectorTest, FirstPageEntersAtTheNextFrame) {
     EXPECT_EQ(director().runningScene(), a);
 }
 
-struct ChangeCase {
-    const char* name;
+struct ChangeCase : NamedCase {
     void (*change)(Director& d, Scene* b);
     std::size_t stackAfter;
 };
@@ -150,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     PushAndReplace, PageChangeTest,
     ::testing::Values(ChangeCase{"Push", [](Director& d, Scene* b) { d.pushScene(b); }, 2},
                       ChangeCase{"Replace", [](Director& d, Scene* b) { d.replaceScene(b); }, 1}),
-    [](const auto& param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST_F(DirectorTest, FadeOfNoTimeCompletesInItsFirstFrame) {
     startA();
@@ -273,8 +276,23 @@ TEST_F(DirectorTest, OnlyTheTopPageGetsTouchesAndKeys) {
     tap();
     director().dispatchKeyBack();
     director().dispatchKeyMenu();
+    director().dispatchKeyBackspace();
+    director().dispatchKeyEnter();
+    director().dispatchKeyTyped('Q');
+    director().dispatchKeyTyped('7');
     run(0);
-    EXPECT_EQ(journal_, (Journal{"B touch", "B touch ended", "B back", "B menu"}));
+    EXPECT_EQ(journal_, (Journal{"B touch", "B touch ended", "B back", "B menu", "B backspace", "B enter key",
+                                 "B typed Q", "B typed 7"}));
+}
+
+TEST_F(DirectorTest, OnlyLettersAndDigitsAreTyped) {
+    startA();
+    run(0);
+    journal_.clear();
+    for (const char ch : std::string("a Z-9\n\xe4."))
+        director().dispatchKeyTyped(ch);
+    run(0);
+    EXPECT_EQ(journal_, (Journal{"A typed a", "A typed Z", "A typed 9"}));
 }
 
 TEST_F(DirectorTest, ViewPointsBecomeWorldPointsWithYUp) {
@@ -286,7 +304,7 @@ TEST_F(DirectorTest, ViewPointsBecomeWorldPointsWithYUp) {
 
 TEST_F(DirectorTest, TouchLocationsTrackMovesFromTheStart) {
     struct Tracker : Layer {
-        static Tracker* create() { return createAutoreleased<Tracker>(); }
+        static Tracker* create() { return make<Tracker>(); }
         bool touchBegan(Touch&, const TouchEvent&) override { return true; }
         void touchMoved(Touch& t, const TouchEvent&) override {
             start = t.startLocation();

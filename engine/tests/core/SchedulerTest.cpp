@@ -13,7 +13,7 @@ namespace {
 
 class Ticker : public Node {
 public:
-    static Ticker* create() { return createAutoreleased<Ticker>(); }
+    static Ticker* create() { return make<Ticker>(); }
     void tick(float dt) {
         ++ticks;
         lastDt = dt;
@@ -46,6 +46,10 @@ struct RateCase {
     int fps;
     int seconds;
 };
+
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.fps << " fps for " << c.seconds << " s";
+}
 
 class SchedulerRateTest : public SchedulerTest, public ::testing::WithParamInterface<RateCase> {};
 

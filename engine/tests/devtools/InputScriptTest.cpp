@@ -22,9 +22,11 @@ TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
         "type apple\n"
         "shot out/menu.png\n"
         "dump tree.json\n"
-        "quit\n");
+        "quit\n"
+        "key backspace\nkey enter\n"
+        "keys Tea42\n");
     ASSERT_TRUE(script.errors.empty()) << script.errors[0].message;
-    ASSERT_EQ(script.commands.size(), 14u);
+    ASSERT_EQ(script.commands.size(), 17u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(c[0].numbers[0], 1.5f);
@@ -41,12 +43,20 @@ TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
     EXPECT_EQ(c[10].text, "apple");
     EXPECT_EQ(c[11].text, "out/menu.png");
     EXPECT_EQ(c[13].kind, Kind::Quit);
+    EXPECT_EQ(c[14].text, "backspace");
+    EXPECT_EQ(c[15].text, "enter");
+    EXPECT_EQ(c[16].kind, Kind::Keys);
+    EXPECT_EQ(c[16].text, "Tea42");  // case kept
 }
 
 struct BadLine {
     const char* line;
     const char* fragment;  // of the error message
 };
+
+void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
 
 class InputScriptBadLineTest : public ::testing::TestWithParam<BadLine> {};
 
@@ -66,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap 1 2 3", "takes 2"}, BadLine{"tap x 2", "\"x\" is not a number"},
                       BadLine{"wait 1s", "\"1s\" is not a number"}, BadLine{"wait -1", "negative"},
                       BadLine{"drag 0 0 1 1", "takes 5"}, BadLine{"drag 0 0 1 1 -2", "negative"},
-                      BadLine{"wait nan", "not a number"}, BadLine{"key home", "back or menu"},
+                      BadLine{"wait nan", "not a number"},
+                      BadLine{"key home", "back, menu, backspace or enter"},
+                      BadLine{"keys", "needs an argument"}, BadLine{"keys a-b", "letters and digits"},
                       BadLine{"tapnode", "needs an argument"}, BadLine{"shot", "needs an argument"},
                       BadLine{"quit now", "takes no argument"}));
 
@@ -84,6 +96,10 @@ struct SelectorCase {
     const char* value;
     int index;
 };
+
+void PrintTo(const SelectorCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class NodeSelectorTest : public ::testing::TestWithParam<SelectorCase> {};
 

@@ -21,7 +21,7 @@ namespace demo {
 // A game class in a namespace of its own: the dump keeps the namespace.
 class Tile : public qe::Sprite {
 public:
-    static Tile* create() { return qe::createAutoreleased<Tile>(); }
+    static Tile* create() { return qe::make<Tile>(); }
 };
 }  // namespace demo
 
@@ -29,7 +29,7 @@ namespace {
 
 class ProbeSprite : public qe::Sprite {
 public:
-    static ProbeSprite* create() { return qe::createAutoreleased<ProbeSprite>(); }
+    static ProbeSprite* create() { return qe::make<ProbeSprite>(); }
 };
 
 Json::Value parse(const std::string& text) {

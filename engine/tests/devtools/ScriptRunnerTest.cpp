@@ -21,6 +21,9 @@ public:
     void touchMove(qe::Vec2 p) override { record("move", p); }
     void touchUp(qe::Vec2 p) override { record("up", p); }
     void pressKey(const std::string& name) override { events.push_back("key " + name); }
+    void typeKey(char ch) override {
+        events.push_back(std::string("typed ") + ch + " @" + std::to_string(frames));
+    }
     std::vector<qe::Vec2> locate(const qe::NodeSelector& s) override {
         qe::NodeSelector first = s;
         first.index = 0;
@@ -132,6 +135,14 @@ TEST_F(ScriptRunnerTest, InputWaitsForAPageChangeToEnd) {
     const int before = target_.frames;
     EXPECT_TRUE(run("tap 1 1\n"));
     EXPECT_EQ(target_.frames - before, 600 + 2);
+}
+
+TEST_F(ScriptRunnerTest, KeysTypesEachCharacterAFrameApartAfterAPageChange) {
+    target_.pageChangeUntil = 5;
+    EXPECT_TRUE(run("keys aB3\nkey enter\n"));
+    EXPECT_EQ(target_.events,
+              (std::vector<std::string>{"typed a @5", "typed B @6", "typed 3 @7", "key enter"}));
+    EXPECT_EQ(target_.frames, 9);
 }
 
 TEST_F(ScriptRunnerTest, QuitStopsTheScript) {

@@ -237,3 +237,43 @@ TEST_F(TextLayoutTest, MalformedTextStillLaysOut) {
     EXPECT_NE(s, nullptr);
     SDL_FreeSurface(s);
 }
+
+TEST_F(TextLayoutTest, ElidingKeepsTheLongestStartThatFitsWithAnEllipsis) {
+    struct Case {
+        std::string text;
+        int width;
+        int maxLines;
+    };
+    const Case cases[] = {
+        {"the quick brown fox jumps over the lazy dog and runs on", 150, 2},
+        {"用字母拼出一个单词然后检查答案是否正确再拼下一个单词", 130, 2},
+        {"n. 苹果；苹果树\nv. 摘苹果；像苹果一样红的东西", 140, 1},
+        {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", 100, 3},
+    };
+    const std::string ellipsis = "\u2026";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_GT(layout(c.text, c.width).lines().size(), static_cast<std::size_t>(c.maxLines));
+        const std::string cut = TextLayout::elided(c.text, latinFont_, cjkFont_, c.width, c.maxLines);
+        ASSERT_TRUE(cut.ends_with(ellipsis)) << cut;
+        const std::string kept = cut.substr(0, cut.size() - ellipsis.size());
+        EXPECT_TRUE(c.text.starts_with(kept)) << cut;
+        const TextLayout shown = layout(cut, c.width);
+        EXPECT_LE(shown.lines().size(), static_cast<std::size_t>(c.maxLines));
+        for (const auto& line : shown.lines())
+            EXPECT_LE(line.width, c.width) << line.text();
+        // One character more would not have fitted: the cut is at the end of the last line.
+        const auto next = qe::utf8::decode(std::string_view(c.text).substr(kept.size()));
+        std::size_t longer = kept.size();
+        for (const auto& cp : next) {
+            longer += cp.length;
+            if (cp.value != ' ' && cp.value != '\n')
+                break;
+        }
+        EXPECT_GT(layout(c.text.substr(0, longer) + ellipsis, c.width).lines().size(),
+                  static_cast<std::size_t>(c.maxLines));
+    }
+    // Text that already fits is given back whole.
+    EXPECT_EQ(TextLayout::elided("apple 苹果", latinFont_, cjkFont_, 300, 1), "apple 苹果");
+    EXPECT_EQ(TextLayout::elided("one\ntwo", latinFont_, cjkFont_, 300, 2), "one\ntwo");
+}

@@ -19,7 +19,7 @@ using Journal = std::vector<std::string>;
 class Pad : public Layer {
 public:
     static Pad* create(std::string name, Journal& journal, int priority, Rect area = {}) {
-        auto* pad = createAutoreleased<Pad>();
+        auto* pad = make<Pad>();
         pad->name_ = std::move(name);
         pad->journal_ = &journal;
         pad->area_ = area;
@@ -126,7 +126,7 @@ TEST_F(LayerTest, KeysReachKeyEnabledLayersOnStageOnly) {
 
 TEST_F(LayerTest, LayerRemovingItselfFromItsTouchHandlerIsSafe) {
     struct SelfRemover : Layer {
-        static SelfRemover* create() { return createAutoreleased<SelfRemover>(); }
+        static SelfRemover* create() { return make<SelfRemover>(); }
         bool touchBegan(Touch&, const TouchEvent&) override {
             removeFromParent(true);
             // Still alive here: the dispatcher holds the layer during the call.

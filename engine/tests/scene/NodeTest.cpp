@@ -11,22 +11,18 @@
 #include "scene/FadeTransition.h"
 #include "scene/Layer.h"
 #include "support/EngineFixture.h"
+#include "testing/NamedCase.h"
 
 namespace qe {
 namespace {
 
 using NodeTest = testing::EngineFixture;
 
-struct TransformCase {
-    const char* name;
+struct TransformCase : NamedCase {
     void (*setup)(Node* parent, Node* node);
     Vec2 local;
     Vec2 world;
 };
-
-void PrintTo(const TransformCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class NodeTransformTest : public NodeTest, public ::testing::WithParamInterface<TransformCase> {};
 
@@ -157,7 +153,7 @@ TEST_F(NodeTest, LayersAndPagesAreWindowSizedAndPlacedByTheirCorner) {
 class Marker : public Node {
 public:
     static Marker* create(std::string name, std::vector<std::string>& out) {
-        auto* m = createAutoreleased<Marker>();
+        auto* m = make<Marker>();
         m->name_ = std::move(name);
         m->out_ = &out;
         return m;
@@ -297,7 +293,7 @@ TEST_F(NodeTest, ChildrenByTagAndName) {
 class StageNode : public Node {
 public:
     static StageNode* create(std::string name, std::vector<std::string>& out) {
-        auto* n = createAutoreleased<StageNode>();
+        auto* n = make<StageNode>();
         n->name_ = std::move(name);
         n->out_ = &out;
         return n;

@@ -48,7 +48,7 @@ Scene* ShowcasePage::scene() {
 }
 
 ShowcasePage* ShowcasePage::create() {
-    return createAutoreleased<ShowcasePage>();
+    return make<ShowcasePage>();
 }
 
 bool ShowcasePage::init() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "actions/MoveTo.h"
 #include "audio/AudioEngine.h"
@@ -13,6 +14,7 @@
 #include "core/Director.h"
 #include "input/Touch.h"
 #include "platform/Application.h"
+#include "platform/FileUtils.h"
 #include "platform/HostServices.h"
 #include "platform/RecordingHostServices.h"
 #include "platform/Settings.h"
@@ -31,7 +33,7 @@ namespace {
 // A page that records what reaches it: touches (world and view), keys, and its ticks.
 class ProbePage : public qe::Layer {
 public:
-    static ProbePage* create() { return qe::createAutoreleased<ProbePage>(); }
+    static ProbePage* create() { return qe::make<ProbePage>(); }
     bool init() override {
         if (!Layer::init())
             return false;
@@ -54,6 +56,9 @@ public:
     }
     void keyBackClicked() override { events.push_back("back"); }
     void keyMenuClicked() override { events.push_back("menu"); }
+    void keyBackspaceClicked() override { events.push_back("backspace"); }
+    void keyEnterClicked() override { events.push_back("enter"); }
+    void keyTyped(char ch) override { events.push_back(std::string("typed ") + ch); }
 
     static std::string at(qe::Vec2 p) {
         return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
@@ -115,6 +120,32 @@ TEST_F(EngineHarnessTest, AdvanceUntilStopsAtTheFrameTheConditionHolds) {
     EXPECT_EQ(h().findAllOf<qe::ColorLayer>(), (std::vector<qe::ColorLayer*>{box}));
 }
 
+TEST_F(EngineHarnessTest, ClockCountsFromTheFirstPageAndInputTakesAFrame) {
+    EXPECT_EQ(h().now(), 0);
+    h().tap({10, 10});  // down, a frame, up, a frame
+    EXPECT_NEAR(h().now(), 2 * qe::EngineHarness::kFrame, 1e-6);
+    h().advanceTo(0.5);
+    EXPECT_NEAR(h().now(), 0.5, 1e-6);
+    h().advanceTo(0.25);  // the past: nothing runs
+    EXPECT_NEAR(h().now(), 0.5, 1e-6);
+    const int before = page_->ticks;
+    h().advanceTo(1.5);
+    EXPECT_EQ(page_->ticks - before, 50);
+}
+
+TEST(EngineHarnessInputFrameTest, InstantInputLeavesTheClockToTheTest) {
+    qe::EngineHarness h({.inputFrame = 0});
+    h.runScene(qe::Scene::create());
+    h.tap({10, 10});
+    h.touchDown({20, 20});
+    h.touchMove({30, 20});
+    h.touchUp({30, 20});
+    h.key("back");
+    EXPECT_EQ(h.now(), 0);
+    h.advance(0.3);
+    EXPECT_NEAR(h.now(), 0.3, 1e-6);
+}
+
 TEST_F(EngineHarnessTest, TouchesArriveInWorldAndViewCoordinates) {
     h().tap({100, 200});
     h().drag({0, 0}, {30, 60}, 0.05f);
@@ -137,7 +168,15 @@ TEST_F(EngineHarnessTest, InputWaitsForTheNextPageToArrive) {
 TEST_F(EngineHarnessTest, KeysReachTheKeypadLayer) {
     h().key("back");
     h().key("menu");
-    EXPECT_EQ(page_->events, (std::vector<std::string>{"back", "menu"}));
+    h().key("backspace");
+    h().key("enter");
+    const auto frames = qe::Director::shared().frameCount();
+    h().typeKeys("Go1");
+    EXPECT_EQ(page_->events, (std::vector<std::string>{"back", "menu", "backspace", "enter", "typed G",
+                                                       "typed o", "typed 1"}));
+    EXPECT_EQ(qe::Director::shared().frameCount() - frames, 3u);  // one frame after each character
+    EXPECT_TRUE(h().runScript("keys ab\nkey backspace\n"));
+    EXPECT_EQ(page_->events.back(), "backspace");
 }
 
 TEST_F(EngineHarnessTest, FindsShownNodesInDrawingOrderAndTapsTheirCentre) {
@@ -218,6 +257,27 @@ TEST(EngineHarnessLifetimeTest, EachHarnessGetsAFreshDirectoryEngineAndSeed) {
     EXPECT_EQ(qe::Settings::shared().getInt("SPELL_KEY_TEST"), 0);  // nothing carried over
     EXPECT_EQ(lrand48(), first);
     EXPECT_EQ(qe::Application::languageOverride(), qe::Language::English);
+}
+
+TEST(EngineHarnessLifetimeTest, ASecondHarnessIsRefusedAndTheFirstKeepsItsServices) {
+    qe::EngineHarness first;
+    EXPECT_THROW(qe::EngineHarness second, std::logic_error);
+    qe::log("still mine");
+    EXPECT_TRUE(first.log().contains("still mine"));
+    EXPECT_TRUE(fs::is_directory(first.writableDir()));
+    EXPECT_EQ(qe::FileUtils::shared().writablePath(), first.writableDir());
+}
+
+TEST(EngineHarnessLifetimeTest, ItsDirectoryIsItsOwnAndNeverTheSystemTemporaryOne) {
+    std::string dir;
+    {
+        qe::EngineHarness h;
+        dir = h.writableDir();
+        EXPECT_NE(fs::weakly_canonical(dir), fs::weakly_canonical(fs::temp_directory_path()));
+        EXPECT_TRUE(fs::is_empty(dir));
+    }
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_TRUE(fs::is_directory(fs::temp_directory_path()));
 }
 
 }  // namespace

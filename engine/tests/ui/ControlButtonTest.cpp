@@ -22,7 +22,7 @@ const Color4B kPressed{0, 0, 255, 255};
 class Blocker : public qe::Layer {
 public:
     static Blocker* create(int priority) {
-        auto* b = qe::createAutoreleased<Blocker>();
+        auto* b = qe::make<Blocker>();
         b->setTouchMode(qe::TouchMode::OneByOne);
         b->setTouchPriority(priority);
         b->setTouchEnabled(true);

@@ -16,6 +16,7 @@ using qe::Label;
 using qe::Rect;
 using qe::Size;
 using qe::TextHAlign;
+using qe::TextLayout;
 using qe::TextVAlign;
 using qe::Vec2;
 
@@ -315,7 +316,7 @@ TEST_F(LabelTest, ASubclassBuildsOnTheEmptyDefaultLabel) {
             return true;
         }
     };
-    auto* toast = qe::createAutoreleased<Toast>();
+    auto* toast = qe::make<Toast>();
     EXPECT_EQ(toast->fontName(), Label::kDefaultFontName);
     EXPECT_EQ(toast->string(), "");
     EXPECT_EQ(toast->contentSize().width, 0);
@@ -336,4 +337,101 @@ TEST_F(LabelTest, ALabelOutlivesAClearedFontCache) {
     qe::FontCache::shared().clear();
     h.step();
     EXPECT_GT(ink(h.renderer(), Rect(0, 100, 320, 120)).size.width, 100);
+}
+
+// A fixed box keeps every line inside it: first by setting the text smaller, down to the
+// minimum size, and only then by cutting it with an ellipsis.
+TEST_F(LabelTest, AFixedBoxSetsLongTextSmallerAndCutsItOnlyBelowTheFloor) {
+    enum class Fit { Whole, Smaller, Cut };
+    struct Case {
+        std::string text;
+        float size;
+        Size box;
+        float minimum;  // 0: the default share of the size
+        Fit fit;
+    };
+    const std::string longChinese =
+        "v. 认为某事物（与另一事物）相等或相仿；相当于；等于；把一事物和另一事物等同看待；换算；使平衡";
+    const Case cases[] = {
+        {"n. 苹果", 48, {512, 192}, 0, Fit::Whole},
+        {longChinese, 48, {512, 192}, 0, Fit::Smaller},
+        {"a. 换算的\n" + longChinese, 28, {512, 84}, 0, Fit::Smaller},
+        {"spell the word before the time runs out and score a point for it", 40, {300, 100}, 0, Fit::Smaller},
+        {longChinese + longChinese + longChinese, 28, {300, 84}, 0, Fit::Cut},
+        {longChinese, 48, {512, 192}, 46, Fit::Cut},
+    };
+    const std::string ellipsis = "\u2026";
+    for (float scale : {1.0f, 2.0f}) {
+        qe::EngineHarness h({.viewSize = {640, 640}, .assetRoot = root_.string(), .pixelsPerPoint = scale});
+        auto* scene = qe::Scene::create();
+        h.runScene(scene);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.text << " at " << c.size << " scale " << scale);
+            Label* label = Label::create(c.text, kFont, c.size, c.box);
+            if (c.minimum > 0)
+                label->setMinimumFontSize(c.minimum);
+            label->setPosition(320, 320);
+            scene->addChild(label);
+            h.step();
+            const float floor = c.minimum > 0 ? c.minimum : c.size * Label::kDefaultMinimumFontScale;
+            EXPECT_EQ(label->contentSize(), c.box);
+            EXPECT_LE(label->textSize().height, c.box.height);
+            EXPECT_LE(label->textSize().width, c.box.width);
+            EXPECT_GE(label->fittedFontSize(), floor);
+            switch (c.fit) {
+                case Fit::Whole:
+                    EXPECT_EQ(label->fittedFontSize(), c.size);
+                    EXPECT_FALSE(label->isTruncated());
+                    break;
+                case Fit::Smaller: {
+                    EXPECT_LT(label->fittedFontSize(), c.size);
+                    EXPECT_FALSE(label->isTruncated());
+                    // The largest size that fits: one point more would not.
+                    const int larger = static_cast<int>(label->fittedFontSize()) + 1;
+                    const TextLayout bigger = TextLayout::make(
+                        c.text, qe::FontCache::shared().get(kFont, larger),
+                        qe::FontCache::shared().fallback(larger), static_cast<int>(c.box.width));
+                    EXPECT_GT(static_cast<float>(bigger.height()), c.box.height);
+                    break;
+                }
+                case Fit::Cut:
+                    EXPECT_FLOAT_EQ(label->fittedFontSize(), std::ceil(floor));
+                    EXPECT_TRUE(label->isTruncated());
+                    EXPECT_TRUE(label->shownString().ends_with(ellipsis));
+                    EXPECT_TRUE(c.text.starts_with(
+                        label->shownString().substr(0, label->shownString().size() - ellipsis.size())));
+                    break;
+            }
+        }
+    }
+
+    // Drawn, the ink of shrunk and cut text stays inside the box.
+    qe::EngineHarness h({.viewSize = {640, 640}, .assetRoot = root_.string()});
+    auto* scene = qe::Scene::create();
+    scene->addChild(qe::ColorLayer::create(kBackground));
+    const Rect boxes[] = {Rect(64, 400, 512, 192), Rect(170, 100, 300, 84)};
+    const std::string texts[] = {longChinese + longChinese, longChinese + longChinese + longChinese};
+    for (int i = 0; i < 2; ++i) {
+        Label* label = Label::create(texts[i], kFont, 48, boxes[i].size);
+        label->setPosition(boxes[i].midX(), boxes[i].midY());
+        label->setColor({60, 60, 60});
+        scene->addChild(label);
+    }
+    h.runScene(scene);
+    savePng(h.renderer(), "fitted.png");
+    for (const Rect& box : boxes) {
+        const Rect drawn = ink(h.renderer(), Rect(0, box.minY() - 60, 640, box.size.height + 120));
+        ASSERT_GT(drawn.size.width, 0);
+        EXPECT_GE(drawn.minY(), box.minY());
+        EXPECT_LE(drawn.maxY(), box.maxY());
+        EXPECT_GE(drawn.minX(), box.minX());
+        EXPECT_LE(drawn.maxX(), box.maxX());
+    }
+
+    // A shorter text goes back to the font size.
+    Label* label = Label::create(longChinese, kFont, 48, {512, 192});
+    ASSERT_LT(label->fittedFontSize(), 48);
+    label->setString("n. 苹果");
+    EXPECT_EQ(label->fittedFontSize(), 48);
+    EXPECT_EQ(label->shownString(), "n. 苹果");
 }

@@ -23,7 +23,7 @@ const Color4B kDisabled{90, 90, 90, 255};
 // A handler after the menus: records the touches that reach it.
 class Catcher : public qe::Layer {
 public:
-    static Catcher* create() { return qe::createAutoreleased<Catcher>(); }
+    static Catcher* create() { return qe::make<Catcher>(); }
     bool init() override {
         if (!Layer::init())
             return false;

@@ -1,3 +1,4 @@
+#include "input/TouchPriority.h"
 #include "ui/ScrollView.h"
 
 #include "core/Director.h"
@@ -15,7 +16,7 @@ namespace {
 class Catcher : public qe::Layer {
 public:
     static Catcher* create() {
-        auto* c = qe::createAutoreleased<Catcher>();
+        auto* c = qe::make<Catcher>();
         c->setTouchMode(qe::TouchMode::OneByOne);
         c->setTouchPriority(10);
         c->setTouchEnabled(true);
@@ -200,7 +201,7 @@ TEST_F(ScrollViewTest, ClaimsOnlyTouchesInsideItsViewAndSwallowsWhenAsked) {
     EXPECT_EQ(catcher_->began, 2);
 
     view_->setSwallowsTouches(true);
-    view_->setTouchPriority(-255);
+    view_->setTouchPriority(qe::TouchPriority::kScrollView);
     slowDrag({160, 160}, {0, 20});
     EXPECT_FLOAT_EQ(offsetY(), before + 40);
     EXPECT_EQ(catcher_->began, 2);

@@ -66,6 +66,11 @@ struct BadFlags {
     const char* fragment;
 };
 
+void PrintTo(const BadFlags& c, std::ostream* os) {
+    for (std::size_t i = 0; i < c.args.size(); ++i)
+        *os << (i ? " " : "") << c.args[i];
+}
+
 class HostOptionsErrorTest : public ::testing::TestWithParam<BadFlags> {};
 
 TEST_P(HostOptionsErrorTest, SaysWhatIsWrong) {

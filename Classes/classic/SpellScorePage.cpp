@@ -1,0 +1,254 @@
+#include "classic/SpellScorePage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "ads/KvAdManager.h"
+#include "app/KvBuildSettings.h"
+#include "app/KvLeaderboard.h"
+#include "app/KvShare.h"
+#include "base/Log.h"
+#include "classic/SpellGamePage.h"
+#include "core/Director.h"
+#include "data/SpellMusic.h"
+#include "data/SpellWord.h"
+#include "scene/FadeTransition.h"
+#include "scene/Scene.h"
+#include "ui/ImageButton.h"
+#include "ui/Label.h"
+#include "ui/Menu.h"
+#include "ui/Sprite.h"
+#include "util/SpellLayout.h"
+#include "widgets/SpellLetterButton.h"
+
+namespace {
+
+constexpr const char* kMeaningFont = "Arial";
+constexpr const char* kSpellingsFont = "fonts/Copperplate.ttf";
+constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
+constexpr qe::Color3B kMeaningColor{180, 180, 180};
+constexpr qe::Color3B kSpellingsColor{140, 140, 140};
+constexpr float kReplayFade = 0.6f;
+// The fixed text of the result share, followed by the result-page share link.
+constexpr const char* kShareText = "终于破纪录了, 12382分! ZIREDIZ ";
+
+// "c/score/score_<kind>_<colour word><suffix>.png".
+std::string scorePicture(const char* kind, SPELL_BTN_COLOR color, const char* suffix) {
+    return std::string("c/score/score_") + kind + "_" + spellBtnTheme(color).colorWord + suffix + ".png";
+}
+
+// Copies at most capacity - 1 bytes of `src`, never splitting a UTF-8 character.
+void copyMeaning(char* dest, size_t capacity, const char* src) {
+    size_t n = src != nullptr ? std::strlen(src) : 0;
+    if (n >= capacity) {
+        n = capacity - 1;
+        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80)
+            --n;
+        qe::log("SpellScorePage: meaning of %zu bytes cut to %zu", std::strlen(src), n);
+    }
+    if (n > 0)
+        std::memcpy(dest, src, n);
+    dest[n] = '\0';
+}
+
+}  // namespace
+
+qe::Scene* SpellScorePage::scene(std::vector<std::string> answers, const char* meaning, int score,
+                                 SPELL_BTN_COLOR color, int letterCount) {
+    SpellScorePage* page = create(std::move(answers), meaning, score, color, letterCount);
+    if (page == nullptr)
+        return nullptr;
+    qe::Scene* scene = qe::Scene::create();
+    scene->addChild(page);
+    return scene;
+}
+
+SpellScorePage* SpellScorePage::create(std::vector<std::string> answers, const char* meaning, int score,
+                                       SPELL_BTN_COLOR color, int letterCount) {
+    auto* page = new SpellScorePage(std::move(answers), meaning, score, color, letterCount);
+    if (!page->init()) {
+        page->release();
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+SpellScorePage::SpellScorePage(std::vector<std::string> list, const char* text, int points,
+                               SPELL_BTN_COLOR theme, int length)
+    : answers(std::move(list)), score(points), color(theme) {
+    letterCount = length > 0 ? length : (answers.empty() ? 0 : static_cast<int>(answers.front().size()));
+    copyMeaning(meaning, sizeof meaning, text);
+    trimCRLF(meaning);
+}
+
+bool SpellScorePage::init() {
+    if (!qe::Layer::init())
+        return false;
+    setDebugClass("SpellScorePage");
+    setKeypadEnabled(true);
+    winSize = qe::Director::shared().winSize();
+    float y = winSize.height;
+    y -= 0.08f * winSize.height;
+    addTiles(y);
+    qe::log("aslist:%ld", static_cast<long>(answers.size()));
+    addCaption(y);
+    y -= 18 * spellLayoutScale();
+    addScoreCard(y);
+    addButtons(y);
+    return true;
+}
+
+void SpellScorePage::addTiles(float& y) {
+    if (answers.empty())
+        return;
+    const std::string& word = answers.front();
+    const int count = static_cast<int>(word.size());
+    const float W = winSize.width;
+    const float r = count == 3 ? 0.72f : 0.9f;
+    qe::Sprite* probe = qe::Sprite::create(spellBtnTheme(color).tilePicture);
+    const float natural = probe->contentSize().width;
+    const float t = natural > 0 ? (W * r / static_cast<float>(count)) / natural : 1;
+    std::vector<SpellLetterButton*> tiles;
+    for (int i = 0; i < count; ++i)
+        tiles.push_back(SpellLetterButton::create(color, word[i], i, t));
+    const qe::Size tileSize = tiles.front()->contentSize();
+    y -= tileSize.height / 2;
+    for (int i = 0; i < count; ++i) {
+        const float x = (W - tileSize.width * static_cast<float>(count)) / 2 + tileSize.width / 2 +
+                        static_cast<float>(i) * tileSize.width;
+        tiles[i]->setPosition(x, y);
+        addChild(tiles[i]);
+    }
+    y -= tileSize.height / 2 + 18 * spellLayoutScale();
+}
+
+void SpellScorePage::addCaption(float& y) {
+    const float s = spellLayoutScale();
+    const qe::Size box(0.9f * winSize.width, 0);
+    qe::Label* caption = nullptr;
+    if (spellLanguageIsChinese()) {
+        if (meaning[0] == '\0')
+            return;
+        caption = qe::Label::create(meaning, kMeaningFont, 32 * s, box, qe::TextHAlign::Center,
+                                    qe::TextVAlign::Center);
+        caption->setColor(kMeaningColor);
+        qe::log("fontsize:%.2f cn desc size:%.2f,%.2f", 32 * s, caption->contentSize().width,
+                caption->contentSize().height);
+    } else if (answers.size() > 1) {
+        std::string text = "or";
+        for (size_t i = 1; i < answers.size(); ++i)
+            text += " " + answers[i];
+        caption = qe::Label::create(text, kSpellingsFont, 40 * s, box, qe::TextHAlign::Center,
+                                    qe::TextVAlign::Center);
+        caption->setColor(kSpellingsColor);
+    } else {
+        return;
+    }
+    const float hc = caption->contentSize().height;
+    y -= hc / 2;
+    caption->setPosition(winSize.width / 2, y);
+    addChild(caption);
+    y -= hc / 2;
+}
+
+void SpellScorePage::addScoreCard(float& y) {
+    const float s = spellLayoutScale();
+    qe::Sprite* card =
+        qe::Sprite::create(scorePicture("bg", color, spellLanguageIsChinese() ? "_cn" : "_en"));
+    card->setScale(s);
+    const qe::Size cardSize = card->contentSize() * s;
+    y -= cardSize.height / 2;
+    card->setPosition(winSize.width / 2, y);
+    addChild(card);
+
+    qe::Label* number = qe::Label::create(std::to_string(score), kScoreFont, 180 * s);
+    number->setColor(spellBtnTheme(color).letterColor);
+    number->setPosition(winSize.width / 2, y);
+    addChild(number);
+    y -= 18 * s + cardSize.height / 2;
+}
+
+void SpellScorePage::addButtons(float y) {
+    const float s = spellLayoutScale();
+    auto button = [this, s](const char* kind, void (SpellScorePage::*handler)(qe::Ref*)) {
+        auto* b = qe::ImageButton::create(scorePicture(kind, color, ""), scorePicture(kind, color, "_p"),
+                                          this, handler);
+        b->setScale(s);
+        return b;
+    };
+    qe::ImageButton* back = button("main", &SpellScorePage::back_toggled);
+    qe::ImageButton* replay = button("replay", &SpellScorePage::replay_toggled);
+    qe::ImageButton* leaderboard = button("lb", &SpellScorePage::leaderboard_toggled);
+    qe::ImageButton* share = button("share", &SpellScorePage::share_toggled);
+    auto width = [s](qe::Node* b) { return b->contentSize().width * s; };
+
+    y -= 18 * s + replay->contentSize().height * s / 2;
+    const float x0 = (winSize.width - width(back) - width(replay) - width(leaderboard) - width(share)) / 2;
+    back->setPosition(x0 + width(back) / 2, y);
+    replay->setPosition(back->position().x + width(replay), y);
+    leaderboard->setPosition(replay->position().x + width(leaderboard), y);
+    share->setPosition(leaderboard->position().x + width(share), y);
+    qe::Menu* menu = qe::Menu::create(back, replay, leaderboard, share);
+    menu->setPosition(0, 0);
+    addChild(menu);
+}
+
+void SpellScorePage::onEnter() {
+    qe::Layer::onEnter();
+    KvAdManager::sharedManager()->startShowAds();
+}
+
+void SpellScorePage::onExitTransitionDidStart() {
+    qe::Layer::onExitTransitionDidStart();
+    KvAdManager::sharedManager()->stopShowAds();
+}
+
+void SpellScorePage::back_toggled(qe::Ref* /*sender*/) {
+    SpellMusic::sharedMusic()->playBtnVoice();
+    qe::Director::shared().popScene();
+}
+
+void SpellScorePage::replay_toggled(qe::Ref* /*sender*/) {
+    SpellMusic::sharedMusic()->playBtnVoice();
+    qe::Scene* game = SpellGamePage::scene(letterCount);
+    if (game == nullptr) {
+        qe::log("SpellScorePage: no game of %d letters to replay; back to the menu", letterCount);
+        qe::Director::shared().popScene();
+        return;
+    }
+    qe::Director::shared().replaceScene(qe::FadeTransition::create(kReplayFade, game, kSpellFadeColor));
+}
+
+void SpellScorePage::leaderboard_toggled(qe::Ref* /*sender*/) {
+    const char* id = letterCount == 3   ? "spell_three_letter_words"
+                     : letterCount == 4 ? "spell_four_letter_words"
+                                        : "spell_five_letter_words";
+    KvLeaderboard::showLeaderboard(id);
+}
+
+void SpellScorePage::share_toggled(qe::Ref* /*sender*/) {
+    if (!KvShare::available())
+        return;
+    const std::string& link = KvBuildSettings::shared().value(KvBuildSetting::ResultShareLink);
+    if (link.empty()) {
+        qe::log("share: no result share link is set (%s); nothing shared",
+                KvBuildSettings::name(KvBuildSetting::ResultShareLink));
+        return;
+    }
+    KvShare::share((std::string(kShareText) + link).c_str());
+}
+
+void SpellScorePage::keyBackClicked() {
+    back_toggled(nullptr);
+}
+
+void SpellScorePage::keyEnterClicked() {
+    replay_toggled(nullptr);
+}
+
+void SpellScorePage::trimCRLF(char* text) {
+    SpellWord::trimCRLF(text);
+}

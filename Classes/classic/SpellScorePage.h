@@ -1,0 +1,72 @@
+// The page that ends a classic game: the missed word on letter tiles in the right order, its
+// Chinese meaning (Chinese devices) or its other spellings ("or eat tea", other languages),
+// the final score on a score card, and back, replay, leaderboard and share buttons. The
+// banner ad shows while the page is on stage.
+//
+// Keys (desktop play): Enter replays, Escape goes back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "scene/Layer.h"
+#include "widgets/SpellBtnColor.h"
+
+namespace qe {
+class Scene;
+}
+
+class SpellScorePage : public qe::Layer {
+public:
+    static constexpr int kMeaningCapacity = 512;
+
+    // A new page container holding the result of a game: `answers` (the word first, then
+    // the other words its letters spell), the word's meaning (UTF-8, may be null), the score
+    // and the game's colour theme. `letterCount` is the game's word length; 0 takes the
+    // length of the first answer. Null when building fails.
+    static qe::Scene* scene(std::vector<std::string> answers, const char* meaning, int score,
+                            SPELL_BTN_COLOR color, int letterCount = 0);
+    // The page itself, built; null when building fails.
+    static SpellScorePage* create(std::vector<std::string> answers, const char* meaning, int score,
+                                  SPELL_BTN_COLOR color, int letterCount = 0);
+
+    bool init() override;
+    // Shows the banner ad.
+    void onEnter() override;
+    // Hides the banner ad.
+    void onExitTransitionDidStart() override;
+
+    // Back to the page below (the menu).
+    void back_toggled(qe::Ref* sender);
+    // A new game of the same word length in place of this page.
+    void replay_toggled(qe::Ref* sender);
+    // The leaderboard of the game's word length.
+    void leaderboard_toggled(qe::Ref* sender);
+    // Shares the fixed result text when the host can share.
+    void share_toggled(qe::Ref* sender);
+
+    void keyBackClicked() override;
+    void keyEnterClicked() override;
+
+    // Replaces every carriage return and line feed of `text` by a blank, in place, with one
+    // log line per byte replaced.
+    static void trimCRLF(char* text);
+
+    qe::Size winSize;
+    std::vector<std::string> answers;
+    int score = 0;
+    int letterCount = 0;
+    SPELL_BTN_COLOR color = SPELL_BTN_ORANGE2;
+    // The meaning, cut on a character boundary to at most 511 bytes.
+    char meaning[kMeaningCapacity] = {};
+
+private:
+    SpellScorePage(std::vector<std::string> answers, const char* meaning, int score, SPELL_BTN_COLOR color,
+                   int letterCount);
+    // Each adds its part at the running height `y` and moves `y` below it.
+    void addTiles(float& y);
+    void addCaption(float& y);
+    void addScoreCard(float& y);
+    void addButtons(float y);
+};
