@@ -9,6 +9,10 @@ public:
     static bool available() { return available_at_native(); }
     // Shares `text` through the host (a no-op when unavailable).
     static void share(const char* text) { share_at_native(text); }
+    // What every result page's share button does: when the host can share, shares `lead`
+    // followed directly by the result share link (a build setting); with no link set, one
+    // log line and nothing shared.
+    static void shareResult(const char* lead);
 
 private:
     static bool available_at_native();

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "ads/KvAdManager.h"
-#include "app/KvBuildSettings.h"
 #include "app/KvLeaderboard.h"
 #include "app/KvShare.h"
 #include "base/Log.h"
@@ -230,15 +229,7 @@ void SpellScorePage::leaderboard_toggled(qe::Ref* /*sender*/) {
 }
 
 void SpellScorePage::share_toggled(qe::Ref* /*sender*/) {
-    if (!KvShare::available())
-        return;
-    const std::string& link = KvBuildSettings::shared().value(KvBuildSetting::ResultShareLink);
-    if (link.empty()) {
-        qe::log("share: no result share link is set (%s); nothing shared",
-                KvBuildSettings::name(KvBuildSetting::ResultShareLink));
-        return;
-    }
-    KvShare::share((std::string(kShareText) + link).c_str());
+    KvShare::shareResult(kShareText);
 }
 
 void SpellScorePage::keyBackClicked() {

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 #include "actions/CallBack.h"
 #include "actions/Delay.h"
@@ -26,7 +25,7 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
-#include "util/LocalizedString.h"
+#include "util/SpellLayout.h"
 #include "widgets/KvAction.h"
 #include "widgets/SpellPauseLayer.h"
 #include "widgets/SpellTipLabel.h"
@@ -37,8 +36,6 @@ namespace {
 
 constexpr qe::Color3B kGreyA{152, 152, 152};
 constexpr qe::Color3B kGreyB{180, 180, 180};
-constexpr qe::Color4B kBackground{232, 228, 216, 255};
-constexpr qe::Color3B kFadeColor{209, 206, 195};
 
 constexpr const char* kBackPicture = "c/game2/game_btn_back.png";
 constexpr const char* kTilePicture = "c/game2/game_btn_orange2.png";
@@ -61,17 +58,6 @@ constexpr int kTicksPerSecond = 50;
 // Words of this many letters or fewer that the list does not hold are "TOO SHORT".
 constexpr std::size_t kShortWordLength = 2;
 
-WordDB* g_wordStore = nullptr;
-
-bool deviceIsChinese() {
-    return std::string_view(LocalizedString::languageSuffix()) == "cn";
-}
-
-// s = 1 + 0.72 (visible width / 640 - 1), in double precision, stored as a float.
-float layoutScaleOf(qe::Size visible) {
-    return static_cast<float>((static_cast<double>(visible.width) / 640.0 - 1.0) * 0.72 + 1.0);
-}
-
 }  // namespace
 
 // ---- Creation -------------------------------------------------------------------------
@@ -85,31 +71,12 @@ qe::Scene* SpellTimedPage::scene(int type) {
     return container;
 }
 
-SpellTimedPage* SpellTimedPage::create(int type) {
-    auto* page = new SpellTimedPage();
-    page->gameType = static_cast<SPELL_GAME_TYPE>(type);
-    if (!page->init()) {
-        page->release();
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
-}
-
-void SpellTimedPage::useWordStore(WordDB* store) {
-    g_wordStore = store;
-}
-
-WordDB* SpellTimedPage::wordStore() {
-    return g_wordStore ? g_wordStore : WordDB::sharedDB();
-}
-
 SpellTimedPage::~SpellTimedPage() = default;
 
-bool SpellTimedPage::init() {
+bool SpellTimedPage::init(int type) {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("SpellTimedPage");
+    gameType = static_cast<SPELL_GAME_TYPE>(type);
     setKeypadEnabled(true);
     score = 0;
     color = SPELL_BTN_ORANGE2;
@@ -125,17 +92,17 @@ void SpellTimedPage::buildLayout() {
     qe::Director& director = qe::Director::shared();
     winSize = director.winSize();
     const qe::Size visible = director.visibleSize();
-    const float s = layoutScale = layoutScaleOf(visible);
+    const float s = layoutScale = spellLayoutScale();
     const float W = winSize.width;
     const float H = winSize.height;
-    const bool chinese = deviceIsChinese();
+    const bool chinese = spellLanguageIsChinese();
     const qe::Color3B theme = spellBtnTheme(color).themeColor;
     float y = H;
 
-    leftBar = qe::ColorLayer::create(kBackground);
+    leftBar = qe::ColorLayer::create(qe::Color4B(kSpellBackgroundGrey, 255));
     leftBar->setPosition(0, 0);
     addChild(leftBar);
-    rightBar = qe::ColorLayer::create(kBackground);
+    rightBar = qe::ColorLayer::create(qe::Color4B(kSpellBackgroundGrey, 255));
     rightBar->setPosition(W - kBarWidth * visible.width / 640, 0);
     addChild(rightBar);
     updateProgressBar();
@@ -192,7 +159,7 @@ void SpellTimedPage::buildTiles(float top) {
     }
     qe::log("btn scale:%.2f", static_cast<double>(tileScale));
 
-    SpellTimedLetters source(*wordStore());
+    SpellTimedLetters source(*WordDB::sharedDB());
     const std::string letters = source.startingLetters();
     for (int i = 0; i < SpellTimedLetters::kLetterCount; ++i) {
         TimedLetterButton* tile =
@@ -229,7 +196,8 @@ void SpellTimedPage::buildTiles(float top) {
 
     y -= 4 * th;
     auto* hint = qe::Label::create(
-        deviceIsChinese() ? "拼出尽可能多的单词" : "spell out as many words as you can", kLetterFont, 32 * s);
+        spellLanguageIsChinese() ? "拼出尽可能多的单词" : "spell out as many words as you can", kLetterFont,
+        32 * s);
     hint->setColor(kGreyB);
     y -= hint->contentSize().height / 2;
     hint->setPosition(W / 2, y);
@@ -357,7 +325,7 @@ void SpellTimedPage::check_toggled(qe::Ref*) {
     for (const SpellInputItem& item : inputItems)
         word += static_cast<char>(std::tolower(static_cast<unsigned char>(item.letter)));
     stopInputPrompt();
-    const bool exists = wordStore()->isWordExist(word.c_str());
+    const bool exists = WordDB::sharedDB()->isWordExist(word.c_str());
     const bool used = isWordUsed(word.c_str());
     if (exists && !used)
         acceptWord(word);
@@ -393,7 +361,7 @@ void SpellTimedPage::acceptWord(const std::string& word) {
     const int n = static_cast<int>(inputItems.size());
     const std::string existing = existingLetters();
     qe::log("existchars%ld:%s", static_cast<long>(existing.size()), existing.c_str());
-    const std::string refill = SpellTimedLetters(*wordStore()).refillLetters(n, existing);
+    const std::string refill = SpellTimedLetters(*WordDB::sharedDB()).refillLetters(n, existing);
     for (int k = n - 1; k >= 0; --k) {
         const int tile = inputItems[static_cast<std::size_t>(k)].buttonIndex;
         letterButtons[static_cast<std::size_t>(tile)]->setText(refill[static_cast<std::size_t>(k)]);
@@ -475,7 +443,8 @@ void SpellTimedPage::finish_show_timeup_tip() {
         qe::log("SpellTimedPage: the result page could not be built; staying on the game");
         return;
     }
-    qe::Director::shared().replaceScene(qe::FadeTransition::create(kResultFadeSeconds, result, kFadeColor));
+    qe::Director::shared().replaceScene(
+        qe::FadeTransition::create(kResultFadeSeconds, result, kSpellFadeColor));
 }
 
 void SpellTimedPage::back_toggled(qe::Ref*) {

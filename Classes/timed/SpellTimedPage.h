@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Ref.h"
 #include "data/SPELL_GAME_TYPE.h"
 #include "scene/Layer.h"
 #include "timed/SpellInputItem.h"
@@ -27,9 +28,8 @@ class Scene;
 
 class SpellPauseLayer;
 class TimedLetterButton;
-class WordDB;
 
-class SpellTimedPage : public qe::Layer {
+class SpellTimedPage : public qe::Creatable<SpellTimedPage, qe::Layer> {
 public:
     // Countdown ticks of a 90-second game and of any other type; one tick every kTickSeconds.
     static constexpr int kTicks90 = 4500;
@@ -45,14 +45,11 @@ public:
 
     // A new page container holding a new game of `type`; null when set-up fails.
     static qe::Scene* scene(int type);
-    // A new game of `type` (6 or 7; any other counts as 180 seconds); null when set-up fails.
-    static SpellTimedPage* create(int type);
-    // The word list the next pages read (not owned); null returns to WordDB::sharedDB().
-    static void useWordStore(WordDB* store);
-    static WordDB* wordStore();
-
+    // create(type): a new game of `type` (6 or 7; any other counts as 180 seconds); null
+    // when set-up fails. Its letters come from WordDB::sharedDB().
     ~SpellTimedPage() override;
-    bool init() override;
+    bool init(int type);
+    using qe::Layer::init;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
@@ -88,9 +85,10 @@ public:
 
     // ---- Keys (desktop) ---------------------------------------------------------------
     void keyBackClicked() override;
-    void keyBackspaceClicked();
-    void keyEnterClicked();
-    void keyTyped(char ch);
+    void keyBackspaceClicked() override;
+    void keyEnterClicked() override;
+    // Taps the first unselected tile showing `ch` (either case); nothing after time-up.
+    void keyTyped(char ch) override;
 
     // ---- Game state -------------------------------------------------------------------
     SPELL_GAME_TYPE gameType = SPELL_GAME_TIMED;
@@ -123,7 +121,6 @@ public:
     float tileScale = 1;
 
 private:
-    SpellTimedPage() = default;
     void buildLayout();
     void buildTiles(float top);
     void startInputPrompt();

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
+#include "ads/KvAdManager.h"
 #include "app/KvLeaderboard.h"
 #include "app/KvShare.h"
 #include "base/Log.h"
@@ -16,11 +16,10 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
-#include "util/LocalizedString.h"
+#include "util/SpellLayout.h"
 
 namespace {
 
-constexpr qe::Color3B kFadeColor{209, 206, 195};
 constexpr const char* kTitleFont = "fonts/Copperplate.ttf";
 constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
 
@@ -40,23 +39,12 @@ qe::Scene* SpellTimedScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN
     return container;
 }
 
-SpellTimedScorePage* SpellTimedScorePage::create(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color) {
-    auto* page = new SpellTimedScorePage();
-    page->gameType = type;
-    page->score = score;
-    page->color = color;
-    if (!page->init()) {
-        page->release();
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
-}
-
-bool SpellTimedScorePage::init() {
+bool SpellTimedScorePage::init(SPELL_GAME_TYPE type, int gameScore, SPELL_BTN_COLOR theme) {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("SpellTimedScorePage");
+    gameType = type;
+    score = gameScore;
+    color = theme;
     setKeypadEnabled(true);
     buildLayout();
     return true;
@@ -66,8 +54,7 @@ void SpellTimedScorePage::buildLayout() {
     qe::Director& director = qe::Director::shared();
     winSize = director.winSize();
     const float visibleWidth = director.visibleSize().width;
-    const float s = layoutScale =
-        static_cast<float>((static_cast<double>(visibleWidth) / 640.0 - 1.0) * 0.72 + 1.0);
+    const float s = layoutScale = spellLayoutScale();
     const float W = winSize.width;
     const float u = 0.012f * winSize.height;
     const SpellBtnTheme& theme = spellBtnTheme(color);
@@ -81,7 +68,7 @@ void SpellTimedScorePage::buildLayout() {
     addChild(title);
     y -= gh / 2 + 2 * u;
 
-    const bool chinese = std::string_view(LocalizedString::languageSuffix()) == "cn";
+    const bool chinese = spellLanguageIsChinese();
     auto* card = qe::Sprite::create(scorePicture("bg", color, chinese ? "_cn.png" : "_en.png"));
     card->setScale(s);
     const float bh = card->contentSize().height * s;
@@ -125,10 +112,12 @@ void SpellTimedScorePage::buildLayout() {
 
 void SpellTimedScorePage::onEnter() {
     qe::Layer::onEnter();
+    KvAdManager::sharedManager()->startShowAds();
 }
 
 void SpellTimedScorePage::onExitTransitionDidStart() {
     qe::Layer::onExitTransitionDidStart();
+    KvAdManager::sharedManager()->stopShowAds();
 }
 
 void SpellTimedScorePage::back_toggled(qe::Ref*) {
@@ -143,19 +132,19 @@ void SpellTimedScorePage::replay_toggled(qe::Ref*) {
         qe::log("SpellTimedScorePage: a new game could not be built; staying on the result");
         return;
     }
-    qe::Director::shared().replaceScene(qe::FadeTransition::create(kReplayFadeSeconds, game, kFadeColor));
+    qe::Director::shared().replaceScene(
+        qe::FadeTransition::create(kReplayFadeSeconds, game, kSpellFadeColor));
 }
 
 void SpellTimedScorePage::leaderboard_toggled(qe::Ref*) {
-    const char* board = gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed" : "spell_leaderboard_timed_180s";
+    const char* board =
+        gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed" : "spell_leaderboard_timed_180s";
     qe::log("leaderboard toggled: %s", board);
     KvLeaderboard::showLeaderboard(board);
 }
 
 void SpellTimedScorePage::share_toggled(qe::Ref*) {
-    if (!KvShare::available())
-        return;
-    KvShare::share(kShareText);
+    KvShare::shareResult(kShareText);
 }
 
 void SpellTimedScorePage::keyBackClicked() {

@@ -4,6 +4,7 @@
 // On the desktop Enter is the replay button and Escape the back button.
 #pragma once
 
+#include "base/Ref.h"
 #include "data/SPELL_GAME_TYPE.h"
 #include "scene/Layer.h"
 #include "widgets/SpellBtnColor.h"
@@ -12,7 +13,7 @@ namespace qe {
 class Scene;
 }
 
-class SpellTimedScorePage : public qe::Layer {
+class SpellTimedScorePage : public qe::Creatable<SpellTimedScorePage, qe::Layer> {
 public:
     static constexpr float kReplayFadeSeconds = 0.6f;
     // The share text, the same whatever the score; the app's store link follows it.
@@ -21,9 +22,9 @@ public:
     // A new page container holding the result of a game of `type` that scored `score`,
     // drawn in `color`; null when set-up fails.
     static qe::Scene* scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color);
-    static SpellTimedScorePage* create(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color);
-
-    bool init() override;
+    // create(type, score, color): the page alone; null when set-up fails.
+    bool init(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color);
+    using qe::Layer::init;
     // Starts the banner ads after the layer's own handling.
     void onEnter() override;
     // Stops them, whichever way the page leaves.
@@ -35,11 +36,12 @@ public:
     void replay_toggled(qe::Ref* sender);
     // Shows "spell_leaderboard_timed" for type 6, "spell_leaderboard_timed_180s" otherwise.
     void leaderboard_toggled(qe::Ref* sender);
-    // Shares the share text when the host can share; nothing otherwise.
+    // Shares the share text and the result share link when the host can share; nothing
+    // otherwise.
     void share_toggled(qe::Ref* sender);
 
     void keyBackClicked() override;
-    void keyEnterClicked();
+    void keyEnterClicked() override;
 
     qe::Size winSize;
     int score = 0;

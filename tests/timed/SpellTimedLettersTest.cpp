@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataTestSupport.h"
+#include "data/DataTestSupport.h"
 #include "data/WordDB.h"
 
 namespace {

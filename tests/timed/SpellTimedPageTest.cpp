@@ -428,6 +428,50 @@ TEST_F(SpellTimedPageTest, EnteringTheStageOpensTheTouchGate) {
     EXPECT_TRUE(SpellTouch::sharedInstance()->usable);
 }
 
+// ---- Desktop keys -------------------------------------------------------------------------
+
+TEST_F(SpellTimedPageTest, TypedLettersPickTheFirstFreeTileShowingThemInEitherCase) {
+    useStandardWords();
+    startWithBoard();
+    h().typeKeys("CcA");
+    std::vector<bool> expected(14, false);
+    expected[0] = expected[3] = expected[1] = true;
+    EXPECT_EQ(selection(), expected);
+    EXPECT_EQ(wordText(), "cca");
+    // No free tile shows a z, a third c or a digit: nothing changes.
+    h().typeKeys("zc7");
+    EXPECT_EQ(selection(), expected);
+    EXPECT_EQ(played(kBtnSound), 3);
+}
+
+TEST_F(SpellTimedPageTest, BackspaceDeletesEnterChecksEscapeGoesBack) {
+    useStandardWords();
+    startWithBoard();
+    h().typeKeys("dogx");
+    h().key("backspace");
+    EXPECT_EQ(wordText(), "dog");
+    h().key("enter");
+    EXPECT_EQ(page()->usedWords, std::vector<std::string>{"dog"});
+    h().key("enter");
+    EXPECT_EQ(wordText(), "TOO SHORT");
+    h().key("back");
+    EXPECT_EQ(h().runningScene(), menu());
+}
+
+TEST_F(SpellTimedPageTest, AfterTimeUpTypingStopsButEnterStillChecks) {
+    useStandardWords();
+    startWithBoard();
+    h().typeKeys("ca");
+    page()->remainTicks = 1;
+    h().step(SpellTimedPage::kTickSeconds);
+    ASSERT_NE(page()->timeUpLayer, nullptr);
+    h().typeKeys("t");
+    EXPECT_EQ(wordText(), "ca");
+    h().key("enter");
+    EXPECT_EQ(page()->usedWords, std::vector<std::string>{});
+    EXPECT_EQ(wordText(), "TOO SHORT");
+}
+
 // ---- The input prompt ---------------------------------------------------------------------
 
 TEST_F(SpellTimedPageTest, ThePromptBlinksWhileTheInputIsEmpty) {

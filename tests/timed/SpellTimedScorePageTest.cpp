@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TimedStage.h"
+#include "ads/KvAdManager.h"
+#include "app/KvBuildSettings.h"
 #include "core/Director.h"
 #include "platform/RecordingHostServices.h"
+#include "plugin/RecordingAdsPlugin.h"
 
 namespace {
 
@@ -61,6 +65,69 @@ INSTANTIATE_TEST_SUITE_P(Types, ResultOfMode,
                                            ModeCase{SPELL_GAME_TIMED_180, "spell_leaderboard_timed_180s",
                                                     9000}),
                          [](const auto& p) { return "Type" + std::to_string(p.param.type); });
+
+TEST_F(SpellTimedScorePageTest, EnterReplaysAndEscapeGoesBack) {
+    showResult(SPELL_GAME_TIMED_180, 3);
+    h().key("enter");
+    h().advance(SpellTimedScorePage::kReplayFadeSeconds + 0.05);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->gameType, SPELL_GAME_TIMED_180);
+
+    qe::Director::shared().replaceScene(SpellTimedScorePage::scene(SPELL_GAME_TIMED, 3, SPELL_BTN_ORANGE2));
+    h().step(0);
+    ASSERT_NE(result(), nullptr);
+    h().key("back");
+    EXPECT_EQ(h().runningScene(), menu_);
+}
+
+// A recording ad plug-in stands in for the one configured network.
+class ResultBanner : public SpellTimedScorePageTest {
+protected:
+    void SetUp() override {
+        SpellTimedScorePageTest::SetUp();
+        h().providePlugin<qe::RecordingAdsPlugin>("AdsGDT");
+        auto& settings = KvBuildSettings::shared();
+        settings.clear();
+        settings.set(KvBuildSetting::GdtAppId, "1234567890");
+        settings.set(KvBuildSetting::GdtBannerId, "9876543210123456");
+        settings.set(KvBuildSetting::AdNetworks, "AdsGDT");
+        KvAdManager::sharedManager()->init();
+    }
+    void TearDown() override {
+        KvBuildSettings::shared().clear();
+        KvAdManager::sharedManager()->init();
+        SpellTimedScorePageTest::TearDown();
+    }
+    // The plug-in's show and hide calls so far.
+    std::vector<std::string> banner() {
+        std::vector<std::string> out;
+        for (const std::string& call : h().pluginCalls("AdsGDT")) {
+            if (call.rfind("showAds", 0) == 0 || call.rfind("hideAds", 0) == 0)
+                out.push_back(call.substr(0, 7));
+        }
+        return out;
+    }
+};
+
+TEST_F(ResultBanner, ShowsFromTheFadeOfTheGameToTheFadeOfTheReplay) {
+    useStandardWords();
+    startWithBoard();
+    page()->remainTicks = 1;
+    h().step(SpellTimedPage::kTickSeconds);
+    h().advance(SpellTimedPage::kTimeUpHoldSeconds + 0.05);
+    // The result page has entered the stage at the start of the fade.
+    EXPECT_EQ(banner(), std::vector<std::string>{"showAds"});
+    h().advance(SpellTimedPage::kResultFadeSeconds);
+    ASSERT_NE(result(), nullptr);
+    ASSERT_TRUE(tapButton("replay"));
+    EXPECT_EQ(banner(), (std::vector<std::string>{"showAds", "hideAds"}));
+}
+
+TEST_F(ResultBanner, HiddenWhenBackLeavesThePage) {
+    showResult(SPELL_GAME_TIMED, 3);
+    ASSERT_TRUE(tapButton("main"));
+    EXPECT_EQ(banner(), (std::vector<std::string>{"showAds", "hideAds"}));
+}
 
 TEST_F(SpellTimedScorePageTest, BackPopsToTheMenu) {
     showResult(SPELL_GAME_TIMED, 3);

@@ -1,19 +1,19 @@
 // The engine harness with a timed game on stage over a word list of the test's own.
 //
-// The list is a real SQLite file in the harness's writable directory; every timed page the
-// test makes (replays included) reads it. Touches are delivered in frames of no time, so a
-// test's waits are exactly the game time that passes.
+// The list is a real SQLite file in the harness's writable directory, where the shared word
+// store opens it; every timed page the test makes (replays included) reads it. Touches are delivered in
+// frames of no time, so a test's waits are exactly the game time that passes.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "../data/DataTestSupport.h"
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
+#include "data/DataTestSupport.h"
 #include "data/WordDB.h"
 #include "scene/Scene.h"
 #include "testing/HarnessTest.h"
@@ -34,28 +34,23 @@ protected:
     static constexpr const char* kBoard = "catcatdogbirdx";
 
     void TearDown() override {
-        SpellTimedPage::useWordStore(nullptr);
-        store_.reset();
+        WordDB::closeShared();
         qe::HarnessTest::TearDown();
     }
 
-    // Makes the timed pages read a new list holding `words`; an empty list has the table
+    // Makes the word store read a new list holding `words`; an empty list has the table
     // and no rows.
     void useWords(const std::vector<TimedWord>& words) {
-        static int generation = 0;
-        const std::string name = "timed-words-" + std::to_string(++generation) + ".db";
+        WordDB::closeShared();
+        const std::string file = h().writableDir() + WordDB::kFileName;
+        std::filesystem::remove(file);
         std::string rows = datatest::kWordlistTable;
-        int wid = 0;
         for (const TimedWord& w : words) {
-            rows += "insert into wordlist(wid,word,answer,len,cn,hard,subject) values(" +
-                    std::to_string(++wid) + ",'" + w.word + "','" + w.word + ";'," +
-                    std::to_string(std::string(w.word).size()) + ",'n.'," + std::to_string(w.hard) + "," +
-                    std::to_string(w.subject) + ");";
+            rows += "insert into wordlist(word,answer,len,cn,hard,subject) values('" + std::string(w.word) +
+                    "','" + w.word + ";'," + std::to_string(std::string(w.word).size()) + ",'n.'," +
+                    std::to_string(w.hard) + "," + std::to_string(w.subject) + ");";
         }
-        datatest::sql(h().writableDir() + name, rows);
-        SpellTimedPage::useWordStore(nullptr);
-        store_ = std::make_unique<WordDB>(name.c_str());
-        SpellTimedPage::useWordStore(store_.get());
+        datatest::sql(file, rows);
     }
 
     // The words most tests play with: the board's words, a two-letter one, and five-letter
@@ -156,6 +151,5 @@ protected:
     static constexpr const char* kTimeoutSound = "c/music/spl_timeout_3.wav";
 
 private:
-    std::unique_ptr<WordDB> store_;
     qe::Scene* menu_ = nullptr;
 };
