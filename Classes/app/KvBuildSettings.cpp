@@ -28,6 +28,10 @@ constexpr SettingRow kRows[] = {
     {KvBuildSetting::GdtAppId, "QUORBLE_GDT_APP_ID", true},
     {KvBuildSetting::GdtBannerId, "QUORBLE_GDT_BANNER_ID", true},
     {KvBuildSetting::AnalyticsKey, "QUORBLE_ANALYTICS_KEY", true},
+    {KvBuildSetting::AdSettingUrl, "QUORBLE_AD_SETTING_URL", false},
+    {KvBuildSetting::WeiboAppKey, "QUORBLE_WEIBO_APP_KEY", true},
+    {KvBuildSetting::WeiboAppSecret, "QUORBLE_WEIBO_APP_SECRET", true},
+    {KvBuildSetting::WeiboRedirectUrl, "QUORBLE_WEIBO_REDIRECT_URL", false},
 };
 
 constexpr bool rowsFollowTheEnum() {

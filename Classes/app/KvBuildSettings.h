@@ -12,17 +12,21 @@
 #include <string>
 
 enum class KvBuildSetting {
-    FileKey,          // QUORBLE_FILE_KEY: key text of the file encryption (secret)
-    StoreLink,        // QUORBLE_STORE_LINK: the http(s) link the desktop rate button opens
-    StoreId,          // QUORBLE_STORE_ID: the app's identifier in the app market
-    MenuShareLink,    // QUORBLE_MENU_SHARE_LINK: the link the menu's share text ends with
-    ResultShareLink,  // QUORBLE_RESULT_SHARE_LINK: the link the result pages' share texts end with
-    AdNetworks,       // QUORBLE_AD_NETWORKS: ad plug-in names to rotate through, comma-separated
-    AdmobId,          // QUORBLE_ADMOB_ID: "AdmobID" of "AdsAdmob" (secret)
-    BunionId,         // QUORBLE_BUNION_ID: "PublisherID" of "AdsBunion" (secret)
-    GdtAppId,         // QUORBLE_GDT_APP_ID: "AppID" of "AdsGDT" (secret)
-    GdtBannerId,      // QUORBLE_GDT_BANNER_ID: "BannerPosID" of "AdsGDT" (secret)
-    AnalyticsKey,     // QUORBLE_ANALYTICS_KEY: the analytics app key (secret)
+    FileKey,           // QUORBLE_FILE_KEY: key text of the file encryption (secret)
+    StoreLink,         // QUORBLE_STORE_LINK: the http(s) link the desktop rate button opens
+    StoreId,           // QUORBLE_STORE_ID: the app's identifier in the app market
+    MenuShareLink,     // QUORBLE_MENU_SHARE_LINK: the link the menu's share text ends with
+    ResultShareLink,   // QUORBLE_RESULT_SHARE_LINK: the link the result pages' share texts end with
+    AdNetworks,        // QUORBLE_AD_NETWORKS: ad plug-in names to rotate through, comma-separated
+    AdmobId,           // QUORBLE_ADMOB_ID: "AdmobID" of "AdsAdmob" (secret)
+    BunionId,          // QUORBLE_BUNION_ID: "PublisherID" of "AdsBunion" (secret)
+    GdtAppId,          // QUORBLE_GDT_APP_ID: "AppID" of "AdsGDT" (secret)
+    GdtBannerId,       // QUORBLE_GDT_BANNER_ID: "BannerPosID" of "AdsGDT" (secret)
+    AnalyticsKey,      // QUORBLE_ANALYTICS_KEY: the analytics app key (secret)
+    AdSettingUrl,      // QUORBLE_AD_SETTING_URL: base URL of the ad-setting server, no trailing slash
+    WeiboAppKey,       // QUORBLE_WEIBO_APP_KEY: "WeiboAppKey" of "SocialWeibo" (secret)
+    WeiboAppSecret,    // QUORBLE_WEIBO_APP_SECRET: "WeiboAppSecret" of "SocialWeibo" (secret)
+    WeiboRedirectUrl,  // QUORBLE_WEIBO_REDIRECT_URL: "WeiboRedirectUrl" of "SocialWeibo"
 };
 
 class KvBuildSettings {
@@ -52,6 +56,6 @@ public:
 
 private:
     KvBuildSettings() = default;
-    static constexpr int kCount = static_cast<int>(KvBuildSetting::AnalyticsKey) + 1;
+    static constexpr int kCount = static_cast<int>(KvBuildSetting::WeiboRedirectUrl) + 1;
     std::string values_[kCount];
 };

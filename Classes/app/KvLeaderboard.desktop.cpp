@@ -1,18 +1,42 @@
-// The desktop host has no leaderboard service. Submissions leave a log line, so a finished
-// game's report can be followed in the log.
+// The desktop has no leaderboard service, so it keeps its own boards: every submitted score
+// goes to the local board of its id (LocalLeaderboard), and showing a board pushes a page
+// with its ten best scores.
 #include "app/KvLeaderboard.h"
 
 #include "base/Log.h"
+#include "core/Director.h"
+#include "leaderboard/LocalLeaderboard.h"
+#include "leaderboard/SpellLeaderboardPage.h"
+#include "scene/FadeTransition.h"
+
+namespace {
+
+// The page switch of the game: 0.36 s through the fade colour.
+constexpr float kFadeSeconds = 0.36f;
+const qe::Color3B kFadeColor{209, 206, 195};
+
+}  // namespace
 
 bool KvLeaderboard::_isGameCenterAPIAvailable() {
-    return false;
+    return true;
 }
 
 void KvLeaderboard::_auth() {}
 
 void KvLeaderboard::_submitScore(const char* leaderboardId, int score) {
-    qe::log("leaderboard %s: score %d submitted (no leaderboard service on this host)",
-            leaderboardId ? leaderboardId : "(none)", score);
+    if (!leaderboardId || !*leaderboardId) {
+        qe::log("leaderboard: a score without a board id is not kept");
+        return;
+    }
+    if (LocalLeaderboard::shared().submit(leaderboardId, score))
+        qe::log("leaderboard %s: score %d submitted to the local board", leaderboardId, score);
 }
 
-void KvLeaderboard::_showLeaderboard(const char*) {}
+void KvLeaderboard::_showLeaderboard(const char* leaderboardId) {
+    if (!leaderboardId || !*leaderboardId) {
+        qe::log("leaderboard: no board id to show");
+        return;
+    }
+    qe::Director::shared().pushScene(
+        qe::FadeTransition::create(kFadeSeconds, SpellLeaderboardPage::scene(leaderboardId), kFadeColor));
+}

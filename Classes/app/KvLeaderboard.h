@@ -1,6 +1,7 @@
 // The game-service leaderboards. Each operation forwards to the host's part of the same name
-// with a leading underscore (KvLeaderboard.desktop.cpp, KvLeaderboard.jni.cpp). Neither host
-// has a leaderboard service: the parts do nothing and report the service unavailable.
+// with a leading underscore (KvLeaderboard.desktop.cpp, KvLeaderboard.jni.cpp). The phone
+// host has no leaderboard service: its parts do nothing and report the service unavailable.
+// The desktop keeps local boards and shows them on a page of its own.
 #pragma once
 
 class KvLeaderboard {

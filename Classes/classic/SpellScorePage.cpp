@@ -66,13 +66,7 @@ qe::Scene* SpellScorePage::scene(std::vector<std::string> answers, const char* m
 
 SpellScorePage* SpellScorePage::create(std::vector<std::string> answers, const char* meaning, int score,
                                        SPELL_BTN_COLOR color, int letterCount) {
-    auto* page = new SpellScorePage(std::move(answers), meaning, score, color, letterCount);
-    if (!page->init()) {
-        page->release();
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return qe::make<SpellScorePage>(std::move(answers), meaning, score, color, letterCount);
 }
 
 SpellScorePage::SpellScorePage(std::vector<std::string> list, const char* text, int points,
@@ -86,7 +80,6 @@ SpellScorePage::SpellScorePage(std::vector<std::string> list, const char* text, 
 bool SpellScorePage::init() {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("SpellScorePage");
     setKeypadEnabled(true);
     winSize = qe::Director::shared().winSize();
     float y = winSize.height;

@@ -17,117 +17,11 @@
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "testing/LoopbackHttpServer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A tiny HTTP/1.0 server on 127.0.0.1 with a fixed set of paths:
-//   /ok -> 200 "hello", /missing -> 404 "not here", /broken -> 500, /redirect -> 302 to /ok,
-//   /big -> 200 with 64 KiB, /silent -> reads the request and never answers.
-class TestHttpServer {
-public:
-    TestHttpServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 16) != 0) {
-            ADD_FAILURE() << "test server cannot listen";
-        }
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~TestHttpServer() {
-        stop_ = true;
-        thread_.join();
-        for (int fd : held_)
-            ::close(fd);
-        ::close(listener_);
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    int requestsSeen() const { return requests_; }
-
-private:
-    void serve() {
-        while (!stop_) {
-            pollfd waiting{listener_, POLLIN, 0};
-            if (::poll(&waiting, 1, 20) <= 0)
-                continue;
-            const int connection = ::accept(listener_, nullptr, nullptr);
-            if (connection < 0)
-                continue;
-            answer(connection);
-        }
-    }
-    void answer(int connection) {
-        std::string request;
-        char buffer[2048];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            pollfd readable{connection, POLLIN, 0};
-            if (::poll(&readable, 1, 2000) <= 0)
-                break;
-            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            request.append(buffer, static_cast<size_t>(got));
-        }
-        ++requests_;
-        const auto pathStart = request.find(' ') + 1;
-        const std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
-        if (path == "/silent") {
-            held_.push_back(connection);  // closed only when the server stops
-            return;
-        }
-        std::string reply;
-        if (path == "/ok") {
-            reply = response("200 OK", "hello");
-        } else if (path == "/broken") {
-            reply = response("500 Internal Server Error", "oops");
-        } else if (path == "/redirect") {
-            reply = "HTTP/1.0 302 Found\r\nLocation: /ok\r\nContent-Length: 0\r\n\r\n";
-        } else if (path == "/big") {
-            reply = response("200 OK", std::string(64 * 1024, 'x'));
-        } else {
-            reply = response("404 Not Found", "not here");
-        }
-        ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
-        ::close(connection);
-    }
-    static std::string response(const std::string& status, const std::string& body) {
-        return "HTTP/1.0 " + status +
-               "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-               body;
-    }
-
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> requests_{0};
-    std::vector<int> held_;
-    std::thread thread_;
-};
-
-// A port on which nothing listens: bound once to learn a free number, then closed.
-int unusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -135,6 +29,12 @@ protected:
         qe::setLogSink(log_);
         // A proxy set in the environment must not stand between the client and our server.
         ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+        ASSERT_TRUE(server_.listening()) << "test server cannot listen";
+        server_.route("/ok", {"200 OK", "hello"});
+        server_.route("/broken", {"500 Internal Server Error", "oops"});
+        server_.route("/redirect", {"302 Found", "", false, "Location: /ok\r\n"});
+        server_.route("/big", {"200 OK", std::string(64 * 1024, 'x')});
+        server_.route("/silent", {"200 OK", "", true});
     }
     void TearDown() override { qe::setLogSink(nullptr); }
 
@@ -166,7 +66,7 @@ protected:
 
     std::shared_ptr<qe::MemoryLogSink> log_ = std::make_shared<qe::MemoryLogSink>();
     const std::thread::id mainThread_ = std::this_thread::get_id();
-    TestHttpServer server_;
+    qe::LoopbackHttpServer server_;
     qe::HttpClient client_;
 };
 
@@ -203,8 +103,8 @@ TEST_F(HttpClientTest, AnswersOfTheServerReachTheHandlerOnTheMainThread) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionFailsWithoutStatus) {
-    const qe::HttpResponse response =
-        fetch("http://127.0.0.1:" + std::to_string(unusedPort()) + "/ad_setting_json");
+    const qe::HttpResponse response = fetch(
+        "http://127.0.0.1:" + std::to_string(qe::LoopbackHttpServer::unusedPort()) + "/ad_setting_json");
     EXPECT_FALSE(response.succeeded);
     EXPECT_EQ(response.status, 0);
     EXPECT_TRUE(response.body.empty());
@@ -383,7 +283,7 @@ TEST_F(HttpClientTest, ReadyAnswerOfTheSharedClientAsksTheDirectorForAFrame) {
 }
 
 TEST_F(HttpClientTest, LogLinesKeepCredentialsAndQueriesOut) {
-    const std::string base = "http://127.0.0.1:" + std::to_string(unusedPort());
+    const std::string base = "http://127.0.0.1:" + std::to_string(qe::LoopbackHttpServer::unusedPort());
     for (const std::string& url : {base.substr(0, 7) + "user:s3cret@" + base.substr(7) + "/ad_setting_json",
                                    base + "/ad_setting_json?token=s3cret", base + "/ad#s3cret"}) {
         SCOPED_TRACE(url);

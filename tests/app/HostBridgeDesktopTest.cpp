@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/KvAppInfo.h"
-#include "app/KvLeaderboard.h"
 #include "app/KvRate.h"
 #include "app/KvShare.h"
 #include "base/Log.h"
@@ -80,15 +79,12 @@ TEST_F(HostBridgeDesktopTest, RateOpensTheConfiguredWebLinkOnly) {
     }
 }
 
-TEST_F(HostBridgeDesktopTest, LeaderboardAndShareAreUnavailableAndAskNothingOfTheHost) {
-    EXPECT_FALSE(KvLeaderboard::isGameCenterAPIAvailable());
-    KvLeaderboard::auth();
-    KvLeaderboard::submitScore("spell_leaderboard_timed", 17);
-    KvLeaderboard::showLeaderboard("spell_leaderboard_timed");
+// The desktop's leaderboards are local boards (tests/leaderboard); they ask nothing of the
+// host either.
+TEST_F(HostBridgeDesktopTest, ShareIsUnavailableAndAsksNothingOfTheHost) {
     EXPECT_FALSE(KvShare::available());
     KvShare::share("I spelled 17 words");
     EXPECT_TRUE(host_->calls().empty());
-    EXPECT_TRUE(log_->contains("leaderboard spell_leaderboard_timed: score 17 submitted"));
 }
 
 }  // namespace

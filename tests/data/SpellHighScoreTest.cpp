@@ -113,9 +113,7 @@ TEST_F(SpellHighScoreTest, EachModeHasItsKeyAndLeaderboard) {
         EXPECT_EQ(scores->getHighScore(row.type), best);
         const std::vector<std::string> expected =
             row.board ? std::vector<std::string>{std::string("leaderboard ") + row.board + ": score " +
-                                                 std::to_string(best) +
-                                                 " submitted (no leaderboard service on "
-                                                 "this host)"}
+                                                 std::to_string(best) + " submitted to the local board"}
                       : std::vector<std::string>{};
         EXPECT_EQ(events(), expected);
     }
@@ -185,11 +183,9 @@ TEST_F(SpellHighScoreTest, SubmitsFirstThenNotifiesObserversInOrderBeforeStoring
 
     // Both see the previous best: the new one is stored after the round.
     EXPECT_EQ(journal, (std::vector<std::string>{"first 4 8 seen best 5", "second 4 8 seen best 5"}));
-    EXPECT_EQ(events(),
-              (std::vector<std::string>{
-                  "leaderboard spell_four_letter_words: score 8 submitted (no leaderboard service on "
-                  "this host)",
-                  "do notify score:8", "do notify score:8"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{
+                            "leaderboard spell_four_letter_words: score 8 submitted to the local board",
+                            "do notify score:8", "do notify score:8"}));
     EXPECT_EQ(storedOnDisk("SPELL_KEY_HIGHSCORE4"), 8);
 }
 

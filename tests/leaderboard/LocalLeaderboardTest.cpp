@@ -1,0 +1,174 @@
+// The desktop's local leaderboards: order, the ten kept, restarts, damaged files, and
+// the page that shows a board.
+#include "leaderboard/LocalLeaderboard.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/KvLeaderboard.h"
+#include "audio/RecordingAudioBackend.h"
+#include "core/Director.h"
+#include "data/SpellHighScore.h"
+#include "leaderboard/SpellLeaderboardPage.h"
+#include "platform/FileUtils.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "testing/HarnessTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LocalLeaderboardTest : public qe::HarnessTest {
+protected:
+    void TearDown() override {
+        LocalLeaderboard::resetShared();
+        qe::HarnessTest::TearDown();
+    }
+    std::string path() { return h().writableDir() + LocalLeaderboard::kFileName; }
+
+    static std::vector<int> scores(const std::vector<LocalLeaderboard::Entry>& entries) {
+        std::vector<int> out;
+        for (const auto& e : entries)
+            out.push_back(e.score);
+        return out;
+    }
+    // A board on the file with a clock that ticks one second a submission.
+    std::unique_ptr<LocalLeaderboard> board() {
+        auto b = std::make_unique<LocalLeaderboard>(path());
+        b->setClock([this] { return 1'700'000'000 + clock_++; });
+        return b;
+    }
+    int64_t clock_ = 0;
+};
+
+TEST_F(LocalLeaderboardTest, ScoresFromSeveralGamesAreKeptBestFirstPerBoard) {
+    auto b = board();
+    for (int score : {4, 9, 1, 9, 6})
+        ASSERT_TRUE(b->submit("spell_four_letter_words", score));
+    ASSERT_TRUE(b->submit("spell_leaderboard_timed", 30));
+    EXPECT_EQ(scores(b->top("spell_four_letter_words")), (std::vector<int>{9, 9, 6, 4, 1}));
+    EXPECT_EQ(scores(b->top("spell_leaderboard_timed")), (std::vector<int>{30}));
+    EXPECT_TRUE(b->top("spell_five_letter_words").empty());
+    // Equal scores: the earlier game first.
+    const auto four = b->top("spell_four_letter_words");
+    EXPECT_LT(four[0].playedAt, four[1].playedAt);
+}
+
+TEST_F(LocalLeaderboardTest, OnlyTheTenBestStay) {
+    auto b = board();
+    for (int score = 1; score <= 15; ++score)
+        ASSERT_TRUE(b->submit("spell_three_letter_words", score));
+    EXPECT_EQ(scores(b->top("spell_three_letter_words")),
+              (std::vector<int>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6}));
+    ASSERT_TRUE(b->submit("spell_three_letter_words", 2));  // below the tenth: not kept
+    EXPECT_EQ(b->top("spell_three_letter_words").back().score, 6);
+}
+
+TEST_F(LocalLeaderboardTest, BoardsSurviveARestart) {
+    board()->submit("spell_five_letter_words", 12);
+    board()->submit("spell_five_letter_words", 3);
+    EXPECT_EQ(scores(board()->top("spell_five_letter_words")), (std::vector<int>{12, 3}));
+}
+
+TEST_F(LocalLeaderboardTest, ADamagedFileIsSetAsideAndTheBoardsStartEmpty) {
+    const struct {
+        const char* name;
+        std::string content;
+    } damages[] = {
+        {"garbage", std::string(5000, 'x')},
+        {"truncated header", std::string("SQLite format 3\0", 16) + std::string(100, '\x01')},
+        {"short text", "board: 4 letters, 12 points\n"},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::ofstream(path(), std::ios::binary) << damage.content;
+        h().log().clear();
+        auto b = board();
+        EXPECT_TRUE(b->top("spell_four_letter_words").empty());
+        EXPECT_TRUE(h().log().contains("set aside")) << "no clear log line";
+        EXPECT_TRUE(b->submit("spell_four_letter_words", 5));
+        EXPECT_EQ(scores(b->top("spell_four_letter_words")), (std::vector<int>{5}));
+        b.reset();
+        fs::remove(path());
+    }
+    // Every damaged copy was kept under its own name.
+    int asides = 0;
+    for (const auto& entry : fs::directory_iterator(h().writableDir()))
+        asides += entry.path().filename().string().find(".damaged-") != std::string::npos;
+    EXPECT_EQ(asides, 3);
+}
+
+TEST_F(LocalLeaderboardTest, AFileOfAnotherLayoutIsNotOverwritten) {
+    {
+        auto b = board();
+        b->submit("spell_four_letter_words", 7);
+    }
+    // A newer game's file: another schema version.
+    ASSERT_EQ(std::system(("sqlite3 '" + path() + "' 'PRAGMA user_version = 9'").c_str()), 0);
+    auto b = board();
+    EXPECT_TRUE(b->top("spell_four_letter_words").empty());
+    EXPECT_TRUE(h().log().contains("has layout 9"));
+}
+
+// Finished games reach the boards through the high-score store, as on a phone's service;
+// test modes are never submitted.
+TEST_F(LocalLeaderboardTest, FinishedGamesReachTheirBoardThroughTheHighScores) {
+    auto* scoresStore = SpellHighScore::sharedHighScore();
+    scoresStore->setHighScore(SPELL_GAME_FOUR, 3);
+    scoresStore->setHighScore(SPELL_GAME_FOUR, 2);  // not a best, still on the board
+    scoresStore->setHighScore(SPELL_GAME_TIMED_180, 21);
+    scoresStore->setHighScore(SPELL_GAME_TEST_EASY, 8);
+    auto& shared = LocalLeaderboard::shared();
+    EXPECT_EQ(scores(shared.top("spell_four_letter_words")), (std::vector<int>{3, 2}));
+    EXPECT_EQ(scores(shared.top("spell_leaderboard_timed_180s")), (std::vector<int>{21}));
+    EXPECT_TRUE(KvLeaderboard::isGameCenterAPIAvailable());
+}
+
+class LeaderboardPageTest : public LocalLeaderboardTest {};
+
+TEST_F(LeaderboardPageTest, ShowingABoardPushesItsPageAndBackReturns) {
+    LocalLeaderboard::shared().submit("spell_four_letter_words", 11);
+    LocalLeaderboard::shared().submit("spell_four_letter_words", 4);
+    qe::Scene* below = qe::Scene::create();
+    below->addChild(qe::Layer::create());
+    h().runScene(below);
+    KvLeaderboard::showLeaderboard("spell_four_letter_words");
+    h().advance(0.5);
+    ASSERT_NE(h().find("class=SpellLeaderboardPage"), nullptr);
+    EXPECT_NE(h().find("text=4 Letters"), nullptr);
+    EXPECT_NE(h().find("text=Best scores"), nullptr);
+    EXPECT_NE(h().find("text=11"), nullptr);
+    EXPECT_NE(h().find("text=4"), nullptr);
+    EXPECT_NE(h().find("text=2"), nullptr);  // the second rank
+    EXPECT_EQ(h().find("text=3"), nullptr);  // only two rows
+
+    h().key("back");
+    h().key("back");  // a second press while leaving must not pop the page below
+    h().advance(0.1);
+    EXPECT_EQ(h().find("class=SpellLeaderboardPage"), nullptr);
+    EXPECT_EQ(h().runningScene(), below);
+}
+
+TEST_F(LeaderboardPageTest, AnEmptyBoardSaysSoAndTheBackButtonCloses) {
+    qe::Scene* below = qe::Scene::create();
+    h().runScene(below);
+    KvLeaderboard::showLeaderboard("spell_leaderboard_timed");
+    h().advance(0.5);
+    EXPECT_NE(h().find("text=90 Seconds"), nullptr);
+    EXPECT_NE(h().find("text=No scores yet. Play a game to set the first one!"), nullptr);
+    ASSERT_TRUE(h().tapNode("picture=c/game2/game_btn_back.png"));
+    h().advance(0.1);
+    EXPECT_EQ(h().runningScene(), below);
+    EXPECT_EQ(h().audio().calls().back(), "playEffect c/music/spl_key_1.wav");
+}
+
+TEST(LeaderboardTitles, UnknownBoardsShowTheirId) {
+    EXPECT_EQ(SpellLeaderboardPage::boardTitle("some_new_board"), "some_new_board");
+}
+
+}  // namespace
