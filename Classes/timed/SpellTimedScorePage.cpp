@@ -139,7 +139,6 @@ void SpellTimedScorePage::replay_toggled(qe::Ref*) {
 void SpellTimedScorePage::leaderboard_toggled(qe::Ref*) {
     const char* board =
         gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed" : "spell_leaderboard_timed_180s";
-    qe::log("leaderboard toggled: %s", board);
     KvLeaderboard::showLeaderboard(board);
 }
 

@@ -35,7 +35,7 @@ protected:
 
 struct ModeCase {
     SPELL_GAME_TYPE type;
-    const char* leaderboard;
+    const char* boardTitle;
     int replayTicks;
 };
 
@@ -45,9 +45,15 @@ TEST_P(ResultOfMode, LeaderboardOfTheModeAndReplayOfTheSameMode) {
     const ModeCase& c = GetParam();
     showResult(c.type, 12);
     ASSERT_TRUE(tapButton("lb"));
-    EXPECT_TRUE(h().log().contains(std::string("leaderboard toggled: ") + c.leaderboard));
+    h().advance(0.5);
+    // The board of the mode, on the desktop's own leaderboard page.
+    EXPECT_NE(h().find(std::string("text=") + c.boardTitle), nullptr);
     EXPECT_EQ(played(kBtnSound), 0);
+    h().key("back");
+    h().advance(0.5);
+    ASSERT_NE(result(), nullptr);
 
+    h().audio().clear();
     ASSERT_TRUE(tapButton("replay"));
     EXPECT_EQ(played(kBtnSound), 1);
     h().advance(SpellTimedScorePage::kReplayFadeSeconds + 0.05);
@@ -61,9 +67,8 @@ TEST_P(ResultOfMode, LeaderboardOfTheModeAndReplayOfTheSameMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ResultOfMode,
-                         ::testing::Values(ModeCase{SPELL_GAME_TIMED, "spell_leaderboard_timed", 4500},
-                                           ModeCase{SPELL_GAME_TIMED_180, "spell_leaderboard_timed_180s",
-                                                    9000}),
+                         ::testing::Values(ModeCase{SPELL_GAME_TIMED, "90 Seconds", 4500},
+                                           ModeCase{SPELL_GAME_TIMED_180, "180 Seconds", 9000}),
                          [](const auto& p) { return "Type" + std::to_string(p.param.type); });
 
 TEST_F(SpellTimedScorePageTest, EnterReplaysAndEscapeGoesBack) {
