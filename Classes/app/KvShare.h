@@ -1,6 +1,7 @@
 // The host's native share sheet. Each operation forwards to the host's part with the suffix
-// "_at_native". Neither host has one: sharing reports itself unavailable and does nothing, so
-// callers share only when available() is true.
+// "_at_native"; callers share only when available() is true. The phone host has none: there
+// sharing reports itself unavailable and does nothing. The desktop puts the text on the
+// clipboard and shows a toast saying so.
 #pragma once
 
 class KvShare {
@@ -9,10 +10,6 @@ public:
     static bool available() { return available_at_native(); }
     // Shares `text` through the host (a no-op when unavailable).
     static void share(const char* text) { share_at_native(text); }
-    // What every result page's share button does: when the host can share, shares `lead`
-    // followed directly by the result share link (a build setting); with no link set, one
-    // log line and nothing shared.
-    static void shareResult(const char* lead);
 
 private:
     static bool available_at_native();

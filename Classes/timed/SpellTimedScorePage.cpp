@@ -5,7 +5,6 @@
 
 #include "ads/KvAdManager.h"
 #include "app/KvLeaderboard.h"
-#include "app/KvShare.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
@@ -17,16 +16,12 @@
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
 #include "util/SpellLayout.h"
+#include "util/SpellResultParts.h"
 
 namespace {
 
 constexpr const char* kTitleFont = "fonts/Copperplate.ttf";
 constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
-
-// "c/score/score_" + `name` + "_" + the theme's colour word + `suffix`.
-std::string scorePicture(const char* name, SPELL_BTN_COLOR color, const char* suffix) {
-    return std::string("c/score/score_") + name + "_" + spellBtnTheme(color).colorWord + suffix;
-}
 
 }  // namespace
 
@@ -69,7 +64,7 @@ void SpellTimedScorePage::buildLayout() {
     y -= gh / 2 + 2 * u;
 
     const bool chinese = spellLanguageIsChinese();
-    auto* card = qe::Sprite::create(scorePicture("bg", color, chinese ? "_cn.png" : "_en.png"));
+    auto* card = qe::Sprite::create(spellScorePicture("bg", color, chinese ? "_cn" : "_en"));
     card->setScale(s);
     const float bh = card->contentSize().height * s;
     y -= u + bh / 2;
@@ -85,8 +80,8 @@ void SpellTimedScorePage::buildLayout() {
     y -= u + bh / 2;
 
     auto button = [this, s](const char* name, void (SpellTimedScorePage::*handler)(qe::Ref*)) {
-        auto* b = qe::ImageButton::create(scorePicture(name, color, ".png"),
-                                          scorePicture(name, color, "_p.png"), this, handler);
+        auto* b = qe::ImageButton::create(spellScorePicture(name, color, ""),
+                                          spellScorePicture(name, color, "_p"), this, handler);
         b->setScale(s);
         return b;
     };
@@ -143,7 +138,7 @@ void SpellTimedScorePage::leaderboard_toggled(qe::Ref*) {
 }
 
 void SpellTimedScorePage::share_toggled(qe::Ref*) {
-    KvShare::shareResult(kShareText);
+    spellShareResult();
 }
 
 void SpellTimedScorePage::keyBackClicked() {

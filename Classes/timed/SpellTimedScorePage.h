@@ -16,8 +16,6 @@ class Scene;
 class SpellTimedScorePage : public qe::Creatable<SpellTimedScorePage, qe::Layer> {
 public:
     static constexpr float kReplayFadeSeconds = 0.6f;
-    // The share text, the same whatever the score; the app's store link follows it.
-    static constexpr const char* kShareText = "终于破纪录了, 12382分! ZIREDIZ ";
 
     // A new page container holding the result of a game of `type` that scored `score`,
     // drawn in `color`; null when set-up fails.

@@ -141,15 +141,45 @@ TEST_F(SpellTimedScorePageTest, BackPopsToTheMenu) {
     EXPECT_EQ(played(kBtnSound), 1);
 }
 
-TEST_F(SpellTimedScorePageTest, ShareDoesNothingWhereSharingIsUnavailable) {
-    showResult(SPELL_GAME_TIMED, 3);
-    h().log().clear();
+// The desktop shares through the clipboard. The text does not follow the score.
+struct ShareCase {
+    const char* name;
+    int score;
+    const char* link;
+    std::vector<std::string> hostCalls;
+};
+
+class ResultShare : public SpellTimedScorePageTest, public ::testing::WithParamInterface<ShareCase> {
+protected:
+    void TearDown() override {
+        KvBuildSettings::shared().clear();
+        SpellTimedScorePageTest::TearDown();
+    }
+};
+
+TEST_P(ResultShare, SharesTheFixedSentenceAndTheLink) {
+    const ShareCase& c = GetParam();
+    KvBuildSettings::shared().set(KvBuildSetting::ResultShareLink, c.link);
+    showResult(SPELL_GAME_TIMED, c.score);
     ASSERT_TRUE(tapButton("share"));
+    EXPECT_EQ(h().host().calls(), c.hostCalls);
     EXPECT_EQ(played(kBtnSound), 0);
-    EXPECT_EQ(h().log().lines(), std::vector<std::string>{});
-    EXPECT_TRUE(h().host().calls().empty());
-    EXPECT_EQ(h().runningScene()->children().front(), result());
+    EXPECT_EQ(h().log().contains("no result share link is set"), c.hostCalls.empty());
+    EXPECT_NE(result(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ResultShare,
+    ::testing::Values(ShareCase{"LowScore",
+                                3,
+                                "https://example.org/q",
+                                {"copyToClipboard 终于破纪录了, 12382分! ZIREDIZ https://example.org/q"}},
+                      ShareCase{"HighScore",
+                                98,
+                                "https://example.org/q",
+                                {"copyToClipboard 终于破纪录了, 12382分! ZIREDIZ https://example.org/q"}},
+                      ShareCase{"NoLinkSet", 3, "", {}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SpellTimedScorePageTest, TheScoreIsShownOnTheCard) {
     showResult(SPELL_GAME_TIMED_180, 27);
