@@ -102,13 +102,7 @@ qe::Scene* SpellGamePage::scene(int letterCount) {
 }
 
 SpellGamePage* SpellGamePage::create(int letterCount) {
-    auto* page = new SpellGamePage(letterCount);
-    if (!page->init()) {
-        page->release();
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return qe::make<SpellGamePage>(letterCount);
 }
 
 SpellGamePage::SpellGamePage(int letterCount) : wordLen(letterCount) {}
@@ -124,7 +118,6 @@ bool SpellGamePage::init() {
     }
     if (!qe::Layer::init())
         return false;
-    setDebugClass("SpellGamePage");
     setKeypadEnabled(true);
     std::fill(std::begin(vacancyFree), std::end(vacancyFree), true);
     addLayout();

@@ -1,14 +1,11 @@
 #include "classic/SpellScorePage.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 
 #include "ads/KvAdManager.h"
-#include "app/KvBuildSettings.h"
 #include "app/KvLeaderboard.h"
-#include "app/KvShare.h"
 #include "base/Log.h"
 #include "classic/SpellGamePage.h"
 #include "core/Director.h"
@@ -21,6 +18,7 @@
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
 #include "util/SpellLayout.h"
+#include "util/SpellResultParts.h"
 #include "widgets/SpellLetterButton.h"
 
 namespace {
@@ -31,27 +29,6 @@ constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
 constexpr qe::Color3B kMeaningColor{180, 180, 180};
 constexpr qe::Color3B kSpellingsColor{140, 140, 140};
 constexpr float kReplayFade = 0.6f;
-// The fixed text of the result share, followed by the result-page share link.
-constexpr const char* kShareText = "终于破纪录了, 12382分! ZIREDIZ ";
-
-// "c/score/score_<kind>_<colour word><suffix>.png".
-std::string scorePicture(const char* kind, SPELL_BTN_COLOR color, const char* suffix) {
-    return std::string("c/score/score_") + kind + "_" + spellBtnTheme(color).colorWord + suffix + ".png";
-}
-
-// Copies at most capacity - 1 bytes of `src`, never splitting a UTF-8 character.
-void copyMeaning(char* dest, size_t capacity, const char* src) {
-    size_t n = src != nullptr ? std::strlen(src) : 0;
-    if (n >= capacity) {
-        n = capacity - 1;
-        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80)
-            --n;
-        qe::log("SpellScorePage: meaning of %zu bytes cut to %zu", std::strlen(src), n);
-    }
-    if (n > 0)
-        std::memcpy(dest, src, n);
-    dest[n] = '\0';
-}
 
 }  // namespace
 
@@ -67,27 +44,20 @@ qe::Scene* SpellScorePage::scene(std::vector<std::string> answers, const char* m
 
 SpellScorePage* SpellScorePage::create(std::vector<std::string> answers, const char* meaning, int score,
                                        SPELL_BTN_COLOR color, int letterCount) {
-    auto* page = new SpellScorePage(std::move(answers), meaning, score, color, letterCount);
-    if (!page->init()) {
-        page->release();
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return qe::make<SpellScorePage>(std::move(answers), meaning, score, color, letterCount);
 }
 
 SpellScorePage::SpellScorePage(std::vector<std::string> list, const char* text, int points,
                                SPELL_BTN_COLOR theme, int length)
     : answers(std::move(list)), score(points), color(theme) {
     letterCount = length > 0 ? length : (answers.empty() ? 0 : static_cast<int>(answers.front().size()));
-    copyMeaning(meaning, sizeof meaning, text);
+    spellCopyText(meaning, sizeof meaning, text, "SpellScorePage");
     trimCRLF(meaning);
 }
 
 bool SpellScorePage::init() {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("SpellScorePage");
     setKeypadEnabled(true);
     winSize = qe::Director::shared().winSize();
     float y = winSize.height;
@@ -157,7 +127,7 @@ void SpellScorePage::addCaption(float& y) {
 void SpellScorePage::addScoreCard(float& y) {
     const float s = spellLayoutScale();
     qe::Sprite* card =
-        qe::Sprite::create(scorePicture("bg", color, spellLanguageIsChinese() ? "_cn" : "_en"));
+        qe::Sprite::create(spellScorePicture("bg", color, spellLanguageIsChinese() ? "_cn" : "_en"));
     card->setScale(s);
     const qe::Size cardSize = card->contentSize() * s;
     y -= cardSize.height / 2;
@@ -174,8 +144,8 @@ void SpellScorePage::addScoreCard(float& y) {
 void SpellScorePage::addButtons(float y) {
     const float s = spellLayoutScale();
     auto button = [this, s](const char* kind, void (SpellScorePage::*handler)(qe::Ref*)) {
-        auto* b = qe::ImageButton::create(scorePicture(kind, color, ""), scorePicture(kind, color, "_p"),
-                                          this, handler);
+        auto* b = qe::ImageButton::create(spellScorePicture(kind, color, ""),
+                                          spellScorePicture(kind, color, "_p"), this, handler);
         b->setScale(s);
         return b;
     };
@@ -230,15 +200,7 @@ void SpellScorePage::leaderboard_toggled(qe::Ref* /*sender*/) {
 }
 
 void SpellScorePage::share_toggled(qe::Ref* /*sender*/) {
-    if (!KvShare::available())
-        return;
-    const std::string& link = KvBuildSettings::shared().value(KvBuildSetting::ResultShareLink);
-    if (link.empty()) {
-        qe::log("share: no result share link is set (%s); nothing shared",
-                KvBuildSettings::name(KvBuildSetting::ResultShareLink));
-        return;
-    }
-    KvShare::share((std::string(kShareText) + link).c_str());
+    spellShareResult();
 }
 
 void SpellScorePage::keyBackClicked() {

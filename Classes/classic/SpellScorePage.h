@@ -61,9 +61,11 @@ public:
     // The meaning, cut on a character boundary to at most 511 bytes.
     char meaning[kMeaningCapacity] = {};
 
-private:
+    // Stores the fields; create() builds the page after it.
     SpellScorePage(std::vector<std::string> answers, const char* meaning, int score, SPELL_BTN_COLOR color,
                    int letterCount);
+
+private:
     // Each adds its part at the running height `y` and moves `y` below it.
     void addTiles(float& y);
     void addCaption(float& y);

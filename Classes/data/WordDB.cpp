@@ -114,6 +114,19 @@ SpellWord* WordDB::getRandomWordForTestPage() {
     return word;
 }
 
+int WordDB::countTestWords(int lower, int upper) {
+    int count = -1;
+    const int rc = getRecords(
+        "select count(distinct word) from wordlist where hard < ? and hard > ?;", {upper, lower},
+        [](void* context, int columnCount, char** values, char**) {
+            if (columnCount > 0 && values[0])
+                *static_cast<int*>(context) = std::atoi(values[0]);
+            return 0;
+        },
+        &count);
+    return rc == SQLITE_OK ? count : -1;
+}
+
 bool WordDB::isWordExist(const char* word) {
     if (word == nullptr)
         return false;

@@ -35,6 +35,9 @@ public:
     SpellWord* getTestWord(int lower, int upper);
     // The first word below grade 6 after a random row id below 30000.
     SpellWord* getRandomWordForTestPage();
+    // How many distinct word texts getTestWord(lower, upper) can return; -1 when the query
+    // fails.
+    int countTestWords(int lower, int upper);
     // Whether `word` is the word of a row of the list (false for null).
     bool isWordExist(const char* word);
 

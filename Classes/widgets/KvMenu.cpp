@@ -30,10 +30,9 @@ KvMenu* KvMenu::createWithArray(const std::vector<qe::MenuItem*>* array) {
 }
 
 bool KvMenu::initWithArray(const std::vector<qe::MenuItem*>* array) {
-    // The engine menu's set-up: one touch at a time, enabled, cascading colour and
-    // opacity, origin at its position (so buttons are laid out in the parent's points).
-    if (!qe::Menu::init())
-        return false;
+    // The engine menu's set-up (one touch at a time, enabled, cascading colour and
+    // opacity, origin at its position, so buttons are laid out in the parent's points),
+    // then the buttons.
     static const std::vector<qe::MenuItem*> kNone;
     return qe::Menu::initWithItems(array ? *array : kNone);
 }

@@ -13,7 +13,6 @@ KvPageIndicator* KvPageIndicator::create(int count, const char* picture) {
 bool KvPageIndicator::initWithPageNumber(int count, const char* picture) {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("KvPageIndicator");
     if (!picture) {
         qe::log("KvPageIndicator: no selected-dot picture given");
         return false;

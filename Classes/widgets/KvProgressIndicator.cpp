@@ -16,7 +16,6 @@ constexpr qe::Color3B kCaptionColor{131, 131, 131};
 bool KvProgressIndicator::init() {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("KvProgressIndicator");
     spinner = qe::Sprite::create(kSpinner);
     addChild(spinner);
 

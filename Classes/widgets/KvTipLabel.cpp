@@ -18,7 +18,6 @@ constexpr float kHoldSeconds = 1.5f;
 bool KvTipLabel::init() {
     if (!qe::Label::init())
         return false;
-    setDebugClass("KvTipLabel");
     setColor(kColor);
     setFontSize(kFontSize);
     return true;

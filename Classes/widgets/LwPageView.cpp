@@ -16,13 +16,12 @@ LwPageView* LwPageView::create(qe::Size size) {
 bool LwPageView::initWithPageSize(qe::Size size) {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("LwPageView");
     if (!(size.width > 0) || !(size.height >= 0)) {
         qe::log("LwPageView: a page size of %.2f x %.2f has no width to page by", size.width, size.height);
         return false;
     }
     pageSize = size;
-    setTouchMode(qe::TouchMode::AllAtOnce);
+    setTouchMode(qe::TouchMode::Standard);
     setTouchEnabled(true);
 
     qe::ColorLayer* backdrop = qe::ColorLayer::create(qe::Color4B(30, 30, 30, 0), size.width, size.height);

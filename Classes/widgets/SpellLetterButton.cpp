@@ -8,7 +8,7 @@
 #include "ui/ControlButton.h"
 #include "ui/NineSlice.h"
 #include "ui/Sprite.h"
-#include "widgets/LetterTileLook.h"
+#include "widgets/LetterTileParts.h"
 
 namespace {
 constexpr float kLetterSize = 120;
@@ -21,7 +21,6 @@ SpellLetterButton* SpellLetterButton::create(SPELL_BTN_COLOR color, char letter,
 bool SpellLetterButton::initWithColor(SPELL_BTN_COLOR c, char ch, int index, float s) {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("SpellLetterButton");
     scale = s;
     inVacancy = false;
     homeIndex = index;

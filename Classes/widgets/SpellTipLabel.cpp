@@ -26,7 +26,6 @@ SpellTipLabel::~SpellTipLabel() = default;
 bool SpellTipLabel::init() {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("SpellTipLabel");
     // The fades run on the tip; its pictures follow.
     setCascadeOpacityEnabled(true);
     background = qe::NineSlice::create(kBackground);

@@ -6,7 +6,7 @@
 #include "ui/ControlButton.h"
 #include "ui/NineSlice.h"
 #include "ui/Sprite.h"
-#include "widgets/LetterTileLook.h"
+#include "widgets/LetterTileParts.h"
 
 namespace {
 constexpr float kLetterSize = 96;
@@ -19,7 +19,6 @@ TimedLetterButton* TimedLetterButton::create(SPELL_BTN_COLOR color, char letter,
 bool TimedLetterButton::initWithColor(SPELL_BTN_COLOR c, char ch, int i, float s) {
     if (!qe::Layer::init())
         return false;
-    setDebugClass("TimedLetterButton");
     scale = s;
     selected = false;
     index = i;

@@ -106,7 +106,7 @@ void BM_TouchThroughManyLayers(benchmark::State& state) {
     qe::Scene* page = freshPage();
     for (int i = 0; i < state.range(0); ++i) {
         Passer* layer = Passer::create();
-        layer->setTouchMode(qe::TouchMode::OneByOne);
+        layer->setTouchMode(qe::TouchMode::Targeted);
         layer->setTouchPriority(i % 7);
         layer->setTouchEnabled(true);
         page->addChild(layer);

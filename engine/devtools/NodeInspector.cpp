@@ -1,12 +1,9 @@
 #include "devtools/NodeInspector.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <typeinfo>
 
 #include "base/Log.h"
 #include "devtools/JsonWriter.h"
@@ -16,13 +13,6 @@
 namespace qe {
 
 namespace {
-
-std::string demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                               std::free);
-    return status == 0 && out ? std::string(out.get()) : std::string(name);
-}
 
 void visitInOrder(Node* node, bool shownOnly, const std::function<void(Node&)>& fn) {
     if (shownOnly && !node->isVisible())
@@ -84,24 +74,10 @@ void writeNode(JsonWriter& w, Node& node) {
 
 }  // namespace
 
-std::string NodeInspector::gameClass(const Node& node) {
-    if (!node.debugClass().empty())
-        return node.debugClass();
-    std::string type = demangle(typeid(node).name());
-    if (type.rfind("qe::", 0) == 0)
-        return {};
-    for (const std::string anonymous : {"(anonymous namespace)::", "{anonymous}::"}) {
-        for (auto at = type.find(anonymous); at != std::string::npos; at = type.find(anonymous)) {
-            type.erase(at, anonymous.size());
-        }
-    }
-    return type;
-}
-
 NodeFacts NodeInspector::facts(const Node& node) {
     NodeFacts f;
     f.engineClass = node.engineClass();
-    f.gameClass = gameClass(node);
+    f.gameClass = node.gameClass();
     probeNodeFacts(node, f);
     return f;
 }
@@ -178,7 +154,7 @@ void NodeInspector::forEachInDrawingOrder(Node* root, bool shownOnly, const std:
 bool NodeInspector::matches(const Node& node, const NodeSelector& selector) {
     switch (selector.field) {
         case NodeSelector::Field::Class:
-            return selector.value == node.engineClass() || selector.value == gameClass(node);
+            return selector.value == node.engineClass() || selector.value == node.gameClass();
         case NodeSelector::Field::Text: {
             const NodeFacts f = facts(node);
             return f.text && *f.text == selector.value;

@@ -29,9 +29,6 @@ struct NodeFacts {
 class NodeInspector {
 public:
     static NodeFacts facts(const Node& node);
-    // The game class: the node's debug class when set, else its dynamic type when that is
-    // not one of the engine's own; empty otherwise.
-    static std::string gameClass(const Node& node);
 
     // The node's opacity as drawn: its own times its parent's when the parent cascades.
     // Computed from the tree, so it holds before the node was ever drawn.

@@ -23,7 +23,7 @@ Layer::~Layer() {
 
 void Layer::registerTouchHandler() {
     auto& dispatcher = Director::shared().touchDispatcher();
-    if (touchMode_ == TouchMode::OneByOne) {
+    if (touchMode_ == TouchMode::Targeted) {
         dispatcher.addTargeted(this, touchPriority_, swallowsTouches_);
     } else {
         dispatcher.addStandard(this, touchPriority_);

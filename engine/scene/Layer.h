@@ -12,9 +12,10 @@
 
 namespace qe {
 
+// How a layer registers with the touch dispatcher (TouchDispatcher::addStandard / addTargeted).
 enum class TouchMode {
-    AllAtOnce,  // a standard handler: sees every touch nobody swallowed
-    OneByOne,   // a targeted handler: claims touches at began
+    Standard,  // sees every touch nobody swallowed
+    Targeted,  // claims touches at began, one by one
 };
 
 class Layer : public Node, public TouchHandler, public KeyHandler {
@@ -57,7 +58,7 @@ private:
     void refreshTouchRegistration();
 
     bool touchEnabled_ = false;
-    TouchMode touchMode_ = TouchMode::AllAtOnce;
+    TouchMode touchMode_ = TouchMode::Standard;
     int touchPriority_ = 0;
     bool swallowsTouches_ = true;
     bool keypadEnabled_ = false;

@@ -1,9 +1,14 @@
 #include "scene/Node.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <numbers>
+#include <typeinfo>
 
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
@@ -26,7 +31,27 @@ std::uint8_t modulate(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((a * b + 127) / 255);
 }
 
+std::string demangle(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                               std::free);
+    return status == 0 && out ? std::string(out.get()) : std::string(name);
+}
+
 }  // namespace
+
+std::string Node::gameClass() const {
+    if (!gameClassName_.empty())
+        return gameClassName_;
+    std::string type = demangle(typeid(*this).name());
+    if (type.rfind("qe::", 0) == 0)
+        return {};
+    for (const std::string anonymous : {"(anonymous namespace)::", "{anonymous}::"}) {
+        for (auto at = type.find(anonymous); at != std::string::npos; at = type.find(anonymous))
+            type.erase(at, anonymous.size());
+    }
+    return type;
+}
 
 Node* Node::create() {
     return make<Node>();

@@ -40,9 +40,13 @@ public:
 
     // Engine kind shown in the node dump ("Node", "Layer", "Sprite", ...).
     virtual const char* engineClass() const { return "Node"; }
-    // Game kind shown in the node dump ("SpellLetterButton"); empty by default.
-    const std::string& debugClass() const { return debugClass_; }
-    void setDebugClass(std::string name) { debugClass_ = std::move(name); }
+    // The game's kind of node, shown as "gameClass" in the node dump and matched by the
+    // "class=" selector: the name set with setGameClass(), else the C++ type of the node
+    // when it is not one of the engine's own (namespace qe), without anonymous namespaces
+    // ("SpellLetterButton"); empty for plain engine nodes.
+    std::string gameClass() const;
+    // Names the node's game class instead of its C++ type; empty goes back to the type.
+    void setGameClass(std::string name) { gameClassName_ = std::move(name); }
 
     // ---- Geometry --------------------------------------------------------------------
     Vec2 position() const { return position_; }
@@ -240,7 +244,7 @@ private:
     bool cascadeOpacity_ = false, cascadeColor_ = false;
     int tag_ = kNoTag;
     std::string name_;
-    std::string debugClass_;
+    std::string gameClassName_;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;

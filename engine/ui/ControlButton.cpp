@@ -10,10 +10,7 @@
 namespace qe {
 
 ControlButton* ControlButton::create(Label* title, NineSlice* background) {
-    auto* button = make<ControlButton>();
-    if (button)
-        button->initWithLabelAndBackground(title, background);
-    return button;
+    return make<ControlButton>(&ControlButton::initWithLabelAndBackground, title, background);
 }
 
 ControlButton* ControlButton::create(const std::string& title, const std::string& fontName, float fontSize) {
@@ -26,7 +23,7 @@ bool ControlButton::init() {
     setIgnoreAnchorForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Size());
-    setTouchMode(TouchMode::OneByOne);
+    setTouchMode(TouchMode::Targeted);
     setTouchPriority(TouchPriority::kControlButton);
     setSwallowsTouches(true);
     setTouchEnabled(true);
@@ -36,6 +33,8 @@ bool ControlButton::init() {
 }
 
 bool ControlButton::initWithLabelAndBackground(Label* title, NineSlice* background) {
+    if (!ControlButton::init())
+        return false;
     if (title) {
         title_ = title;
         titles_[ControlState::Normal] = title->string();

@@ -50,6 +50,7 @@ public:
     static ControlButton* create(const std::string& title, const std::string& fontName, float fontSize);
 
     bool init() override;
+    // init(), then the title and the normal background.
     bool initWithLabelAndBackground(Label* title, NineSlice* background);
     const char* engineClass() const override { return "ControlButton"; }
 

@@ -22,9 +22,7 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                      TextHAlign hAlign, TextVAlign vAlign) {
-    Label* label = make<Label>();
-    label->init(text, fontName, fontSize, dimensions, hAlign, vAlign);
-    return label;
+    return make<Label>(text, fontName, fontSize, dimensions, hAlign, vAlign);
 }
 
 bool Label::init() {
@@ -37,6 +35,8 @@ bool Label::init() {
 
 bool Label::init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                  TextHAlign hAlign, TextVAlign vAlign) {
+    if (!Label::init())
+        return false;
     text_ = text;
     fontName_ = fontName;
     fontSize_ = fontSize;

@@ -11,10 +11,7 @@
 namespace qe {
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = make<Menu>();
-    if (menu && !menu->initWithItems(items))
-        return nullptr;
-    return menu;
+    return make<Menu>(&Menu::initWithItems, items);
 }
 
 bool Menu::init() {
@@ -24,7 +21,7 @@ bool Menu::init() {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Director::shared().winSize());
     setPosition(0, 0);
-    setTouchMode(TouchMode::OneByOne);
+    setTouchMode(TouchMode::Targeted);
     setTouchPriority(TouchPriority::kMenu);
     setSwallowsTouches(true);
     setTouchEnabled(true);
@@ -34,6 +31,8 @@ bool Menu::init() {
 }
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
+    if (!Menu::init())
+        return false;
     int z = 0;
     for (MenuItem* item : items) {
         if (!item)

@@ -28,7 +28,7 @@ public:
     }
 
     bool init() override;
-    // Adds each item as a child with z-order equal to its index.
+    // The menu's own set-up (init()), then each item as a child with z-order equal to its index.
     virtual bool initWithItems(const std::vector<MenuItem*>& items);
     const char* engineClass() const override { return "Menu"; }
 

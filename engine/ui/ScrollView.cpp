@@ -26,17 +26,14 @@ constexpr float kStopSpeed = 10;
 }  // namespace
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    auto* view = make<ScrollView>();
-    if (view)
-        view->initWithViewSize(viewSize, container);
-    return view;
+    return make<ScrollView>(&ScrollView::initWithViewSize, viewSize, container);
 }
 
 bool ScrollView::init() {
     if (!Layer::init())
         return false;
     setIgnoreAnchorForPosition(true);
-    setTouchMode(TouchMode::OneByOne);
+    setTouchMode(TouchMode::Targeted);
     setTouchPriority(TouchPriority::kDefault);
     setSwallowsTouches(false);
     setTouchEnabled(true);
@@ -44,6 +41,8 @@ bool ScrollView::init() {
 }
 
 bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
+    if (!ScrollView::init())
+        return false;
     setViewSize(viewSize);
     setContainer(container ? container : Node::create());
     return true;

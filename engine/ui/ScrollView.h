@@ -33,6 +33,7 @@ public:
     static ScrollView* create(Size viewSize, Node* container = nullptr);
 
     bool init() override;
+    // init(), then the view size and the container.
     bool initWithViewSize(Size viewSize, Node* container);
     const char* engineClass() const override { return "ScrollView"; }
 

@@ -58,7 +58,7 @@ public:
         bool init() override {
             Layer::init();
             setTouchEnabled(true);
-            setTouchMode(TouchMode::OneByOne);
+            setTouchMode(TouchMode::Targeted);
             setKeypadEnabled(true);
             return true;
         }
@@ -315,7 +315,7 @@ TEST_F(DirectorTest, TouchLocationsTrackMovesFromTheStart) {
     };
     Scene* scene = startPage();
     auto* tracker = Tracker::create();
-    tracker->setTouchMode(TouchMode::OneByOne);
+    tracker->setTouchMode(TouchMode::Targeted);
     tracker->setTouchEnabled(true);
     scene->addChild(tracker);
     director().dispatchTouchBegan(4, {0, 1136});

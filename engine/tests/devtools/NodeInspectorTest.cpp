@@ -123,19 +123,19 @@ TEST_F(NodeInspectorTest, DumpGivesWorldGeometryAndEachKindsFacts) {
     EXPECT_TRUE(h().find("class=ColorLayer") == nullptr);  // hidden subtrees are never found
 }
 
-TEST_F(NodeInspectorTest, GameClassComesFromTheDebugNameOrTheDynamicType) {
+TEST_F(NodeInspectorTest, GameClassComesFromTheNameGivenOrTheDynamicType) {
     qe::Sprite* plain = qe::Sprite::create();
     ProbeSprite* probe = ProbeSprite::create();
     demo::Tile* tile = demo::Tile::create();
     ProbeSprite* named = ProbeSprite::create();
-    named->setDebugClass("SpellLetterButton");
+    named->setGameClass("SpellLetterButton");
     struct Case {
         qe::Node* node;
         const char* gameClass;
     };
     for (const Case& c : {Case{plain, ""}, Case{probe, "ProbeSprite"}, Case{tile, "demo::Tile"},
                           Case{named, "SpellLetterButton"}}) {
-        EXPECT_EQ(qe::NodeInspector::gameClass(*c.node), c.gameClass);
+        EXPECT_EQ(c.node->gameClass(), c.gameClass);
         EXPECT_EQ(qe::NodeInspector::facts(*c.node).engineClass, "Sprite");
         page_->addChild(c.node);
     }

@@ -23,7 +23,7 @@ public:
         pad->name_ = std::move(name);
         pad->journal_ = &journal;
         pad->area_ = area;
-        pad->setTouchMode(TouchMode::OneByOne);
+        pad->setTouchMode(TouchMode::Targeted);
         pad->setTouchPriority(priority);
         pad->setTouchEnabled(true);
         return pad;
@@ -137,7 +137,7 @@ TEST_F(LayerTest, LayerRemovingItselfFromItsTouchHandlerIsSafe) {
     };
     auto* layer = SelfRemover::create();
     layer->addChild(Node::create(), 0, 1);
-    layer->setTouchMode(TouchMode::OneByOne);
+    layer->setTouchMode(TouchMode::Targeted);
     layer->setTouchEnabled(true);
     page_->addChild(layer);
     tapAt({1, 1});

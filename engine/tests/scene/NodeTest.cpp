@@ -367,11 +367,13 @@ TEST_F(NodeTest, RemovalWithCleanupStopsTheSubtreeAndWithoutKeepsIt) {
     EXPECT_FALSE(child->isScheduled("t"));
 }
 
-TEST_F(NodeTest, DebugClassDefaultsToEmpty) {
+TEST_F(NodeTest, GameClassIsEmptyForEngineNodesUntilNamed) {
     Node* n = Node::create();
-    EXPECT_EQ(n->debugClass(), "");
-    n->setDebugClass("SpellLetterButton");
-    EXPECT_EQ(n->debugClass(), "SpellLetterButton");
+    EXPECT_EQ(n->gameClass(), "");
+    n->setGameClass("SpellLetterButton");
+    EXPECT_EQ(n->gameClass(), "SpellLetterButton");
+    n->setGameClass("");
+    EXPECT_EQ(n->gameClass(), "");
     EXPECT_STREQ(n->engineClass(), "Node");
     EXPECT_STREQ(Layer::create()->engineClass(), "Layer");
 }

@@ -54,7 +54,7 @@ ShowcasePage* ShowcasePage::create() {
 bool ShowcasePage::init() {
     if (!Layer::init())
         return false;
-    setDebugClass("ShowcasePage");
+    setGameClass("ShowcasePage");
     setKeypadEnabled(true);
     ShowcasePictures::install();
     addHeader();

@@ -37,7 +37,7 @@ public:
     bool init() override {
         if (!Layer::init())
             return false;
-        setTouchMode(qe::TouchMode::OneByOne);
+        setTouchMode(qe::TouchMode::Targeted);
         setTouchEnabled(true);
         setKeypadEnabled(true);
         schedule(

@@ -23,7 +23,7 @@ class Blocker : public qe::Layer {
 public:
     static Blocker* create(int priority) {
         auto* b = qe::make<Blocker>();
-        b->setTouchMode(qe::TouchMode::OneByOne);
+        b->setTouchMode(qe::TouchMode::Targeted);
         b->setTouchPriority(priority);
         b->setTouchEnabled(true);
         return b;

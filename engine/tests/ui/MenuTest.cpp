@@ -27,7 +27,7 @@ public:
     bool init() override {
         if (!Layer::init())
             return false;
-        setTouchMode(qe::TouchMode::OneByOne);
+        setTouchMode(qe::TouchMode::Targeted);
         setTouchPriority(100);
         setTouchEnabled(true);
         return true;

@@ -17,7 +17,7 @@ class Catcher : public qe::Layer {
 public:
     static Catcher* create() {
         auto* c = qe::make<Catcher>();
-        c->setTouchMode(qe::TouchMode::OneByOne);
+        c->setTouchMode(qe::TouchMode::Targeted);
         c->setTouchPriority(10);
         c->setTouchEnabled(true);
         return c;

@@ -1,5 +1,6 @@
-// What the two letter-tile classes share: their pictures, their control button and the
-// flash. Internal to the widgets.
+// The parts and steps the two letter-tile classes share: making their pictures, their
+// control button and their flash, and changing their letter and theme. Internal to the
+// widgets.
 #pragma once
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "widgets/LetterTileLook.h"
+#include "widgets/LetterTileParts.h"
 
 #include "actions/FrameAnimation.h"
 #include "base/Log.h"

@@ -1,0 +1,62 @@
+// The end of a test game: the word that was asked when time ran out and its meaning at the
+// top, the score on the theme's score card, and back, replay, leaderboard and share buttons.
+// A banner ad shows while the page is on stage.
+//
+// The test page replaces itself with this page, so the menu lies directly below: back pops
+// to it, replay replaces this page with a new test game of the same type.
+//
+// Keys (desktop play): Enter is replay, Escape is back.
+#pragma once
+
+#include "base/Create.h"
+#include "base/Geometry.h"
+#include "data/SPELL_GAME_TYPE.h"
+#include "scene/Layer.h"
+#include "widgets/SpellBtnColor.h"
+
+namespace qe {
+class Scene;
+}
+
+class SpellTestScorePage : public qe::Creatable<SpellTestScorePage, qe::Layer> {
+public:
+    static constexpr int kWordCapacity = 32;
+    static constexpr int kMeaningCapacity = 512;
+
+    // A new page container holding the result of a test game of `type`.
+    static qe::Scene* scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color, const char* word,
+                            const char* meaning);
+    // create(type, score, color, word, meaning): a built page; null when building fails. The
+    // texts are copied (null counts as empty; longer ones are cut on a character boundary to
+    // fit the buffers).
+    SpellTestScorePage(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color, const char* word,
+                       const char* meaning);
+
+    // Lays the page out: word, meaning, score card and score, the row of buttons.
+    bool init() override;
+    // Starts the banner ad.
+    void onEnter() override;
+    // Stops the banner ad, whichever way the page leaves.
+    void onExitTransitionDidStart() override;
+
+    // Back to the menu below.
+    void back_toggled(qe::Ref* sender);
+    // A new test game of the same type, through a fade.
+    void replay_toggled(qe::Ref* sender);
+    // Shows the leaderboard (test scores are never submitted to one).
+    void leaderboard_toggled(qe::Ref* sender);
+    // Shares the fixed share text when the host can share; otherwise nothing.
+    void share_toggled(qe::Ref* sender);
+
+    // Escape: back.
+    void keyBackClicked() override;
+    // Enter: replay.
+    void keyEnterClicked() override;
+
+    qe::Size winSize;
+    int score = 0;
+    SPELL_BTN_COLOR color = SPELL_BTN_ORANGE2;
+    SPELL_GAME_TYPE gameType = SPELL_GAME_TEST_EASY;
+    char word[kWordCapacity] = {};
+    char meaning[kMeaningCapacity] = {};
+};

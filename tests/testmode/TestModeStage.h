@@ -1,0 +1,81 @@
+// A stage for the test-mode pages: a stand-in menu page at the bottom of the stack, the
+// Chinese language, and input that takes no game time, so h().now() is exactly the time
+// waited. start(type) pushes a test game over the menu as the menu does (without the fade).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/RecordingAudioBackend.h"
+#include "core/Director.h"
+#include "data/SpellWord.h"
+#include "scene/Scene.h"
+#include "testing/HarnessTest.h"
+#include "testmode/SpellTestPage.h"
+#include "testmode/SpellTestScorePage.h"
+
+class TestModeStage : public qe::HarnessTest {
+protected:
+    static constexpr const char* kBtnVoice = "c/music/spl_key_1.wav";
+    static constexpr const char* kErrorVoice = "c/music/spl_error_1.wav";
+    static constexpr const char* kRightVoice = "c/music/spl_right_2.mp3";
+    static constexpr const char* kTimeoutVoice = "c/music/spl_timeout_3.wav";
+    static constexpr const char* kShowBtnVoice = "c/music/spl_show_btn_2.m4a";
+    // A word's countdown in seconds: 750 ticks of 0.02 s.
+    static constexpr double kWordSeconds = SpellTestPage::kTicksPerWord * SpellTestPage::kTickInterval;
+
+    qe::EngineHarness::Options harnessOptions() const override {
+        qe::EngineHarness::Options options;
+        options.language = qe::Language::Chinese;
+        options.seed = 7;
+        options.inputFrame = 0;
+        return options;
+    }
+
+    void SetUp() override {
+        HarnessTest::SetUp();
+        menu_ = qe::Scene::create();
+        h().runScene(menu_);
+    }
+
+    // Pushes a new test game of `type` over the menu; its first word is asked at once.
+    SpellTestPage* start(int type) {
+        qe::Director::shared().pushScene(SpellTestPage::scene(type));
+        h().step(0);
+        SpellTestPage* page = testPage();
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
+
+    SpellTestPage* testPage() {
+        auto pages = h().findAllOf<SpellTestPage>();
+        return pages.empty() ? nullptr : pages.front();
+    }
+    SpellTestScorePage* scorePage() {
+        auto pages = h().findAllOf<SpellTestScorePage>();
+        return pages.empty() ? nullptr : pages.front();
+    }
+    bool menuOnTop() const { return qe::Director::shared().runningScene() == menu_; }
+
+    // The word being asked, as a text.
+    static std::string asked(const SpellTestPage* page) { return page->curWord ? page->curWord->word : ""; }
+
+    // How often `path` was played since the last clearSounds().
+    int played(const char* path) {
+        int n = 0;
+        for (const std::string& call : h().audio().calls())
+            n += call == std::string("playEffect ") + path;
+        return n;
+    }
+    void clearSounds() { h().audio().clear(); }
+
+    // Types `text` and presses Enter, as a player at the keyboard does.
+    void answer(const std::string& text) {
+        h().typeKeys(text);
+        h().key("enter");
+    }
+
+private:
+    qe::Scene* menu_ = nullptr;
+};
