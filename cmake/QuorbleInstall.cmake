@@ -85,12 +85,23 @@ set(CPACK_PACKAGE_CONTACT "The Quorble developers <quorble@localhost>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "word-spelling game: English words with Chinese meanings")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Tap the shuffled letter tiles into the row before the countdown ends. Classic mode with\n words of three to five letters, timed mode with fourteen tiles, and a test mode that shows\n a Chinese meaning and asks for the English word.")
+  "Tap the shuffled letter tiles into the row before the countdown ends. Classic mode with words of three to five letters, timed mode with fourteen tiles, and a test mode that shows a Chinese meaning and asks for the English word.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n ${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)
+
+# The screenshots the metadata links (publish build/screenshots/*.png on the project page):
+# cmake --build build --target quorble_screenshots
+add_custom_target(quorble_screenshots
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/screenshots
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+          $<TARGET_FILE:quorble> --headless --seed 7 --lang en --data-dir ${CMAKE_BINARY_DIR}/screenshots/data
+          --script ${PROJECT_SOURCE_DIR}/packaging/screenshots.txt
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots
+  COMMENT "Taking the screenshots of the metadata"
+  VERBATIM)
+add_dependencies(quorble_screenshots quorble quorble_content)
