@@ -76,7 +76,7 @@ add_custom_command(
   DEPENDS ${QUORBLE_COPYRIGHT}.head ${_licence_files} ${PROJECT_SOURCE_DIR}/cmake/QuorbleJoinLicences.cmake
   VERBATIM)
 add_custom_target(quorble_copyright ALL DEPENDS ${QUORBLE_COPYRIGHT})
-install(FILES ${QUORBLE_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${QUORBLE_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorble)
 
 # The Debian package: cpack -G DEB in the build tree (or the quorble_package target).
 set(CPACK_PACKAGE_NAME quorble)
