@@ -75,14 +75,17 @@ TEST_F(SettingsTest, AnyStringReadsBackAsWritten) {
                                           "\xff\xfe not UTF-8",
                                           "&#0; &#x1;",
                                           "]]>"};
+    // Appended, not prepended to a temporary: GCC 12 at -O3 takes the latter for an
+    // overlapping copy (a false -Wrestrict).
+    auto key = [](std::size_t i) { return std::string("K").append(std::to_string(i)); };
     auto& s = qe::Settings::shared();
     s.open(path_);
     for (std::size_t i = 0; i < values.size(); ++i)
-        s.setString("K" + std::to_string(i), values[i]);
+        s.setString(key(i), values[i]);
     ASSERT_TRUE(s.flush());
     s.open(path_);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(s.getString("K" + std::to_string(i)), values[i]) << "value " << i;
+        EXPECT_EQ(s.getString(key(i)), values[i]) << "value " << i;
     }
 }
 

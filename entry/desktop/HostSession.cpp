@@ -5,6 +5,7 @@
 
 #include "ApplicationFactory.h"
 #include "DesktopHostServices.h"
+#include "InstallLayout.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
 #include "base/Log.h"
@@ -19,8 +20,13 @@
 
 HostSession::HostSession(const HostOptions& options, bool headless) : options_(options) {
     auto& files = qe::FileUtils::shared();
-    if (!options.assetDir.empty())
+    if (!options.assetDir.empty()) {
         files.setAssetRoot(options.assetDir);
+    } else if (const char* env = std::getenv("QUORBLE_ASSETS"); !env || !*env) {
+        // An installed binary reads the assets installed with it; a build tree keeps its own.
+        if (const std::string installed = installedAssetRoot(); !installed.empty())
+            files.setAssetRoot(installed);
+    }
     if (!options.dataDir.empty())
         files.setWritableDir(options.dataDir);
 
@@ -46,6 +52,7 @@ HostSession::HostSession(const HostOptions& options, bool headless) : options_(o
 
 HostSession::~HostSession() {
     qe::Director::shared().reset();
+    loop_.reset();
     app_.reset();
     qe::HostServices::install(nullptr);
     qe::AudioEngine::shared().shutdown();
@@ -54,14 +61,13 @@ HostSession::~HostSession() {
 
 bool HostSession::launch() {
     app_ = options_.showcase ? makeShowcaseApplication() : makeGameApplication();
+    loop_ = std::make_unique<qe::RunLoop>(*app_);
     if (options_.seed)
         srand48(*options_.seed);
-    const bool launched = app_->applicationDidFinishLaunching();
+    const bool launched = loop_->start();
     // The game seeds itself with the time at launch; the flag wins over that.
     if (options_.seed)
         srand48(*options_.seed);
-    if (!launched)
-        qe::log("host: the application refused to launch");
     return launched;
 }
 
