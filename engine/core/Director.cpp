@@ -410,7 +410,7 @@ void Director::reset() {
     nextDtZero_ = false;
     frames_ = 0;
     lastDt_ = 0;
-    winSize_ = kDefaultWinSize;
+    winSize_ = appIdentity().designSize;
     animationInterval_ = 1.0f / 60;
     clearColor_ = {0, 0, 0, 1};
     renderer_ = nullptr;

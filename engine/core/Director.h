@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "actions/ActionManager.h"
+#include "base/AppIdentity.h"
 #include "base/Geometry.h"
 #include "base/RefPtr.h"
 #include "core/Scheduler.h"
@@ -37,8 +38,6 @@ class FadeTransition;
 
 class Director {
 public:
-    static constexpr Size kDefaultWinSize{640, 1136};
-
     // The one director of the process.
     static Director& shared();
 
@@ -59,7 +58,7 @@ public:
     bool isInTransition() const { return transition_.get() != nullptr; }
 
     // ---- View ---------------------------------------------------------------------------
-    // The logical window in points (640 x 1136 unless set).
+    // The logical window in points (the app's design size, AppIdentity, unless set).
     Size winSize() const { return winSize_; }
     void setWinSize(Size size);
     Size visibleSize() const { return winSize_; }
@@ -160,7 +159,7 @@ private:
     RefPtr<Scene> incoming_;              // the page a running fade brings in
     std::vector<RefPtr<Scene>> retired_;  // left the stack, still to be cleaned up
 
-    Size winSize_ = kDefaultWinSize;
+    Size winSize_ = appIdentity().designSize;
     float animationInterval_ = 1.0f / 60;
     bool animating_ = true;
     bool nextDtZero_ = false;
