@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/AppIdentity.h"
-
 struct HostOptions {
-    std::string lang;                                      // "zh", "en" or empty for the locale's
-    float viewWidth = qe::appIdentity().designSize.width;  // logical view in points
-    float viewHeight = qe::appIdentity().designSize.height;
+    std::string lang;       // "zh", "en" or empty for the locale's
+    float viewWidth = 640;  // logical view in points
+    float viewHeight = 1136;
     std::string dataDir;       // writable directory; empty for the default
     std::string assetDir;      // asset root; empty for the default
     std::optional<long> seed;  // random seed; none for the application's own
