@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "actions/ActionManager.h"
-#include "base/AppIdentity.h"
 #include "base/Geometry.h"
 #include "base/RefPtr.h"
 #include "core/Scheduler.h"
 #include "input/KeyDispatcher.h"
 #include "input/KeyHandler.h"
 #include "input/TouchDispatcher.h"
+#include "platform/View.h"
 
 namespace qe {
 
@@ -58,13 +58,16 @@ public:
     bool isInTransition() const { return transition_.get() != nullptr; }
 
     // ---- View ---------------------------------------------------------------------------
-    // The logical window in points (the app's design size, AppIdentity, unless set).
-    Size winSize() const { return winSize_; }
-    void setWinSize(Size size);
-    Size visibleSize() const { return winSize_; }
-    Vec2 visibleOrigin() const { return {0, 0}; }
+    // The view the host draws into: its frame size in pixels, set by the host, and the
+    // design size the pages are laid out in.
+    View& view() const { return View::shared(); }
+    // The logical window in points: the view's design size (the app's, unless set).
+    Size winSize() const { return view().designSize(); }
+    void setWinSize(Size size) { view().setDesignSize(size); }
+    Size visibleSize() const { return view().visibleSize(); }
+    Vec2 visibleOrigin() const { return view().visibleOrigin(); }
     // View point (y down, points) to world point (y up).
-    Vec2 viewToWorld(Vec2 viewPoint) const { return {viewPoint.x, winSize_.height - viewPoint.y}; }
+    Vec2 viewToWorld(Vec2 viewPoint) const { return {viewPoint.x, winSize().height - viewPoint.y}; }
 
     // ---- Loop ---------------------------------------------------------------------------
     // Runs one frame of `dt` seconds (negative counts as 0).
@@ -123,7 +126,8 @@ public:
     void dispatchKeyTyped(char ch);
 
     // Takes every page down, drops every action, timer, handler, queued input and hook,
-    // and drains the release pool: a fresh director for the next test or run.
+    // resets the view and drains the release pool: a fresh director for the next test or
+    // run.
     void reset();
 
 private:
@@ -159,7 +163,6 @@ private:
     RefPtr<Scene> incoming_;              // the page a running fade brings in
     std::vector<RefPtr<Scene>> retired_;  // left the stack, still to be cleaned up
 
-    Size winSize_ = appIdentity().designSize;
     float animationInterval_ = 1.0f / 60;
     bool animating_ = true;
     bool nextDtZero_ = false;
