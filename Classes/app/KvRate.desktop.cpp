@@ -1,24 +1,14 @@
-// The desktop host opens the app's store page when the build or the environment names one
+// The desktop host opens the app's store page when the settings name one
 // (QUORBLE_STORE_LINK); there is no default, so a public build opens nothing.
 #include "app/KvRate.h"
 
-#include <cstdlib>
 #include <string>
 
+#include "app/KvBuildSettings.h"
 #include "base/Log.h"
 #include "platform/HostServices.h"
 
-#ifndef QUORBLE_STORE_LINK
-#define QUORBLE_STORE_LINK ""
-#endif
-
 namespace {
-
-std::string configuredStoreLink() {
-    if (const char* env = std::getenv("QUORBLE_STORE_LINK"); env && *env)
-        return env;
-    return QUORBLE_STORE_LINK;
-}
 
 // The host hands the link to the desktop's opener: only web links go there, never a path
 // or a scheme that would start something else.
@@ -29,7 +19,7 @@ bool isWebLink(const std::string& link) {
 }  // namespace
 
 void KvRate::go_to_ios_rate_page(const char*) {
-    const std::string link = configuredStoreLink();
+    const std::string& link = KvBuildSettings::shared().value(KvBuildSetting::StoreLink);
     if (link.empty()) {
         qe::log("rate: no store link is configured (QUORBLE_STORE_LINK); nothing to open");
         return;

@@ -1,6 +1,7 @@
 // The host's native share sheet. Each operation forwards to the host's part with the suffix
-// "_at_native". Neither host has one: sharing reports itself unavailable and does nothing, so
-// callers share only when available() is true.
+// "_at_native"; callers share only when available() is true. The phone host has none: there
+// sharing reports itself unavailable and does nothing. The desktop puts the text on the
+// clipboard and shows a toast saying so.
 #pragma once
 
 class KvShare {

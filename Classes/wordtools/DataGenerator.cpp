@@ -166,11 +166,14 @@ const std::string& DataGenerator::anagramQuery(size_t count) {
         anagramQueries_.resize(count + 1);
     std::string& sql = anagramQueries_[count];
     if (sql.empty()) {
+        // Rows come back in table order, as a scan of the table gives them; the index on word
+        // would otherwise return them alphabetically. The row being processed is the first of
+        // its group still unprocessed, so it leads its own answer list.
         sql = "select wid,word,used from wordlist where ";
         sql += " word in (";
         for (size_t i = 0; i < count; ++i)
             sql += i == 0 ? "?" : ",?";
-        sql += ");";
+        sql += ") order by wid;";
     }
     return sql;
 }

@@ -21,6 +21,11 @@ void HostServices::openAppMarket(const std::string& link) {
     log("host: open the app market at \"%s\" (no host installed)", link.c_str());
 }
 
+bool HostServices::copyToClipboard(const std::string&) {
+    log("host: no clipboard (no host installed)");
+    return false;
+}
+
 HostServices& HostServices::shared() {
     return *installed();
 }

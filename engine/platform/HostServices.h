@@ -1,6 +1,6 @@
 // What the game asks of the program that hosts it: leave the app, open the app's page in
-// the app market. The desktop host and the phone host each install their own; until one
-// does, a default logs each request and does nothing else.
+// the app market, put a text on the clipboard. The desktop host and the phone host each install their own;
+// until one does, a default logs each request and does nothing else.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,8 @@ public:
     virtual void leaveApp();
     // Opens the app market at `link` (a store link; may be empty when none is configured).
     virtual void openAppMarket(const std::string& link);
+    // Puts `text` on the desktop's clipboard; false (with a log line) when there is none.
+    virtual bool copyToClipboard(const std::string& text);
 
     // The installed services, or the logging default.
     static HostServices& shared();

@@ -1,5 +1,6 @@
 #include "DesktopHostServices.h"
 
+#include <SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,4 +89,16 @@ void DesktopHostServices::openAppMarket(const std::string& link) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     qe::log("host: opening the app market at %s", link.c_str());
+}
+
+bool DesktopHostServices::copyToClipboard(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        qe::log("host: no clipboard without a window");
+        return false;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        qe::log("host: cannot set the clipboard: %s", SDL_GetError());
+        return false;
+    }
+    return true;
 }

@@ -17,6 +17,8 @@ public:
     // it. Nothing happens, apart from a log line, for an empty link or one that is not an
     // http, https or market address.
     void openAppMarket(const std::string& link) override;
+    // Through SDL's clipboard, which needs the window: a headless run has none.
+    bool copyToClipboard(const std::string& text) override;
 
     // The program started for links, looked up in PATH ("xdg-open" by default).
     void setOpener(std::string program) { opener_ = std::move(program); }

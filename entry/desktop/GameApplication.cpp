@@ -1,7 +1,7 @@
-// The application the host runs. The game's application takes the showcase's place by
-// changing the one line below to make it instead.
+// The application the desktop host runs: the game (--showcase runs the engine's showcase).
 #include "ApplicationFactory.h"
+#include "app/SpellApplication.h"
 
 std::unique_ptr<qe::Application> makeGameApplication() {
-    return makeShowcaseApplication();
+    return std::make_unique<SpellApplication>();
 }

@@ -41,7 +41,9 @@ protected:
         settings.set(KvBuildSetting::BunionId, kBunionId);
     }
     void TearDown() override {
+        // The plug-ins go with the harness: leave the manager holding none of them.
         KvBuildSettings::shared().clear();
+        KvAdManager::sharedManager()->init();
         HarnessTest::TearDown();
     }
 

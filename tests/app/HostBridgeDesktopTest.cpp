@@ -1,13 +1,12 @@
 // The host bridges on the desktop host, against recording host services.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/KvAppInfo.h"
+#include "app/KvBuildSettings.h"
 #include "app/KvRate.h"
 #include "app/KvShare.h"
 #include "base/Log.h"
@@ -25,21 +24,16 @@ protected:
         qe::HostServices::install(std::move(host));
         log_ = std::make_shared<qe::MemoryLogSink>();
         qe::setLogSink(log_);
-        if (const char* link = std::getenv("QUORBLE_STORE_LINK"))
-            savedLink_ = link;
+        KvBuildSettings::shared().clear();
     }
     void TearDown() override {
-        if (savedLink_)
-            ::setenv("QUORBLE_STORE_LINK", savedLink_->c_str(), 1);
-        else
-            ::unsetenv("QUORBLE_STORE_LINK");
+        KvBuildSettings::shared().clear();
         qe::setLogSink(nullptr);
         qe::HostServices::install(nullptr);
     }
 
     qe::RecordingHostServices* host_ = nullptr;
     std::shared_ptr<qe::MemoryLogSink> log_;
-    std::optional<std::string> savedLink_;
 };
 
 TEST_F(HostBridgeDesktopTest, ExitGameLeavesTheRunLoop) {
@@ -47,7 +41,6 @@ TEST_F(HostBridgeDesktopTest, ExitGameLeavesTheRunLoop) {
     EXPECT_EQ(host_->calls(), Lines{"leaveApp"});
 }
 
-// The builds under test configure no store link of their own, so the environment decides.
 TEST_F(HostBridgeDesktopTest, RateOpensTheConfiguredWebLinkOnly) {
     struct Case {
         const char* link;  // null: not set
@@ -64,10 +57,7 @@ TEST_F(HostBridgeDesktopTest, RateOpensTheConfiguredWebLinkOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link ? c.link : "(unset)");
-        if (c.link)
-            ::setenv("QUORBLE_STORE_LINK", c.link, 1);
-        else
-            ::unsetenv("QUORBLE_STORE_LINK");
+        KvBuildSettings::shared().set(KvBuildSetting::StoreLink, c.link ? c.link : "");
         host_->clear();
         log_->clear();
         KvRate rate;
@@ -80,11 +70,11 @@ TEST_F(HostBridgeDesktopTest, RateOpensTheConfiguredWebLinkOnly) {
 }
 
 // The desktop's leaderboards are local boards (tests/leaderboard); they ask nothing of the
-// host either.
-TEST_F(HostBridgeDesktopTest, ShareIsUnavailableAndAsksNothingOfTheHost) {
-    EXPECT_FALSE(KvShare::available());
+// host either. Sharing puts the text on the clipboard (the toast is the menu's tests').
+TEST_F(HostBridgeDesktopTest, ShareIsAvailableAndCopiesTheText) {
+    EXPECT_TRUE(KvShare::available());
     KvShare::share("I spelled 17 words");
-    EXPECT_TRUE(host_->calls().empty());
+    EXPECT_EQ(host_->calls(), Lines{"copyToClipboard I spelled 17 words"});
 }
 
 }  // namespace

@@ -417,6 +417,29 @@ TEST_F(GamePageTest, SixRightWordsStepThroughTheColours) {
     EXPECT_EQ(colours, (std::vector<int>{9, 10, 11, 12, 0, 1, 2}));
 }
 
+TEST_F(GamePageTest, KeyboardTypesLettersAndTakesTheLastTileBack) {
+    useWords({{"bear", "bear;bare;"}});
+    startGame(4);
+    waitForTiles();
+    SpellGamePage* page = game();
+    h().typeKeys("Bxa");  // either case; x shows on no tile
+    wait(0.4);
+    EXPECT_EQ(std::string(page->inputLetters, 2), "ba");
+    EXPECT_EQ(page->getCurrentVacancyPos(), 2);
+    h().typeKeys("e");
+    h().key("backspace");  // the e goes home again, b and a stay
+    wait(0.4);
+    EXPECT_EQ(page->getCurrentVacancyPos(), 2);
+    EXPECT_FALSE(homeTile('e')->inVacancy);
+    h().key("backspace");
+    wait(0.4);
+    EXPECT_EQ(page->getCurrentVacancyPos(), 1) << "then the a";
+    h().typeKeys("are");
+    wait(0.4);
+    EXPECT_EQ(page->score, 0);
+    EXPECT_EQ(countOf(sounds(), kRightSound), 1) << "b-a-r-e is right";
+}
+
 // ---- Time-up and leaving ------------------------------------------------------------------
 
 TEST_F(GamePageTest, TimeUpOffersTheScoreCoversTheTilesAndShowsTheResultAfter3_6s) {

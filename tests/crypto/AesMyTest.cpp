@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/KvBuildSettings.h"
 #include "base/Log.h"
 
 namespace fs = std::filesystem;
@@ -274,11 +275,13 @@ TEST_F(AesMyTest, KeyComesFromTheEnvironmentWhenNotSetInCode) {
     const char* previous = std::getenv("QUORBLE_FILE_KEY");
     const std::string saved = previous ? previous : "";
     ::setenv("QUORBLE_FILE_KEY", kTestKey, 1);
+    KvBuildSettings::shared().load("");  // the settings are read at start-up
     const int result = encrypt_save(data.size(), data.data(), path("env.bin").c_str());
     if (previous)
         ::setenv("QUORBLE_FILE_KEY", saved.c_str(), 1);
     else
         ::unsetenv("QUORBLE_FILE_KEY");
+    KvBuildSettings::shared().load("");
     ASSERT_EQ(result, 1);
     EXPECT_EQ(readFile(path("env.bin")), readFile(path("code.bin")));
 }

@@ -135,6 +135,39 @@ TEST_F(WordDBTest, ClassicDrawsStayBelowThePlayLogCeiling) {
     EXPECT_EQ(draws([&] { return db.getRandomWord(3); }), (std::set<std::string>{"cat", "dog", "fox"}));
 }
 
+TEST_F(WordDBTest, DrawExceptPlayedWordsLeavesThemOutUntilNoneIsLeft) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    qe::Settings::shared().setInt("SPELL_KEY_GAME3_TIMES", 5);  // ceiling 3: cat, dog, fox
+    struct Case {
+        std::string played;
+        std::set<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {"cat", "dog", "fox"}}, {"cat;", {"dog", "fox"}},
+        {"dog;cat;", {"fox"}},       {"ca;og;", {"cat", "dog", "fox"}},          // whole words only
+        {"cat;dog;fox;", {}},        {"x') or 1=1 --;", {"cat", "dog", "fox"}},  // a text, never SQL
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(draws([&] { return db.getRandomWordExcept(3, c.played); }), c.words) << c.played;
+    }
+}
+
+TEST_F(WordDBTest, RandomOrderFollowsTheSeededGenerator) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    auto sequence = [&] {
+        srand48(11);
+        std::string drawn;
+        for (int i = 0; i < 12; ++i) {
+            std::unique_ptr<SpellWord> w(db.getRandomWord2(3, 50));
+            drawn += std::string(w ? w->word : "-") + ";";
+        }
+        return drawn;
+    };
+    EXPECT_EQ(sequence(), sequence());
+}
+
 TEST_F(WordDBTest, DrawsHonourLengthCeilingAndSubject) {
     shipFixture();
     WordDB db(WordDB::kFileName);

@@ -94,9 +94,8 @@ TEST_F(DataGeneratorTest, AnagramsShareOneAnswerListOnTheFirstSelected) {
     EXPECT_EQ(all, (std::vector<std::string>{"tea|1|1", "eat|1|0", "ate|1|0"}));
     const std::string answer =
         one(data(WordDB::kFileName), "select answer from wordlist where word = 'tea';");
-    EXPECT_EQ(answer.size(), std::string("tea;eat;ate;").size());
-    EXPECT_EQ(answer.back(), ';');
-    EXPECT_EQ(sortedAnswers(answer), (std::vector<std::string>{"ate", "eat", "tea"}));
+    // In table order, so the representative comes first (alphabetically it would be ate).
+    EXPECT_EQ(answer, "tea;eat;ate;");
     EXPECT_EQ(one(data(WordDB::kFileName), "select answer from wordlist where word = 'eat';"), "");
     EXPECT_TRUE(log_->contains("sqlchar:select wid,word,used from wordlist where used = 0 limit 0,1;"));
     EXPECT_TRUE(log_->contains("wid:1 word:tea"));

@@ -37,11 +37,11 @@ TEST_F(ShippedListTest, EveryWordFitsTheRecordAndHasAMeaning) {
     EXPECT_EQ(count("len != length(word)"), 0);
     EXPECT_EQ(count("word glob '*[^a-z]*'"), 0);
     EXPECT_EQ(count("used != 1"), 0);
-    EXPECT_EQ(count("hard is null or hard < 0 or hard > 9"), 0);
+    EXPECT_EQ(count("hard is null or hard < 0 or hard > 10"), 0);
     EXPECT_EQ(count("instr(cn, '[网络]') > 0"), 0);
 }
 
-TEST_F(ShippedListTest, AnswerListsHoldTheirOwnWordAndOnlyWordsOfTheList) {
+TEST_F(ShippedListTest, AnswerListsLeadWithTheirOwnWordAndHoldOnlyWordsOfTheList) {
     std::set<std::string> words;
     for (const auto& w : rows(kShipped, "select word from wordlist;"))
         words.insert(w);
@@ -50,7 +50,9 @@ TEST_F(ShippedListTest, AnswerListsHoldTheirOwnWordAndOnlyWordsOfTheList) {
         const std::string word = row.substr(0, row.find('|'));
         const std::string answer = row.substr(row.find('|') + 1);
         const auto answers = split(answer);
-        EXPECT_NE(std::find(answers.begin(), answers.end(), word), answers.end()) << word << ": " << answer;
+        // The classic result page shows the first answer on its tiles: it is the word asked.
+        ASSERT_FALSE(answers.empty()) << word;
+        EXPECT_EQ(answers.front(), word) << answer;
         std::string sorted = word;
         std::sort(sorted.begin(), sorted.end());
         for (const auto& a : answers) {

@@ -1,9 +1,9 @@
 # Builds raw.db and the word list again from the same sources into WORK and checks that both
 # files are byte for byte the ones the build made.
-#   cmake -DTOOL=... -DCSV=... -DSCOWL=... -DSIZE=... -DRAW=... -DSHIPPED=... -DWORK=... -P CheckReproducible.cmake
+#   cmake -DTOOL=... -DCSV=... -DSCOWL=... -DSIZE=... -DREVIEW=... -DRAW=... -DSHIPPED=... -DWORK=... -P CheckReproducible.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${TOOL} build-raw --ecdict ${CSV} --scowl ${SCOWL} --scowl-size ${SIZE}
+execute_process(COMMAND ${TOOL} build-raw --ecdict ${CSV} --scowl ${SCOWL} --scowl-size ${SIZE} ${REVIEW}
     --out ${WORK}/raw.db --log ${WORK}/build-raw.log
   RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)

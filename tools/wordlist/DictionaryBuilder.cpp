@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -111,6 +112,55 @@ size_t partOfSpeechLength(std::string_view line) {
     return i + 1;
 }
 
+// +1 for an opening bracket at s[i], -1 for a closing one, 0 for anything else; `width` is
+// its length in bytes and `family` tells round, square and angle brackets apart.
+int bracketAt(std::string_view s, size_t i, size_t& width, int& family) {
+    struct Bracket {
+        std::string_view text;
+        int family;
+        int step;
+    };
+    static const Bracket kBrackets[] = {
+        {"(", 0, 1},   {"（", 0, 1}, {")", 0, -1}, {"）", 0, -1}, {"[", 1, 1},  {"【", 1, 1},  {"]", 1, -1},
+        {"】", 1, -1}, {"<", 2, 1},  {"《", 2, 1}, {"‹", 2, 1},   {">", 2, -1}, {"》", 2, -1}, {"›", 2, -1}};
+    for (const Bracket& b : kBrackets) {
+        if (s.substr(i, b.text.size()) == b.text) {
+            width = b.text.size();
+            family = b.family;
+            return b.step;
+        }
+    }
+    width = 1;
+    return 0;
+}
+
+// The length of a leading bracketed note ("(hip 的最高级) ") with the blanks after it; 0 when
+// the text does not start with a closed bracket.
+size_t leadingNoteLength(std::string_view s) {
+    int depth = 0;
+    for (size_t i = 0; i < s.size();) {
+        size_t width = 1;
+        int family = 0;
+        depth += bracketAt(s, i, width, family);
+        i += width;
+        if (depth <= 0) {
+            if (i == width)
+                return 0;  // the text does not open with a bracket
+            while (i < s.size() && s[i] == ' ')
+                ++i;
+            return i;
+        }
+    }
+    return 0;
+}
+
+// The note and part of speech a line starts with ("(hip 的最高级) n. ").
+size_t headLength(std::string_view line) {
+    const size_t note = leadingNoteLength(line);
+    const size_t pos = partOfSpeechLength(line.substr(note));
+    return pos > 0 ? note + pos : 0;
+}
+
 LineKind kindOf(std::string_view line) {
     if (startsWith(line, "[网络]"))
         return LineKind::Web;
@@ -121,14 +171,16 @@ LineKind kindOf(std::string_view line) {
         return LineKind::Field;
     if (startsWith(line, "abbr."))
         return LineKind::Abbreviation;
-    if (partOfSpeechLength(line) > 0)
+    if (headLength(line) > 0)
         return LineKind::PartOfSpeech;
     return LineKind::Plain;
 }
 
-bool isSeparatorAt(std::string_view s, size_t i, size_t& width) {
-    static const std::string_view kSeparators[] = {"；", "，", "、", ";", ","};
+bool isSeparatorAt(std::string_view s, size_t i, size_t& width, bool semicolonsOnly = false) {
+    static const std::string_view kSeparators[] = {"；", ";", "，", "、", ","};
     for (std::string_view sep : kSeparators) {
+        if (semicolonsOnly && sep != "；" && sep != ";")
+            break;
         if (s.substr(i, sep.size()) == sep) {
             width = sep.size();
             return true;
@@ -137,47 +189,65 @@ bool isSeparatorAt(std::string_view s, size_t i, size_t& width) {
     return false;
 }
 
-// Splits a line's senses at "；" / ";" and drops personal-name and web senses; a line that starts
-// with one is all name ("n. (Tea)人名；(中)茶") and goes whole.
-std::string dropNameSenses(std::string_view line) {
-    const size_t posLength = partOfSpeechLength(line);
-    const std::string_view head = line.substr(0, posLength);
-    std::string_view body = trim(line.substr(posLength));
-    std::vector<std::string_view> senses;
+struct Sense {
+    std::string_view text;       // trimmed
+    std::string_view separator;  // the one that follows it, empty for the last
+};
+
+// Cuts a line's body into senses at the separators outside brackets.
+std::vector<Sense> splitSenses(std::string_view body, bool semicolonsOnly) {
+    std::vector<Sense> senses;
+    int depth = 0;
     size_t start = 0;
-    for (size_t i = 0; i <= body.size();) {
-        size_t width = 0;
-        const bool atEnd = i == body.size();
-        const bool semicolon =
-            !atEnd && ((body.substr(i, 3) == "；" && (width = 3)) || (body[i] == ';' && (width = 1)));
-        if (atEnd || semicolon) {
-            const std::string_view sense = trim(body.substr(start, i - start));
-            const bool name = sense.find("人名") != std::string_view::npos;
-            // "(Abet)人名；(意)阿贝特；(匈)奥拜特": the senses after a name are its transliterations.
-            if (name && senses.empty())
-                return {};
-            const bool web = startsWith(sense, "[网络]");
-            if (!sense.empty() && !name && !web)
-                senses.push_back(sense);
-            if (atEnd)
-                break;
-            i += width;
-            start = i;
-        } else {
-            ++i;
+    for (size_t i = 0; i < body.size();) {
+        size_t width = 1;
+        int family = 0;
+        const int step = bracketAt(body, i, width, family);
+        if (step != 0) {
+            depth = std::max(0, depth + step);
+        } else if (depth == 0 && isSeparatorAt(body, i, width, semicolonsOnly)) {
+            senses.push_back({trim(body.substr(start, i - start)), body.substr(i, width)});
+            start = i + width;
+        }
+        i += width;
+    }
+    senses.push_back({trim(body.substr(start)), {}});
+    return senses;
+}
+
+// Joins kept senses again, each followed by its own separator except the last.
+std::string joinSenses(std::string_view head, const std::vector<Sense>& senses) {
+    std::string out(trim(head));
+    for (size_t k = 0; k < senses.size(); ++k) {
+        if (k == 0 && !out.empty())
+            out += ' ';
+        out += senses[k].text;
+        if (k + 1 < senses.size()) {
+            const std::string_view separator = senses[k].separator.empty() ? "；" : senses[k].separator;
+            out += separator;
+            if (separator.size() == 1)
+                out += ' ';  // "n. 茶, 茶叶": the blank after an ASCII separator was trimmed off
         }
     }
-    if (senses.empty())
-        return {};
-    std::string out(head);
-    if (!out.empty())
-        out += ' ';
-    for (size_t k = 0; k < senses.size(); ++k) {
-        if (k > 0)
-            out += "；";
-        out += senses[k];
-    }
     return out;
+}
+
+// Drops personal-name and web senses of a line; a line that starts with one is all name
+// ("n. (Tea)人名；(中)茶") and goes whole.
+std::string dropNameSenses(std::string_view line) {
+    const size_t head = headLength(line);
+    std::vector<Sense> kept;
+    for (const Sense& sense : splitSenses(line.substr(head), true)) {
+        const bool name = sense.text.find("人名") != std::string_view::npos;
+        // "(Abet)人名；(意)阿贝特；(匈)奥拜特": the senses after a name are its transliterations.
+        if (name && kept.empty())
+            return {};
+        if (!sense.text.empty() && !name && !startsWith(sense.text, "[网络]"))
+            kept.push_back({sense.text, "；"});
+    }
+    if (kept.empty())
+        return {};
+    return joinSenses(line.substr(0, head), kept);
 }
 
 std::vector<std::string> translationLines(std::string_view translation) {
@@ -195,7 +265,95 @@ std::vector<std::string> translationLines(std::string_view translation) {
     return lines;
 }
 
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        if (!out.empty())
+            out += "\\n";
+        out += line;
+    }
+    return out;
+}
+
+std::string_view partOfSpeechOf(std::string_view line) {
+    const size_t note = leadingNoteLength(line);
+    return line.substr(note, partOfSpeechLength(line.substr(note)));
+}
+
 }  // namespace
+
+std::string balanceBrackets(std::string_view text) {
+    struct Open {
+        size_t pos;
+        size_t width;
+        int family;
+    };
+    std::vector<Open> open;
+    std::vector<std::pair<size_t, size_t>> stray;
+    for (size_t i = 0; i < text.size();) {
+        size_t width = 1;
+        int family = 0;
+        const int step = bracketAt(text, i, width, family);
+        if (step > 0) {
+            open.push_back({i, width, family});
+        } else if (step < 0) {
+            if (!open.empty() && open.back().family == family)
+                open.pop_back();
+            else
+                stray.emplace_back(i, width);
+        }
+        i += width;
+    }
+    for (const Open& o : open)
+        stray.emplace_back(o.pos, o.width);
+    if (stray.empty())
+        return std::string(text);
+    std::sort(stray.begin(), stray.end());
+    std::string out;
+    size_t from = 0;
+    for (const auto& [pos, width] : stray) {
+        out.append(text.substr(from, pos - from));
+        from = pos + width;
+    }
+    out.append(text.substr(from));
+    return std::string(trim(out));
+}
+
+std::string dropSenses(std::string_view translation, const std::vector<std::string>& texts) {
+    if (texts.empty())
+        return std::string(translation);
+    std::vector<std::string> lines;
+    for (const std::string& line : translationLines(translation)) {
+        const size_t head = headLength(line);
+        std::vector<Sense> kept;
+        for (const Sense& sense : splitSenses(std::string_view(line).substr(head), false)) {
+            const bool blocked = std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                return sense.text.find(t) != std::string_view::npos;
+            });
+            if (!blocked && !sense.text.empty())
+                kept.push_back(sense);
+        }
+        if (!kept.empty())
+            lines.push_back(joinSenses(std::string_view(line).substr(0, head), kept));
+    }
+    return joinLines(lines);
+}
+
+std::string withFirstSense(std::string_view translation, const std::string& line) {
+    const std::string_view pos = partOfSpeechOf(line);
+    std::vector<std::string> lines = {line};
+    for (std::string& own : translationLines(translation)) {
+        if (pos.empty() || partOfSpeechOf(own) != pos)
+            lines.push_back(std::move(own));
+    }
+    return joinLines(lines);
+}
+
+std::string firstSense(std::string_view meaning) {
+    const std::string_view line = meaning.substr(0, meaning.find('\n'));
+    const std::vector<Sense> senses = splitSenses(line.substr(headLength(line)), false);
+    return std::string(senses.front().text);
+}
 
 std::string cutToBudget(std::string_view text, size_t budget) {
     auto tidy = [](std::string_view s) {
@@ -216,18 +374,34 @@ std::string cutToBudget(std::string_view text, size_t budget) {
     };
     if (text.size() <= budget)
         return tidy(text);
+    // The last sense boundary outside brackets that fits, and where the outermost bracket
+    // open at the budget began.
     size_t lastSense = 0;
+    size_t openedAt = 0;
+    int depth = 0;
     for (size_t i = 0; i < budget;) {
-        size_t width = 0;
-        if (isSeparatorAt(text, i, width)) {
-            if (i + width <= budget)
-                lastSense = i;
-            i += width;
-        } else {
-            ++i;
+        size_t width = 1;
+        int family = 0;
+        const int step = bracketAt(text, i, width, family);
+        if (i + width > budget) {
+            if (step > 0 && depth == 0) {
+                openedAt = i;  // a bracket that does not fit opens right after a whole sense
+                depth = 1;
+            }
+            break;
         }
+        if (step != 0) {
+            if (depth == 0 && step > 0)
+                openedAt = i;
+            depth = std::max(0, depth + step);
+        } else if (depth == 0 && isSeparatorAt(text, i, width)) {
+            lastSense = i;
+        }
+        i += width;
     }
     size_t cut = lastSense;
+    if (depth > 0 && openedAt > cut)
+        cut = openedAt;  // the sense that fits ends in a bracket: keep it, without the bracket
     if (cut == 0) {
         cut = budget;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
@@ -238,12 +412,13 @@ std::string cutToBudget(std::string_view text, size_t budget) {
 
 std::string cleanMeaning(std::string_view translation) {
     std::vector<std::string> byKind[5];
-    for (const std::string& raw : translationLines(translation)) {
+    for (const std::string& source : translationLines(translation)) {
+        const std::string raw = balanceBrackets(source);
         const LineKind kind = kindOf(raw);
         if (kind == LineKind::Web)
             continue;
         std::string line = kind == LineKind::Field ? raw : dropNameSenses(raw);
-        if (line.empty() || partOfSpeechLength(line) == line.size())
+        if (line.empty() || headLength(line) == line.size())
             continue;
         byKind[static_cast<int>(kind)].push_back(std::move(line));
     }
@@ -267,7 +442,7 @@ std::string cleanMeaning(std::string_view translation) {
         if (out.size() + (out.empty() ? 0 : 1) >= kMeaningBudget)
             break;
         std::string piece = cutToBudget(line, room);
-        if (piece.empty() || partOfSpeechLength(piece) == piece.size())
+        if (piece.empty() || headLength(piece) == piece.size())
             break;
         if (!out.empty())
             out += '\n';
@@ -283,11 +458,13 @@ std::string cleanMeaning(std::string_view translation) {
 // SCOWL
 // ---------------------------------------------------------------------------------------------
 
-std::set<std::string> loadScowl(const std::string& scowlDir, int maxSize) {
+ScowlLists loadScowlLists(const std::string& scowlDir, int maxSize) {
     static const int kSizes[] = {10, 20, 35, 40, 50, 55, 60, 70, 80, 95};
-    static const char* kLists[] = {"english-words", "american-words", "british-words"};
-    std::set<std::string> words;
-    for (const char* list : kLists) {
+    ScowlLists lists;
+    const std::pair<const char*, std::set<std::string>*> kLists[] = {{"english-words", nullptr},
+                                                                     {"american-words", &lists.americanOnly},
+                                                                     {"british-words", &lists.britishOnly}};
+    for (const auto& [list, only] : kLists) {
         for (int size : kSizes) {
             if (size > maxSize)
                 break;
@@ -299,17 +476,73 @@ std::set<std::string> loadScowl(const std::string& scowlDir, int maxSize) {
                 const bool letters =
                     std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
                 const int n = static_cast<int>(line.size());
-                if (letters && n >= kMinLetters && n <= kMaxLetters)
-                    words.insert(line);
+                if (!letters || n < kMinLetters || n > kMaxLetters)
+                    continue;
+                lists.all.insert(line);
+                if (only != nullptr)
+                    only->insert(line);
             }
         }
     }
-    return words;
+    return lists;
+}
+
+std::set<std::string> loadScowl(const std::string& scowlDir, int maxSize) {
+    return loadScowlLists(scowlDir, maxSize).all;
+}
+
+std::vector<std::pair<std::string, std::string>> variantPairs(const std::set<std::string>& britishOnly,
+                                                              const std::set<std::string>& americanOnly) {
+    // British spelling -> American spelling, applied at one place of the word at a time.
+    static const std::pair<std::string_view, std::string_view> kRules[] = {
+        {"our", "or"},       {"tre", "ter"},   {"ise", "ize"},   {"isi", "izi"},       {"isa", "iza"},
+        {"yse", "yze"},      {"ysi", "yzi"},   {"ogue", "og"},   {"ll", "l"},          {"ence", "ense"},
+        {"ae", "e"},         {"oe", "e"},      {"mme", "m"},     {"que", "ck"},        {"ould", "old"},
+        {"sc", "sk"},        {"grey", "gray"}, {"yre", "ire"},   {"ough", "ow"},       {"dlar", "ddler"},
+        {"gement", "gment"}, {"axe", "ax"},    {"tise", "tice"}, {"kerb", "curb"},     {"gaol", "jail"},
+        {"sulph", "sulf"},   {"cosy", "cozy"}, {"cosi", "cozi"}, {"pyjama", "pajama"}, {"storey", "story"},
+        {"draught", "draft"}};
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const std::string& british : britishOnly) {
+        std::set<std::string> found;
+        for (const auto& [from, to] : kRules) {
+            for (size_t at = british.find(from); at != std::string::npos; at = british.find(from, at + 1)) {
+                std::string american = british;
+                american.replace(at, from.size(), to);
+                if (americanOnly.count(american) && found.insert(american).second)
+                    pairs.emplace_back(british, american);
+            }
+        }
+    }
+    return pairs;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Selection
 // ---------------------------------------------------------------------------------------------
+
+int bandOf(int grade) {
+    if (grade == 1 || grade == 2)
+        return 0;
+    if (grade == 4)
+        return 1;
+    if (grade >= 6 && grade <= 9)
+        return 2;
+    return -1;
+}
+
+int outOfBands(int grade) {
+    switch (bandOf(grade)) {
+        case 0:
+            return grade == 1 ? 0 : 3;
+        case 1:
+            return 5;
+        case 2:
+            return kOutOfBandsGrade;
+        default:
+            return grade;
+    }
+}
 
 namespace {
 
@@ -334,75 +567,241 @@ struct FormOf {
     std::string types;
 };
 
-// "0:eat/1:pd" in a form's own exchange field.
-bool lemmaOf(const DictEntry& entry, FormOf& form) {
-    std::string_view ex = entry.exchange;
+// The items "key:value" of a word's exchange field ("p:ate/d:eaten" or, for a form, "0:eat/1:pd").
+std::vector<std::pair<char, std::string_view>> exchangeItems(const DictEntry& entry) {
+    std::vector<std::pair<char, std::string_view>> items;
+    const std::string_view ex = entry.exchange;
     size_t start = 0;
     while (start < ex.size()) {
         size_t end = ex.find('/', start);
         if (end == std::string_view::npos)
             end = ex.size();
         const std::string_view item = ex.substr(start, end - start);
-        if (startsWith(item, "0:"))
-            form.lemma = item.substr(2);
-        if (startsWith(item, "1:"))
-            form.types = item.substr(2);
+        if (item.size() > 2 && item[1] == ':')
+            items.emplace_back(item[0], item.substr(2));
         start = end + 1;
+    }
+    return items;
+}
+
+// The base word and form types a form's own exchange field names.
+bool lemmaOf(const DictEntry& entry, FormOf& form) {
+    for (const auto& [key, value] : exchangeItems(entry)) {
+        if (key == '0')
+            form.lemma = value;
+        if (key == '1')
+            form.types = value;
     }
     return !form.lemma.empty() && form.lemma != entry.word;
 }
 
+// The inflected forms a word's own exchange field names.
+std::vector<std::string> formsOf(const DictEntry& entry) {
+    std::vector<std::string> forms;
+    for (const auto& [key, value] : exchangeItems(entry)) {
+        if (std::string_view("pdi3srt").find(key) != std::string_view::npos)
+            forms.emplace_back(value);
+    }
+    return forms;
+}
+
+// The line of a base word's meaning that a form of `types` shares: the adjective's for a
+// comparative or superlative, the verb's for a verb form, the noun's for a plural.
+std::string lineForForm(const std::string& meaning, std::string_view types) {
+    std::vector<std::string_view> wanted;
+    for (char t : types) {
+        if (t == 'r' || t == 't')
+            wanted.insert(wanted.end(), {"a.", "adj.", "adv."});
+        else if (t == 's')
+            wanted.insert(wanted.end(), {"n."});
+        else if (t == 'p' || t == 'd' || t == 'i' || t == '3')
+            wanted.insert(wanted.end(), {"v.", "vt.", "vi."});
+    }
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start <= meaning.size();) {
+        size_t end = meaning.find('\n', start);
+        if (end == std::string::npos)
+            end = meaning.size();
+        lines.push_back(std::string_view(meaning).substr(start, end - start));
+        start = end + 1;
+    }
+    for (std::string_view line : lines) {
+        if (std::find(wanted.begin(), wanted.end(), partOfSpeechOf(line)) != wanted.end())
+            return std::string(line);
+    }
+    return std::string(lines.front());
+}
+
+// Whether a Latin word of `meaning` is one of `blocked`.
+bool namesBlockedWord(const std::string& meaning, const std::set<std::string>& blocked) {
+    for (size_t i = 0; i < meaning.size();) {
+        if (!std::isalpha(static_cast<unsigned char>(meaning[i]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        std::string word;
+        while (end < meaning.size() && std::isalpha(static_cast<unsigned char>(meaning[end])))
+            word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(meaning[end++]))));
+        if (blocked.count(word))
+            return true;
+        i = end;
+    }
+    return false;
+}
+
+int rankOf(const RawRow& r) {
+    return r.frequencyRank > 0 ? r.frequencyRank : INT32_MAX;
+}
+
+// The meaning of a dictionary entry after the review: blocked senses out, reviewed first line in.
+std::string reviewedMeaning(const DictEntry& entry, const Review& review) {
+    std::string translation = dropSenses(entry.translation, review.blocks.sensesOf(entry.word));
+    auto first = review.firstSenses.find(entry.word);
+    if (first != review.firstSenses.end())
+        translation = withFirstSense(translation, first->second);
+    return cleanMeaning(translation);
+}
+
+// The easier of a variant pair stays in the test bands: the spelling the exam lists tag,
+// then the lower grade, then the commoner one.
+bool staysInBands(const RawRow& a, bool aTagged, const RawRow& b, bool bTagged) {
+    if (aTagged != bTagged)
+        return aTagged;
+    if (a.grade != b.grade)
+        return a.grade < b.grade;
+    if (rankOf(a) != rankOf(b))
+        return rankOf(a) < rankOf(b);
+    return a.word < b.word;
+}
+
 }  // namespace
 
-std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std::set<std::string>& common) {
+std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std::set<std::string>& common,
+                               const Review& review, SelectionReport* report) {
+    SelectionReport local;
+    SelectionReport& counts = report != nullptr ? *report : local;
     std::unordered_map<std::string, const DictEntry*> byWord;
     for (const DictEntry& entry : entries)
         byWord.emplace(entry.word, &entry);
+    // The forms of a blocked word go with it, whether they name it or it names them.
+    std::set<std::string> blocked;
+    for (const auto& [word, rule] : review.blocks.words) {
+        if (rule.action != BlockAction::Drop)
+            continue;
+        blocked.insert(word);
+        if (auto found = byWord.find(word); found != byWord.end()) {
+            for (std::string& form : formsOf(*found->second))
+                blocked.insert(std::move(form));
+        }
+    }
+    for (const std::string& word : review.packageWords) {
+        if (common.count(word) && byWord.count(word) && !review.blocks.words.count(word))
+            counts.unreviewed.push_back(word);
+    }
 
     std::vector<RawRow> rows;
+    std::unordered_map<std::string, bool> tagged;
     for (const std::string& word : common) {
         auto found = byWord.find(word);
         if (found == byWord.end())
             continue;
         const DictEntry& entry = *found->second;
+        FormOf form;
+        const bool isForm = lemmaOf(entry, form);
+        if (blocked.count(word) || (isForm && blocked.count(form.lemma))) {
+            ++counts.blocked;
+            continue;
+        }
         RawRow row;
         row.word = word;
         row.accent = entry.phonetic;
         row.frequencyRank = entry.frequencyRank;
         row.grade = gradeOfTags(entry.tags, entry.oxford);
-        row.meaning = cleanMeaning(entry.translation);
+        row.meaning = reviewedMeaning(entry, review);
 
-        FormOf form;
-        if (lemmaOf(entry, form)) {
+        if (isForm) {
             auto lemma = byWord.find(form.lemma);
             if (lemma != byWord.end()) {
                 const DictEntry& base = *lemma->second;
-                if (entry.tags.empty())
+                const bool ownTag = !entry.tags.empty();
+                if (!ownTag) {
                     row.grade = gradeOfTags(base.tags, base.oxford);
+                    row.leavesBands = true;
+                }
                 const bool ownSensesUsable = !row.meaning.empty() &&
                                              kindOf(row.meaning) != LineKind::Abbreviation &&
                                              kindOf(row.meaning) != LineKind::Field;
-                if (!ownSensesUsable) {
-                    const std::string baseMeaning = cleanMeaning(base.translation);
+                // A form without a tag of its own is described through its base word: its own
+                // entry mostly holds the odd sense the form has beside the base word's.
+                if (!ownTag || !ownSensesUsable) {
+                    const std::string baseMeaning = reviewedMeaning(base, review);
                     const std::string name = formName(form.types);
                     if (!baseMeaning.empty() && !name.empty()) {
-                        const std::string firstLine = baseMeaning.substr(0, baseMeaning.find('\n'));
-                        row.meaning =
-                            cutToBudget(form.lemma + "的" + name + "：" + firstLine, kMeaningBudget);
+                        row.meaning = cutToBudget(
+                            form.lemma + "的" + name + "：" + lineForForm(baseMeaning, form.types),
+                            kMeaningBudget);
+                        // Its meaning names the word to spell: test mode asks it of no one.
+                        row.leavesBands = true;
+                        ++counts.describedForms;
                     }
                 }
             }
         }
         if (row.meaning.empty())
             continue;
+        if (namesBlockedWord(row.meaning, blocked)) {
+            // A form the dictionary does not link to its blocked base ("( bawdy的比较级 )").
+            ++counts.blocked;
+            continue;
+        }
+        tagged[word] = !entry.tags.empty();
         rows.push_back(std::move(row));
     }
+
+    std::unordered_map<std::string, size_t> rowOf;
+    for (size_t i = 0; i < rows.size(); ++i)
+        rowOf.emplace(rows[i].word, i);
+    for (const auto& [british, american] : variantPairs(review.britishOnly, review.americanOnly)) {
+        auto b = rowOf.find(british);
+        auto a = rowOf.find(american);
+        if (b == rowOf.end() || a == rowOf.end())
+            continue;
+        RawRow& br = rows[b->second];
+        RawRow& ar = rows[a->second];
+        RawRow& leaving = staysInBands(br, tagged[british], ar, tagged[american]) ? ar : br;
+        if (!leaving.leavesBands && bandOf(leaving.grade) >= 0)
+            ++counts.variantsOut;
+        leaving.leavesBands = true;
+    }
+
+    // Within a band, a first sense names one word: the commonest of those that share it.
+    std::map<std::pair<int, std::string>, std::vector<size_t>> byFirstSense;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].leavesBands && bandOf(rows[i].grade) >= 0)
+            byFirstSense[{bandOf(rows[i].grade), firstSense(rows[i].meaning)}].push_back(i);
+    }
+    for (auto& [key, members] : byFirstSense) {
+        std::sort(members.begin(), members.end(), [&rows](size_t a, size_t b) {
+            if (rankOf(rows[a]) != rankOf(rows[b]))
+                return rankOf(rows[a]) < rankOf(rows[b]);
+            return rows[a].word < rows[b].word;
+        });
+        for (size_t k = 1; k < members.size(); ++k) {
+            rows[members[k]].leavesBands = true;
+            ++counts.sharedSensesOut;
+        }
+    }
+    for (RawRow& row : rows) {
+        if (row.leavesBands)
+            row.grade = outOfBands(row.grade);
+    }
+
     std::sort(rows.begin(), rows.end(), [](const RawRow& a, const RawRow& b) {
-        auto rank = [](const RawRow& r) { return r.frequencyRank > 0 ? r.frequencyRank : INT32_MAX; };
         if (a.grade != b.grade)
             return a.grade < b.grade;
-        if (rank(a) != rank(b))
-            return rank(a) < rank(b);
+        if (rankOf(a) != rankOf(b))
+            return rankOf(a) < rankOf(b);
         return a.word < b.word;
     });
     return rows;
@@ -505,7 +904,7 @@ GradeTable countByLengthAndGrade(const std::vector<RawRow>& rows) {
 void printGradeTable(const GradeTable& table, std::FILE* out) {
     std::fprintf(out, "letters");
     for (int g = 0; g < kGradeCount; ++g)
-        std::fprintf(out, " %6s%d", "g", g);
+        std::fprintf(out, " %7s", ("g" + std::to_string(g)).c_str());
     std::fprintf(out, " %7s\n", "all");
     std::array<int, kGradeCount> totals{};
     for (const auto& [length, counts] : table) {

@@ -14,11 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "ContentReview.h"
+
 namespace wordlist {
 
 constexpr int kMinLetters = 3;
 constexpr int kMaxLetters = 7;
-constexpr int kGradeCount = 10;
+// Grades 0 to 9 follow the exam ladder; kOutOfBandsGrade holds the rare words that left the
+// test bands (above every band, below the last classic ceiling).
+constexpr int kOutOfBandsGrade = 10;
+constexpr int kGradeCount = 11;
 // Room on a phone screen for a meaning; far below the record's 511 bytes.
 constexpr size_t kMeaningBudget = 180;
 constexpr int kMaxMeaningLines = 3;
@@ -50,13 +55,45 @@ int gradeOfTags(std::string_view tags, bool oxford);
 // bytes, cut after a sense or else on a UTF-8 character boundary. Empty when nothing is left.
 std::string cleanMeaning(std::string_view translation);
 
-// Cuts `text` to at most `budget` bytes, preferring the end of a sense, never inside a
-// UTF-8 character; trailing separators and blanks are dropped.
+// Cuts `text` to at most `budget` bytes, preferring the end of a sense outside brackets, never
+// inside a bracket or a UTF-8 character; trailing separators and blanks are dropped.
 std::string cutToBudget(std::string_view text, size_t budget);
+
+// `text` without the brackets that close nothing or are never closed.
+std::string balanceBrackets(std::string_view text);
+
+// An ECDICT translation without the senses (text between separators outside brackets) that
+// hold one of `texts`; a line left without senses goes.
+std::string dropSenses(std::string_view translation, const std::vector<std::string>& texts);
+
+// An ECDICT translation led by the reviewed `line`, which replaces the translation's line of
+// the same part of speech.
+std::string withFirstSense(std::string_view translation, const std::string& line);
+
+// The first sense of a cleaned meaning: its first line's text up to the first separator
+// outside brackets, without part of speech ("n. 目标, 球门" -> "目标").
+std::string firstSense(std::string_view meaning);
 
 // The set of lower-case letter-only words of 3 to 7 letters in SCOWL's english-, american-
 // and british-words lists of sizes up to `maxSize` under `scowlDir` (Latin-1 files).
 std::set<std::string> loadScowl(const std::string& scowlDir, int maxSize);
+
+struct ScowlLists {
+    std::set<std::string> all;
+    std::set<std::string> britishOnly;   // the british-words lists: British spellings
+    std::set<std::string> americanOnly;  // the american-words lists: American spellings
+};
+ScowlLists loadScowlLists(const std::string& scowlDir, int maxSize);
+
+// The British/American spelling pairs (colour, color) of a British and an American word list.
+std::vector<std::pair<std::string, std::string>> variantPairs(const std::set<std::string>& britishOnly,
+                                                              const std::set<std::string>& americanOnly);
+
+// The test band of a grade: 0 easy (1, 2), 1 medium (4), 2 hard (6 to 9), -1 none.
+int bandOf(int grade);
+// The nearest grade outside every band that keeps a word in the same classic pools or later
+// ones: 1 -> 0, 2 -> 3, 4 -> 5, 6..9 -> kOutOfBandsGrade; others unchanged.
+int outOfBands(int grade);
 
 struct RawRow {
     std::string word;
@@ -64,14 +101,36 @@ struct RawRow {
     int grade = 9;
     std::string accent;
     int frequencyRank = 0;
+    bool leavesBands = false;  // its grade is moved out of the test bands
+};
+
+// What the selection read beside the dictionary.
+struct Review {
+    BlockList blocks;
+    FirstSenses firstSenses;
+    std::set<std::string> packageWords;  // every one the list could hold needs a block-list line
+    std::set<std::string> britishOnly;
+    std::set<std::string> americanOnly;
+};
+
+struct SelectionReport {
+    int blocked = 0;                      // rows left out by the block list (with the forms of its words)
+    int describedForms = 0;               // forms described through their base word
+    int variantsOut = 0;                  // spellings of a variant pair moved out of the bands
+    int sharedSensesOut = 0;              // band words whose first sense a commoner word of the band has
+    std::vector<std::string> unreviewed;  // package-list words of the list without a line
 };
 
 // Chooses and cleans the rows: `entries` are ECDICT's rows, `common` the SCOWL set.
-// Inflected forms without a tag of their own take their lemma's grade, and a form whose own
-// senses are all unusable is described through its lemma ("tea的复数：n. 茶").
+// Blocked words and their forms leave; blocked senses and the reviewed first lines apply.
+// An inflected form without a tag of its own takes its lemma's grade and is described through
+// the lemma ("tea的复数：n. 茶"), as is a form whose own senses are all unusable. Such forms,
+// the less taught spelling of a variant pair and every band word whose first sense a commoner
+// word of its band has move out of the test bands (outOfBands).
 // Ordered by grade, then by corpus frequency, then by word: the answer-list run makes the
 // first member of a group of anagrams its representative, so that is the easiest, commonest one.
-std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std::set<std::string>& common);
+std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std::set<std::string>& common,
+                               const Review& review = {}, SelectionReport* report = nullptr);
 
 // Reads ECDICT's CSV whole. False with a message on `err` when it cannot be read or parsed.
 bool readEcdict(const std::string& path, std::vector<DictEntry>& out, std::FILE* err);

@@ -38,9 +38,12 @@ const char* const kUsage =
     "\n"
     "commands:\n"
     "  build-raw --ecdict CSV --scowl DIR [--scowl-size N] --out FILE\n"
+    "            [--block-list FILE] [--package-list JSON] [--first-senses FILE]\n"
     "             writes the dictionary (table ts_word_interpret) from ECDICT's CSV and\n"
     "             SCOWL's word lists up to size N (default 50), and prints how many words\n"
-    "             of each length fall in each grade\n"
+    "             of each length fall in each grade; the reviewed block list and first\n"
+    "             senses apply, and every word of the package list of offensive words\n"
+    "             that the list could hold needs a line in the block list\n"
     "  import  [--dir DIR]   copies the words of DIR/raw.db into DIR/wordlist_1_0_0.db\n"
     "  answers [--dir DIR]   computes the answer lists of DIR/wordlist_1_0_0.db\n"
     "  stage   [--dir DIR]   copies the words of six letters or more of DIR/raw.db into\n"
@@ -190,16 +193,41 @@ int buildRaw(const Options& options) {
     std::vector<wordlist::DictEntry> entries;
     if (!wordlist::readEcdict(csv, entries, stderr))
         return 1;
-    const std::set<std::string> common = wordlist::loadScowl(scowl, size);
-    if (common.empty()) {
+    wordlist::ScowlLists scowlLists = wordlist::loadScowlLists(scowl, size);
+    if (scowlLists.all.empty()) {
         std::fprintf(stderr, "no SCOWL word lists found in %s\n", scowl.c_str());
         return 1;
     }
-    const std::vector<wordlist::RawRow> rows = wordlist::selectRows(entries, common);
+    wordlist::Review review;
+    review.britishOnly = std::move(scowlLists.britishOnly);
+    review.americanOnly = std::move(scowlLists.americanOnly);
+    const std::string blockList = value(options, "block-list");
+    const std::string packageList = value(options, "package-list");
+    const std::string firstSenses = value(options, "first-senses");
+    if ((!blockList.empty() && !wordlist::readBlockList(blockList, review.blocks, stderr)) ||
+        (!packageList.empty() && !wordlist::readPackageWords(packageList, review.packageWords, stderr)) ||
+        (!firstSenses.empty() && !wordlist::readFirstSenses(firstSenses, review.firstSenses, stderr)))
+        return 1;
+    wordlist::SelectionReport report;
+    const std::vector<wordlist::RawRow> rows = wordlist::selectRows(entries, scowlLists.all, review, &report);
+    if (!report.unreviewed.empty()) {
+        std::string words;
+        for (const std::string& w : report.unreviewed)
+            words += " " + w;
+        std::fprintf(stderr,
+                     "%zu words of the package list have no line in the block list; read them and add one "
+                     "(drop, keep or senses):%s\n",
+                     report.unreviewed.size(), words.c_str());
+        return 1;
+    }
     if (!wordlist::writeRawDb(out, rows, stderr))
         return 1;
     std::printf("%zu dictionary entries, %zu common words (SCOWL up to %d), %zu words written to %s\n",
-                entries.size(), common.size(), size, rows.size(), out.c_str());
+                entries.size(), scowlLists.all.size(), size, rows.size(), out.c_str());
+    std::printf(
+        "%d rows blocked, %d forms described through their base word; out of the test bands: %d "
+        "variant spellings, %d words sharing a first sense\n",
+        report.blocked, report.describedForms, report.variantsOut, report.sharedSensesOut);
     wordlist::printGradeTable(wordlist::countByLengthAndGrade(rows), stdout);
     return 0;
 }

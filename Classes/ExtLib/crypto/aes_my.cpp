@@ -9,11 +9,8 @@
 
 #include <mbedtls/platform_util.h>
 
+#include "app/KvBuildSettings.h"
 #include "base/Log.h"
-
-#ifndef QUORBLE_FILE_KEY
-#define QUORBLE_FILE_KEY ""
-#endif
 
 namespace {
 
@@ -25,13 +22,11 @@ std::optional<std::string>& keyOverride() {
     return text;
 }
 
-// The key text in force: the override, the environment, then the build's value.
+// The key text in force: the override, else the settings of the build.
 std::string configuredKeyText() {
     if (keyOverride())
         return *keyOverride();
-    if (const char* env = std::getenv("QUORBLE_FILE_KEY"); env && *env)
-        return env;
-    return QUORBLE_FILE_KEY;
+    return KvBuildSettings::shared().value(KvBuildSetting::FileKey);
 }
 
 // Builds the key block (key text + one zero byte). False, with a log line that names the

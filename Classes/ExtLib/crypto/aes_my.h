@@ -6,9 +6,9 @@
 // and the initial value are both the 16-byte key block: the 15-digit key text and one zero.
 //
 // The key text is a setting, never built in: aes_my_set_key_text() (tests, a host that reads
-// its own configuration), else the environment variable QUORBLE_FILE_KEY, else the value the
-// build was configured with (CMake cache variable QUORBLE_FILE_KEY, empty by default). With no
-// valid key both operations refuse with a log line.
+// its own configuration), else QUORBLE_FILE_KEY of the build's settings (KvBuildSettings: the
+// settings file or the environment; empty by default). With no valid key both operations
+// refuse with a log line.
 #pragma once
 
 #include <mbedtls/aes.h>
@@ -45,5 +45,5 @@ int encrypt_save(unsigned int length, const void* data, const char* path);
 int decrypt(int length, const char* input, char* output);
 
 // Overrides the configured key text: 15 decimal digits; "" means "no key" (both operations
-// refuse); null goes back to the environment and the build configuration. The text is copied.
+// refuse); null goes back to the build's settings. The text is copied.
 void aes_my_set_key_text(const char* text);

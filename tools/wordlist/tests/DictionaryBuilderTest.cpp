@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -98,6 +99,55 @@ TEST(DictionaryBuilderMeanings, CleanedForTheSmallScreen) {
         EXPECT_EQ(cleanMeaning(c.translation), c.meaning) << c.translation;
 }
 
+TEST(DictionaryBuilderMeanings, BracketsAreNeverCutAndStrayOnesGo) {
+    struct Case {
+        const char* translation;
+        const char* meaning;
+    };
+    const Case cases[] = {
+        // A stray closing bracket of the source goes, an unclosed opening one too.
+        {"n. 茶叶)", "n. 茶叶"},
+        {"n. 茶, （尤指红茶", "n. 茶, 尤指红茶"},
+        {"n. [复数]便鞋（穿着休闲服", "n. [复数]便鞋穿着休闲服"},
+        // Separators inside brackets do not split a sense, so a name in them is no name sense.
+        {"v. 抱住( hug的第三人称单数 )；缠紧（某物, 某人）",
+         "v. 抱住( hug的第三人称单数 )；缠紧（某物, 某人）"},
+        // A leading note stays before the part of speech.
+        {"(hip 的最高级) n. 臀部\\n(Hip)人名", "(hip 的最高级) n. 臀部"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cleanMeaning(c.translation), c.meaning) << c.translation;
+
+    // The last sense that fits ends inside a bracket: the cut goes before the bracket.
+    std::string line = "v. 寻找, 侦察";
+    const size_t before = line.size();
+    line += "（物色优秀运动员、演员等的人才, 到处寻找）";
+    for (size_t budget = before + 1; budget < line.size(); budget += 5)
+        EXPECT_EQ(cutToBudget(line, budget), "v. 寻找, 侦察") << budget;
+    std::string run = "n. （";
+    for (int i = 0; i < 50; ++i)
+        run += "茶";
+    EXPECT_EQ(cutToBudget(run + "）", 40), "n.");
+}
+
+TEST(DictionaryBuilderMeanings, ReviewedSensesGoAndReviewedFirstLinesLead) {
+    using wordlist::dropSenses;
+    using wordlist::withFirstSense;
+    const std::vector<std::string> vulgar = {"性交", "<忌>"};
+    EXPECT_EQ(dropSenses("n. 鹅, 鹅肉\\nvt. 与...性交, 突然加大油门", vulgar),
+              "n. 鹅, 鹅肉\\nvt. 突然加大油门");
+    EXPECT_EQ(dropSenses("n. <忌>性交\\nv. 跑；奔跑", vulgar), "v. 跑；奔跑");
+    EXPECT_EQ(dropSenses("n. 缠紧（某物, 性交）；抱", vulgar), "n. 抱");
+    EXPECT_EQ(dropSenses("n. 茶, 茶叶", {}), "n. 茶, 茶叶");
+    EXPECT_EQ(withFirstSense("n. 以前, 往昔\\na. 老的, 旧的", "a. 老的, 旧的, 年老的"),
+              "a. 老的, 旧的, 年老的\\nn. 以前, 往昔");
+    EXPECT_EQ(cleanMeaning(withFirstSense("n. 粘贴簿, 唱片套\\n[医] 白色物", "n. 相册, 专辑, 集邮簿")),
+              "n. 相册, 专辑, 集邮簿");
+    EXPECT_EQ(wordlist::firstSense("n. 目标, 球门\nvt. 射门"), "目标");
+    EXPECT_EQ(wordlist::firstSense("vt. （使）流干；喝光"), "（使）流干");
+    EXPECT_EQ(wordlist::firstSense("(hip 的最高级) a. 最时髦的"), "最时髦的");
+}
+
 TEST(DictionaryBuilderMeanings, LongMeaningsAreCutAfterASenseWithinTheBudget) {
     std::string senses = "n. 跑";
     for (int i = 0; i < 40; ++i)
@@ -137,9 +187,101 @@ TEST(DictionaryBuilderSelection, KeepsCommonLowerCaseWordsWithAMeaning) {
     for (const auto& r : rows)
         seen.push_back(r.word + "|" + std::to_string(r.grade) + "|" + r.meaning);
     // Ordered by grade, then by frequency: the commonest word of a group comes first.
-    EXPECT_EQ(seen, (std::vector<std::string>{"eat|0|v. 吃, 腐蚀", "tea|0|n. 茶, 茶叶", "ate|0|eat的过去式",
+    EXPECT_EQ(seen, (std::vector<std::string>{"eat|0|v. 吃, 腐蚀", "tea|0|n. 茶, 茶叶",
+                                              "ate|0|eat的过去式和过去分词：v. 吃, 腐蚀",
                                               "teas|0|tea的复数：n. 茶, 茶叶", "zebra|8|n. 斑马"}));
     EXPECT_EQ(rows[0].accent, "i:t");
+}
+
+TEST(DictionaryBuilderSelection, ReviewedWordsAndSensesLeaveTheList) {
+    using wordlist::DictEntry;
+    std::vector<DictEntry> entries = {
+        {"rape", "", "n. 强奸, 芸苔", "ky", false, 0, "s:rapes/d:raped", 9000},
+        {"rapes", "", "n. 芸苔", "", false, 0, "0:rape/1:s", 0},
+        {"raping", "", "v. 以暴力夺取", "", false, 0, "", 0},  // names no lemma, named by none
+        {"raped", "", "vbl. 强暴", "", false, 0, "", 0},       // named by rape's forms
+        {"goose", "", "n. 鹅, 鹅肉\\nvt. 与...性交, 喝倒彩", "zk", false, 0, "s:geese", 6000},
+        {"geese", "", "n. 鹅", "", false, 0, "0:goose/1:s", 0},
+        {"cunt", "", "n. <忌>阴部", "", false, 0, "", 0},
+        {"tea", "", "n. 茶\\nn. <忌>某物", "zk", true, 0, "", 100},
+    };
+    wordlist::Review review;
+    std::string error;
+    ASSERT_TRUE(wordlist::parseBlockList("* senses <忌>\nrape drop\nraping drop\ngoose senses 性交\n",
+                                         review.blocks, error))
+        << error;
+    review.packageWords = {"rape", "cunt", "arse"};
+    wordlist::SelectionReport report;
+    const auto rows = wordlist::selectRows(
+        entries, {"rape", "rapes", "raping", "raped", "goose", "geese", "cunt", "tea"}, review, &report);
+    std::vector<std::string> seen;
+    for (const auto& r : rows)
+        seen.push_back(r.word + "|" + r.meaning);
+    // cunt keeps no sense once the taboo ones go; arse is no word of the list.
+    EXPECT_EQ(seen, (std::vector<std::string>{"tea|n. 茶", "geese|goose的复数：n. 鹅, 鹅肉",
+                                              "goose|n. 鹅, 鹅肉\nvt. 喝倒彩"}));
+    EXPECT_EQ(report.blocked, 4);
+    EXPECT_EQ(report.unreviewed, (std::vector<std::string>{"cunt"}));
+}
+
+TEST(DictionaryBuilderSelection, TestBandsHoldOneSpellingAndOneWordPerFirstSense) {
+    using wordlist::DictEntry;
+    std::vector<DictEntry> entries = {
+        {"colour", "", "n. 颜色", "zk gk", true, 0, "s:colours", 600},
+        {"color", "", "n. 颜色, 色彩", "cet4 ky", false, 0, "s:colors", 700},
+        {"colours", "", "n. 颜色", "", false, 0, "0:colour/1:s", 0},
+        {"fervour", "", "n. 热诚", "", false, 0, "", 11000},
+        {"fervor", "", "n. 热情", "toefl gre", false, 0, "", 11027},
+        {"goal", "", "n. 目标, 球门", "gk", false, 0, "", 800},
+        {"target", "", "n. 目标, 靶子", "gk", false, 0, "", 900},
+        {"aim", "", "n. 目标, 瞄准", "zk", false, 0, "", 0},
+        {"junk", "", "n. 垃圾", "cet6", false, 0, "", 5000},
+    };
+    wordlist::Review review;
+    review.britishOnly = {"colour", "colours", "fervour"};
+    review.americanOnly = {"color", "colors", "fervor"};
+    wordlist::SelectionReport report;
+    std::set<std::string> common;
+    for (const auto& e : entries)
+        common.insert(e.word);
+    const auto rows = wordlist::selectRows(entries, common, review, &report);
+    std::map<std::string, int> grades;
+    for (const auto& r : rows)
+        grades[r.word] = r.grade;
+    EXPECT_EQ(grades, (std::map<std::string, int>{{"colour", 0},
+                                                  {"color", 3},
+                                                  {"colours", 0},
+                                                  {"fervour", wordlist::kOutOfBandsGrade},
+                                                  {"fervor", 7},
+                                                  {"goal", 2},
+                                                  {"target", 3},
+                                                  {"aim", 0},
+                                                  {"junk", 4}}));
+    EXPECT_EQ(report.variantsOut, 1);
+    EXPECT_EQ(report.sharedSensesOut, 2);
+}
+
+TEST(DictionaryBuilderSelection, VariantPairsComeFromTheBritishAndAmericanLists) {
+    const std::set<std::string> british = {"colour",    "centre", "analyse", "pedlar",
+                                           "travelled", "tyre",   "tire"};
+    const std::set<std::string> american = {"color",    "center", "analyze", "peddler",
+                                            "traveled", "tire",   "acer"};
+    EXPECT_EQ(wordlist::variantPairs(british, american),
+              (std::vector<std::pair<std::string, std::string>>{{"analyse", "analyze"},
+                                                                {"centre", "center"},
+                                                                {"colour", "color"},
+                                                                {"pedlar", "peddler"},
+                                                                {"travelled", "traveled"},
+                                                                {"tyre", "tire"}}));
+}
+
+TEST(DictionaryBuilderSelection, LeavingTheBandsKeepsTheClassicPoolsOrLater) {
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 0},  {2, 3},  {3, 3},  {4, 5},  {5, 5},
+                                         {6, 10}, {7, 10}, {8, 10}, {9, 10}, {10, 10}};
+    for (const auto& [grade, moved] : cases) {
+        EXPECT_EQ(wordlist::outOfBands(grade), moved) << grade;
+        EXPECT_EQ(wordlist::bandOf(moved), -1) << grade;
+    }
 }
 
 TEST(DictionaryBuilderSelection, ScowlListsUpToTheSizeGiveTheCommonWords) {

@@ -1,0 +1,405 @@
+#include "front/SpellMenuPage.h"
+
+#include <string>
+
+#include "app/KvAppInfo.h"
+#include "app/KvBuildSettings.h"
+#include "app/KvLeaderboard.h"
+#include "app/KvRate.h"
+#include "app/KvShare.h"
+#include "base/Create.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "data/SpellHighScore.h"
+#include "data/SpellMusic.h"
+#include "scene/FadeTransition.h"
+#include "scene/Scene.h"
+#include "ui/ImageButton.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+#include "ui/Sprite.h"
+#include "ui/ToggleButton.h"
+#include "util/SpellLayout.h"
+#include "widgets/KvMenu.h"
+#include "widgets/SpellTouch.h"
+
+#if __has_include("classic/SpellGamePage.h")
+#include "classic/SpellGamePage.h"
+#define QUORBLE_MENU_HAS_CLASSIC 1
+#endif
+#if __has_include("timed/SpellTimedPage.h")
+#include "timed/SpellTimedPage.h"
+#define QUORBLE_MENU_HAS_TIMED 1
+#endif
+#if __has_include("testmode/SpellTestPage.h")
+#include "testmode/SpellTestPage.h"
+#define QUORBLE_MENU_HAS_TEST 1
+#endif
+
+namespace {
+
+constexpr float kContentHeightChinese = 1780;
+constexpr float kContentHeightOther = 1280;
+constexpr float kUnitShare = 0.016f;  // of the content height: the gap unit
+constexpr int kScrollViewPriority = -255;
+
+constexpr const char* kTitleChinese = "c/menu/menu_title_cn2.png";
+constexpr const char* kTitleOther = "c/menu/menu_title_en.png";
+constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
+constexpr float kScoreFontSize = 72;
+const qe::Color3B kScoreColor{232, 228, 216};
+
+constexpr const char* kLeaderboardId = "spell_three_letter_words";
+constexpr const char* kShareLeadChinese = "Quorble太好玩了，快来一起玩吧! ";
+constexpr const char* kShareLeadOther = "I'm playing <Quorble>, it's funny! ";
+
+struct ModeButton {
+    SPELL_GAME_TYPE type;
+    const char* chinesePicture;
+    const char* otherPicture;  // null: shown in Chinese only
+    void (SpellMenuPage::*handler)(qe::Ref*);
+};
+
+const ModeButton kModeButtons[] = {
+    {SPELL_GAME_THREE, "c/menu/menu_3l_cn.png", "c/menu/menu_3l_en.png", &SpellMenuPage::start3_toggled},
+    {SPELL_GAME_FOUR, "c/menu/menu_4l_cn.png", "c/menu/menu_4l_en.png", &SpellMenuPage::start4_toggled},
+    {SPELL_GAME_FIVE, "c/menu/menu_5l_cn.png", "c/menu/menu_5l_en.png", &SpellMenuPage::start5_toggled},
+    {SPELL_GAME_TIMED, "c/menu/menu_timed_90_cn.png", "c/menu/menu_timed_90_en.png",
+     &SpellMenuPage::timed_toggled},
+    {SPELL_GAME_TIMED_180, "c/menu/menu_timed_180_cn.png", "c/menu/menu_timed_180_en.png",
+     &SpellMenuPage::timed180_toggled},
+    {SPELL_GAME_TEST_EASY, "c/menu/menu_test_easy.png", nullptr, &SpellMenuPage::t1_toggled},
+    {SPELL_GAME_TEST_MEDIUM, "c/menu/menu_test_medium.png", nullptr, &SpellMenuPage::t2_toggled},
+    {SPELL_GAME_TEST_HARD, "c/menu/menu_test_hard.png", nullptr, &SpellMenuPage::t3_toggled},
+};
+
+// "c/menu/x.png" -> "c/menu/x_p.png".
+std::string pressedPicture(const std::string& normal) {
+    const auto dot = normal.rfind(".png");
+    return dot == std::string::npos ? normal : normal.substr(0, dot) + "_p" + normal.substr(dot);
+}
+
+std::size_t labelIndex(SPELL_GAME_TYPE type) {
+    return static_cast<std::size_t>(type - SPELL_GAME_THREE);
+}
+
+}  // namespace
+
+qe::Scene* SpellMenuPage::scene() {
+    qe::Scene* scene = qe::Scene::create();
+    if (SpellMenuPage* page = create())
+        scene->addChild(page);
+    return scene;
+}
+
+SpellMenuPage* SpellMenuPage::create() {
+    return qe::make<SpellMenuPage>();
+}
+
+SpellMenuPage::SpellMenuPage() {
+    SpellHighScore::sharedHighScore()->registerObserver(this);
+}
+
+SpellMenuPage::~SpellMenuPage() {
+    SpellHighScore::sharedHighScore()->removeObserver(this);
+}
+
+// ---- Building ---------------------------------------------------------------------------
+
+bool SpellMenuPage::init() {
+    if (!qe::Layer::init())
+        return false;
+    visibleSize = qe::Director::shared().visibleSize();
+    const float w = visibleSize.width;
+    layoutScale = spellLayoutScale();
+    qe::log("scale_rate:%.2f game_scale:%.2f", w / 640, layoutScale);
+    const bool chinese = spellLanguageIsChinese();
+    const float contentHeight = (chinese ? kContentHeightChinese : kContentHeightOther) * layoutScale;
+    const float unit = kUnitShare * contentHeight;
+    setKeypadEnabled(true);
+
+    scrollView = qe::ScrollView::create(visibleSize);
+    if (!scrollView)
+        return false;
+    scrollView->setScrollContentSize({w, contentHeight});
+    scrollView->setDirection(qe::ScrollDirection::Vertical);
+    scrollView->setPosition(0, 0);
+    scrollView->setTouchPriority(kScrollViewPriority);
+    scrollView->setSwallowsTouches(false);
+    addChild(scrollView);
+    scrollView->setContentOffset({0, visibleSize.height - contentHeight}, false);
+
+    std::vector<qe::MenuItem*> items;
+    float y = addTitle(contentHeight, unit, chinese);
+    y = addModeButtons(y, chinese, items);
+    addSettingsRow(y, unit, items);
+
+    modeMenu = KvMenu::createWithArray(&items);
+    if (!modeMenu)
+        return false;
+    modeMenu->setPosition(0, 0);
+    scrollView->addChild(modeMenu);
+    // Added after the menu, so they draw over their buttons.
+    for (qe::Label* label : highScoreLabels) {
+        if (label)
+            scrollView->addChild(label);
+    }
+    return true;
+}
+
+float SpellMenuPage::addTitle(float y, float unit, bool chinese) {
+    qe::Sprite* title = qe::Sprite::create(chinese ? kTitleChinese : kTitleOther);
+    title->setScale(layoutScale);
+    const float tw = title->contentSize().width * layoutScale;
+    const float th = title->contentSize().height * layoutScale;
+    y -= 3 * unit;
+    y -= th;
+    // Its centre, not its left edge, goes to (W - tw) / 2.
+    title->setPosition((visibleSize.width - tw) / 2, y);
+    scrollView->addChild(title);
+    return y - unit;
+}
+
+qe::ImageButton* SpellMenuPage::button(const std::string& picture, void (SpellMenuPage::*handler)(qe::Ref*)) {
+    qe::ImageButton* item = qe::ImageButton::create(picture, pressedPicture(picture), this, handler);
+    item->setScale(layoutScale);
+    return item;
+}
+
+float SpellMenuPage::addModeButtons(float y, bool chinese, std::vector<qe::MenuItem*>& items) {
+    const float w = visibleSize.width;
+    for (const ModeButton& mode : kModeButtons) {
+        if (!chinese && !mode.otherPicture)
+            continue;
+        qe::ImageButton* item = button(chinese ? mode.chinesePicture : mode.otherPicture, mode.handler);
+        const float bw = item->contentSize().width * layoutScale;
+        const float bh = item->contentSize().height * layoutScale;
+        y -= bh / 2;
+        item->setPosition(w / 2, y);
+        items.push_back(item);
+        modeHandlers_.push_back(mode.handler);
+
+        // The score keeps its proportion to the button through its font size alone.
+        const int best = SpellHighScore::sharedHighScore()->getHighScore(mode.type);
+        qe::Label* label = qe::Label::create(std::to_string(best), kScoreFont, kScoreFontSize * layoutScale);
+        label->setColor(kScoreColor);
+        const float lh = label->contentSize().height;
+        label->setPosition(w / 2 + 0.25f * bw, y - 5 * lh / 12);
+        highScoreLabels[labelIndex(mode.type)] = label;
+        y -= bh / 2;
+    }
+    return y;
+}
+
+void SpellMenuPage::addSettingsRow(float y, float unit, std::vector<qe::MenuItem*>& items) {
+    SpellMusic* music = SpellMusic::sharedMusic();
+    auto toggle = [&](const char* on, const char* off, bool isOn, void (SpellMenuPage::*handler)(qe::Ref*)) {
+        qe::ToggleButton* item =
+            qe::ToggleButton::create({button(on, nullptr), button(off, nullptr)}, this, handler);
+        item->setSelectedIndex(isOn ? 0 : 1);
+        return item;
+    };
+    qe::ToggleButton* musicToggle = toggle("c/menu/menu_btn_bgm_on.png", "c/menu/menu_btn_bgm_off.png",
+                                           music->bgMusicOn, &SpellMenuPage::bgmusic_toggled);
+    qe::ToggleButton* effectToggle = toggle("c/menu/menu_btn_effect_on.png", "c/menu/menu_btn_effect_off.png",
+                                            music->musicEffectOn, &SpellMenuPage::effect_toggled);
+    const std::vector<qe::MenuItem*> row = {
+        musicToggle, effectToggle, button("c/menu/menu_btn_rate.png", &SpellMenuPage::rate_toggled),
+        button("c/menu/menu_btn_share.png", &SpellMenuPage::share_toggled),
+        button("c/menu/menu_btn_lb.png", &SpellMenuPage::leaderboard_toggled)};
+    // Widths of the shown (on) pictures, scaled.
+    auto scaledWidth = [&](qe::MenuItem* item) {
+        if (auto* t = dynamic_cast<qe::ToggleButton*>(item))
+            return t->buttons().front()->contentSize().width * layoutScale;
+        return item->contentSize().width * layoutScale;
+    };
+    const float musicHeight = musicToggle->buttons().front()->contentSize().height * layoutScale;
+    y -= 2 * unit;
+    y -= musicHeight / 2;
+    float total = 0;
+    for (qe::MenuItem* item : row)
+        total += scaledWidth(item);
+    float x = (visibleSize.width - total) / 2 + scaledWidth(row.front()) / 2;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            x += scaledWidth(row[i]);
+        row[i]->setPosition(x, y);
+        items.push_back(row[i]);
+    }
+}
+
+// ---- Stage and keys ---------------------------------------------------------------------
+
+void SpellMenuPage::onEnter() {
+    qe::Layer::onEnter();
+    qe::log("xxxxxxxxxxx EENNTTEERR xxxxxxxxxxxx");
+}
+
+void SpellMenuPage::keyBackClicked() {
+    KvAppInfo::exitGame();
+}
+
+void SpellMenuPage::keyMenuClicked() {}
+
+void SpellMenuPage::keyTyped(char ch) {
+    if (ch < '1' || ch > '9')
+        return;
+    const auto place = static_cast<std::size_t>(ch - '1');
+    if (place >= modeHandlers_.size())
+        return;
+    // A key is no drag: what the last touch did does not count.
+    if (modeMenu)
+        modeMenu->moved = false;
+    (this->*modeHandlers_[place])(nullptr);
+}
+
+void SpellMenuPage::highScoreChanged(SPELL_GAME_TYPE type, int score) {
+    qe::log("high score changed:%d", score);
+    if (type < SPELL_GAME_THREE || type > SPELL_GAME_TEST_HARD)
+        return;
+    if (qe::Label* label = highScoreLabels[labelIndex(type)])
+        label->setString(std::to_string(score));
+}
+
+// ---- Mode buttons -----------------------------------------------------------------------
+
+bool SpellMenuPage::mayStartGame(bool logsRefusal) const {
+    const bool moved = modeMenu && modeMenu->moved;
+    const bool usable = SpellTouch::sharedInstance()->usable;
+    if (!moved && usable)
+        return true;
+    if (logsRefusal) {
+        qe::log("moved:%d cantouch:%d", moved ? 1 : 0, usable ? 1 : 0);
+        qe::log("return");
+    }
+    return false;
+}
+
+void SpellMenuPage::startGame(qe::Scene* page, bool fade) {
+    if (!page)
+        return;
+    SpellTouch::sharedInstance()->setUsable(false);
+    SpellMusic::sharedMusic()->playBtnVoice();
+    qe::Director::shared().pushScene(fade ? qe::FadeTransition::create(kFadeSeconds, page, kFadeColor)
+                                          : page);
+}
+
+namespace {
+
+// The game pages the mode buttons push; null, with a log line, for a mode this build lacks.
+qe::Scene* classicPage(int letters) {
+#ifdef QUORBLE_MENU_HAS_CLASSIC
+    return SpellGamePage::scene(letters);
+#else
+    qe::log("menu: this build has no classic page (%d letters)", letters);
+    return nullptr;
+#endif
+}
+
+qe::Scene* timedPage(SPELL_GAME_TYPE type) {
+#ifdef QUORBLE_MENU_HAS_TIMED
+    return SpellTimedPage::scene(type);
+#else
+    qe::log("menu: this build has no timed page (mode %d)", static_cast<int>(type));
+    return nullptr;
+#endif
+}
+
+qe::Scene* testPage(SPELL_GAME_TYPE type) {
+#ifdef QUORBLE_MENU_HAS_TEST
+    return SpellTestPage::scene(type);
+#else
+    qe::log("menu: this build has no test page (mode %d)", static_cast<int>(type));
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+void SpellMenuPage::start3_toggled(qe::Ref*) {
+    qe::log("start3");
+    if (mayStartGame(true))
+        startGame(classicPage(3), true);
+}
+
+void SpellMenuPage::start4_toggled(qe::Ref*) {
+    qe::log("start4");
+    if (!mayStartGame(true))
+        return;
+    qe::log("not return");
+    startGame(classicPage(4), true);
+}
+
+void SpellMenuPage::start5_toggled(qe::Ref*) {
+    qe::log("start5");
+    if (!mayStartGame(true))
+        return;
+    qe::log("not return");
+    startGame(classicPage(5), true);
+}
+
+void SpellMenuPage::timed_toggled(qe::Ref*) {
+    qe::log("time toggled");
+    if (mayStartGame(true))
+        startGame(timedPage(SPELL_GAME_TIMED), false);  // the one mode pushed without a fade
+}
+
+void SpellMenuPage::timed180_toggled(qe::Ref*) {
+    qe::log("endless toggled");
+    if (mayStartGame(true))
+        startGame(timedPage(SPELL_GAME_TIMED_180), true);
+}
+
+void SpellMenuPage::t1_toggled(qe::Ref*) {
+    if (mayStartGame(false))
+        startGame(testPage(SPELL_GAME_TEST_EASY), true);
+}
+
+void SpellMenuPage::t2_toggled(qe::Ref*) {
+    if (mayStartGame(false))
+        startGame(testPage(SPELL_GAME_TEST_MEDIUM), true);
+}
+
+void SpellMenuPage::t3_toggled(qe::Ref*) {
+    if (mayStartGame(false))
+        startGame(testPage(SPELL_GAME_TEST_HARD), true);
+}
+
+// ---- Settings row -----------------------------------------------------------------------
+
+void SpellMenuPage::bgmusic_toggled(qe::Ref*) {
+    SpellMusic* music = SpellMusic::sharedMusic();
+    music->setBgMusicOn(!music->bgMusicOn);
+    music->playBtnVoice();
+}
+
+void SpellMenuPage::effect_toggled(qe::Ref*) {
+    SpellMusic* music = SpellMusic::sharedMusic();
+    music->setMusicEffectOn(!music->musicEffectOn);
+    music->playBtnVoice();
+}
+
+void SpellMenuPage::rate_toggled(qe::Ref*) {
+    qe::log("rate toggled");
+    KvRate().goToRatePage(KvBuildSettings::shared().value(KvBuildSetting::StoreId).c_str());
+}
+
+std::string SpellMenuPage::shareText(bool chinese, const std::string& link) {
+    return std::string(chinese ? kShareLeadChinese : kShareLeadOther) + link;
+}
+
+void SpellMenuPage::share_toggled(qe::Ref*) {
+    if (!KvShare::available())
+        return;
+    const std::string& link = KvBuildSettings::shared().value(KvBuildSetting::MenuShareLink);
+    if (link.empty()) {
+        qe::log("share: no menu share link is configured (%s); nothing is shared",
+                KvBuildSettings::name(KvBuildSetting::MenuShareLink));
+        return;
+    }
+    KvShare::share(shareText(spellLanguageIsChinese(), link).c_str());
+}
+
+void SpellMenuPage::leaderboard_toggled(qe::Ref*) {
+    KvLeaderboard::showLeaderboard(kLeaderboardId);
+}

@@ -1,0 +1,104 @@
+// The home page: on one vertically scrolling sheet, the title, one button per game mode
+// with the mode's best score written on it, and a row of five small buttons (music,
+// effects, rate, share, leaderboard). The test modes exist only in Chinese. The page stays
+// on the stack under every game and result page, and keeps its best scores current by
+// observing SpellHighScore. The back key leaves the app; on the desktop the digit keys
+// start the modes in the order of the sheet.
+//
+// A mode button starts its game only on a clean tap (the menu's `moved` unset) while the
+// touch gate is open; it then closes the gate, plays the button sound and pushes the game
+// page. Each mode has its handler below; each handler pushes its own page.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "data/SPELL_GAME_TYPE.h"
+#include "data/SpellHighScoreObserver.h"
+#include "scene/Layer.h"
+
+namespace qe {
+class Label;
+class Scene;
+class ScrollView;
+class MenuItem;
+class ImageButton;
+}  // namespace qe
+
+class KvMenu;
+
+class SpellMenuPage : public qe::Layer, public SpellHighScoreObserver {
+public:
+    // Seconds and colour of the fade the mode buttons push their pages through.
+    static constexpr float kFadeSeconds = 0.36f;
+    static constexpr qe::Color3B kFadeColor{209, 206, 195};
+
+    // A new menu page in a new page container (autoreleased).
+    static qe::Scene* scene();
+    // Null when building fails.
+    static SpellMenuPage* create();
+    // Registers the page with SpellHighScore; the destructor removes it.
+    SpellMenuPage();
+    ~SpellMenuPage() override;
+
+    // Builds the sheet: title, mode buttons with their best scores, the settings row.
+    bool init() override;
+    // The layer's own enter handling, then a log line.
+    void onEnter() override;
+    // Leaves the app.
+    void keyBackClicked() override;
+    // Does nothing.
+    void keyMenuClicked() override;
+    // A digit starts the mode at that place on the sheet ('1' the three-letter game).
+    void keyTyped(char ch) override;
+    // Shows `score` on the label of `type`; nothing for a type without a label.
+    void highScoreChanged(SPELL_GAME_TYPE type, int score) override;
+
+    // ---- Mode buttons (each takes the tapping button) -------------------------------------
+    void start3_toggled(qe::Ref* sender);
+    void start4_toggled(qe::Ref* sender);
+    void start5_toggled(qe::Ref* sender);
+    void timed_toggled(qe::Ref* sender);
+    void timed180_toggled(qe::Ref* sender);
+    void t1_toggled(qe::Ref* sender);
+    void t2_toggled(qe::Ref* sender);
+    void t3_toggled(qe::Ref* sender);
+    // ---- Settings row ---------------------------------------------------------------------
+    void bgmusic_toggled(qe::Ref* sender);
+    void effect_toggled(qe::Ref* sender);
+    void rate_toggled(qe::Ref* sender);
+    void share_toggled(qe::Ref* sender);
+    void leaderboard_toggled(qe::Ref* sender);
+
+    // The menu's share text: the language's lead text followed by `link`.
+    static std::string shareText(bool chinese, const std::string& link);
+
+    // Taken when the page is built.
+    qe::Size visibleSize;
+    float layoutScale = 1;
+    // The best-score label of each type 3 to 10 (index type - 3); the test entries are
+    // null outside Chinese. Children of the scroll view.
+    std::array<qe::Label*, 8> highScoreLabels{};
+    // Holds the whole sheet; a child of the page.
+    qe::ScrollView* scrollView = nullptr;
+    // Every button of the page, in sheet order; a child of the scroll view.
+    KvMenu* modeMenu = nullptr;
+
+private:
+    // Whether a mode button may start its game now: a clean tap with the gate open. When it
+    // may not, `logsRefusal` logs why.
+    bool mayStartGame(bool logsRefusal) const;
+    // Closes the gate, plays the button sound and pushes `page` over the menu, through the
+    // fade or directly.
+    void startGame(qe::Scene* page, bool fade);
+    // The sheet, from the top down; each returns the running height below what it placed.
+    float addTitle(float y, float unit, bool chinese);
+    float addModeButtons(float y, bool chinese, std::vector<qe::MenuItem*>& items);
+    void addSettingsRow(float y, float unit, std::vector<qe::MenuItem*>& items);
+    qe::ImageButton* button(const std::string& picture, void (SpellMenuPage::*handler)(qe::Ref*));
+
+    // The mode handlers in sheet order, for the digit keys.
+    std::vector<void (SpellMenuPage::*)(qe::Ref*)> modeHandlers_;
+};

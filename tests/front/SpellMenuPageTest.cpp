@@ -1,0 +1,327 @@
+#include "front/SpellMenuPage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MenuStage.h"
+#include "audio/RecordingAudioBackend.h"
+#include "data/SpellHighScore.h"
+#include "platform/RecordingHostServices.h"
+#include "platform/Settings.h"
+#include "ui/Label.h"
+#include "ui/ToggleButton.h"
+#include "widgets/KvMenu.h"
+#include "widgets/KvTipLabel.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// ---- Layout at 640 points (s = 1), both languages ---------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    qe::Language language;
+    float contentHeight;
+    float unit;
+    const char* title;
+    float titleY;
+    std::vector<std::string> buttons;  // mode buttons top to bottom
+    float firstButtonY;                // each next one 154 points lower
+    float rowY;
+    std::size_t menuItems;
+};
+
+const LayoutCase kLayouts[] = {
+    {"English",
+     qe::Language::English,
+     1280,
+     20.48f,
+     "c/menu/menu_title_en.png",
+     982.56f,
+     {"c/menu/menu_3l_en.png", "c/menu/menu_4l_en.png", "c/menu/menu_5l_en.png",
+      "c/menu/menu_timed_90_en.png", "c/menu/menu_timed_180_en.png"},
+     885.08f,
+     101.12f,
+     10},
+    {"Chinese",
+     qe::Language::Chinese,
+     1780,
+     28.48f,
+     "c/menu/menu_title_cn2.png",
+     1494.56f,
+     {"c/menu/menu_3l_cn.png", "c/menu/menu_4l_cn.png", "c/menu/menu_5l_cn.png",
+      "c/menu/menu_timed_90_cn.png", "c/menu/menu_timed_180_cn.png", "c/menu/menu_test_easy.png",
+      "c/menu/menu_test_medium.png", "c/menu/menu_test_hard.png"},
+     1389.08f,
+     127.12f,
+     13},
+};
+
+class MenuLayoutTest : public MenuStage, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override { return {.language = GetParam().language}; }
+    // Any node of the sheet by picture, shown or scrolled out of view.
+    qe::Node* node(const std::string& picture) {
+        qe::Node* found = nullptr;
+        qe::NodeInspector::forEachInDrawingOrder(h().runningScene(), false, [&](qe::Node& n) {
+            if (!found && qe::NodeInspector::facts(n).picture == picture)
+                found = &n;
+        });
+        return found;
+    }
+};
+
+constexpr float kTolerance = 0.01f;
+
+TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
+    const LayoutCase& c = GetParam();
+    SpellMenuPage* page = showMenu();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(page->layoutScale, 1);
+
+    qe::ScrollView* view = page->scrollView;
+    EXPECT_EQ(view->viewSize(), qe::Size(640, 1136));
+    EXPECT_NEAR(view->scrollContentSize().height, c.contentHeight, kTolerance);
+    EXPECT_NEAR(view->contentOffset().y, 1136 - c.contentHeight, kTolerance);  // the top shows first
+    EXPECT_NEAR(c.unit, 0.016f * c.contentHeight, kTolerance);
+
+    qe::Node* title = node(c.title);
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->position().x, 160, kTolerance);  // its centre at (W - tw) / 2
+    EXPECT_NEAR(title->position().y, c.titleY, kTolerance);
+
+    ASSERT_EQ(page->modeMenu->children().size(), c.menuItems);
+    for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+        SCOPED_TRACE(c.buttons[i]);
+        qe::Node* button = node(c.buttons[i]);
+        ASSERT_NE(button, nullptr);
+        const float y = c.firstButtonY - 154 * static_cast<float>(i);
+        EXPECT_NEAR(button->position().x, 320, kTolerance);
+        EXPECT_NEAR(button->position().y, y, kTolerance);
+        EXPECT_EQ(button->contentSize(), qe::Size(640, 154));
+        const qe::Label* label = page->highScoreLabels[i];
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->fontName(), "fonts/Piximisa.ttf");
+        EXPECT_FLOAT_EQ(label->fontSize(), 72);
+        EXPECT_EQ(label->color(), qe::Color3B(232, 228, 216));
+        EXPECT_NEAR(label->position().x, 480, kTolerance);
+        EXPECT_NEAR(label->position().y, y - 5 * label->contentSize().height / 12, kTolerance);
+    }
+    for (std::size_t i = c.buttons.size(); i < page->highScoreLabels.size(); ++i)
+        EXPECT_EQ(page->highScoreLabels[i], nullptr);
+
+    const char* row[] = {"c/menu/menu_btn_bgm_on.png", "c/menu/menu_btn_effect_on.png",
+                         "c/menu/menu_btn_rate.png", "c/menu/menu_btn_share.png", "c/menu/menu_btn_lb.png"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(row[i]);
+        qe::Node* item = node(row[i]);
+        ASSERT_NE(item, nullptr);
+        if (i < 2)
+            item = item->parent();  // the toggle holds the shown picture
+        EXPECT_NEAR(item->position().x, 80 + 120 * i, kTolerance);
+        EXPECT_NEAR(item->position().y, c.rowY, kTolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(At640Points, MenuLayoutTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// ---- Best scores ----------------------------------------------------------------------------
+
+class MenuChineseTest : public MenuStage {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override { return {.language = qe::Language::Chinese}; }
+};
+
+TEST_F(MenuChineseTest, EveryLabelShowsItsOwnModesBestAndFollowsNewBests) {
+    for (int type = 3; type <= 10; ++type)
+        qe::Settings::shared().setInt(SpellHighScore::keyForType(static_cast<SPELL_GAME_TYPE>(type)),
+                                      type * 11);
+    SpellMenuPage* page = showMenu();
+    for (int type = 3; type <= 10; ++type)
+        EXPECT_EQ(page->highScoreLabels[type - 3]->string(), std::to_string(type * 11)) << type;
+
+    EXPECT_TRUE(SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_TEST_HARD, 111));
+    EXPECT_EQ(page->highScoreLabels[7]->string(), "111");
+    EXPECT_EQ(page->highScoreLabels[6]->string(), "99");
+    EXPECT_TRUE(h().log().contains("high score changed:111"));
+    EXPECT_FALSE(SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_FOUR, 44));  // equal: no new best
+    EXPECT_EQ(page->highScoreLabels[1]->string(), "44");
+}
+
+TEST_F(MenuStage, TypesWithoutALabelChangeNothing) {
+    SpellMenuPage* page = showMenu();
+    for (SPELL_GAME_TYPE type :
+         {SPELL_GAME_TEST_HARD, static_cast<SPELL_GAME_TYPE>(2), static_cast<SPELL_GAME_TYPE>(11)})
+        page->highScoreChanged(type, 5);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(page->highScoreLabels[i]->string(), "0");
+    page->highScoreChanged(SPELL_GAME_TIMED_180, 12);
+    EXPECT_EQ(page->highScoreLabels[4]->string(), "12");
+}
+
+TEST_F(MenuStage, APageThatIsGoneIsNoLongerNotified) {
+    SpellMenuPage* page = SpellMenuPage::create();
+    ASSERT_NE(page, nullptr);
+    h().step();  // the release pool drops the only reference: the page is destroyed
+    EXPECT_TRUE(SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_THREE, 3));
+    EXPECT_FALSE(h().log().contains("high score changed"));
+}
+
+// ---- Mode buttons: the gate and drags ------------------------------------------------------
+
+TEST_F(MenuStage, ModeButtonsRefuseDragsAndAClosedGate) {
+    showMenu();
+    const qe::Vec2 at = qe::NodeInspector::worldCentre(*h().find("picture=c/menu/menu_4l_en.png"));
+
+    h().drag(at, at + qe::Vec2(0, 3), 0.05f);  // a scroll of 3 points
+    EXPECT_TRUE(h().log().contains("moved:1 cantouch:1"));
+    EXPECT_TRUE(h().log().contains("return"));
+    EXPECT_FALSE(h().log().contains("not return"));
+
+    h().log().clear();
+    SpellTouch::sharedInstance()->setUsable(false);  // a game is on its way
+    h().tap(at);
+    EXPECT_EQ(h().log().lines().back(), "return");
+    EXPECT_TRUE(h().log().contains("moved:0 cantouch:0"));
+    EXPECT_TRUE(h().audio().calls().empty());
+
+    h().log().clear();
+    SpellTouch::sharedInstance()->setUsable(true);
+    h().drag(at, at + qe::Vec2(2, -2), 0.05f);  // 2 points on each axis is still a tap
+    EXPECT_TRUE(h().log().contains("start4"));
+    EXPECT_TRUE(h().log().contains("not return"));
+}
+
+// ---- Keys -----------------------------------------------------------------------------------
+
+TEST_F(MenuStage, BackKeyLeavesTheAppAndTheMenuKeyDoesNothing) {
+    showMenu();
+    h().key("menu");
+    EXPECT_TRUE(h().host().calls().empty());
+    h().key("back");
+    EXPECT_EQ(h().host().calls(), Lines{"leaveApp"});
+}
+
+TEST_F(MenuStage, DigitKeysStartTheModesInSheetOrder) {
+    showMenu();
+    SpellTouch::sharedInstance()->setUsable(false);  // so each start stops at the gate and logs
+    const Lines entries = {"start3", "start4", "start5", "time toggled", "endless toggled"};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        h().log().clear();
+        h().typeKeys(std::to_string(i + 1));
+        ASSERT_FALSE(h().log().lines().empty());
+        EXPECT_EQ(h().log().lines().front(), entries[i]);
+    }
+    h().log().clear();
+    h().typeKeys("6907a");  // no sixth mode outside Chinese, and 0, 9, 7 or a letter start nothing
+    EXPECT_TRUE(h().log().lines().empty());
+}
+
+TEST_F(MenuStage, ADigitKeyIsNoDragEvenAfterAScroll) {
+    showMenu();
+    const qe::Vec2 at = qe::NodeInspector::worldCentre(*h().find("picture=c/menu/menu_3l_en.png"));
+    h().drag(at, at + qe::Vec2(0, 40), 0.1f);
+    ASSERT_TRUE(menu()->modeMenu->moved);
+    h().log().clear();
+    h().typeKeys("1");
+    EXPECT_FALSE(h().log().contains("moved:1"));
+}
+
+// ---- Settings row ---------------------------------------------------------------------------
+
+TEST_F(MenuStage, MusicToggleStopsAndStartsTheMusicAndStoresTheSwitch) {
+    showMenu();
+    tapButton("c/menu/menu_btn_bgm_on.png");
+    EXPECT_EQ(h().audio().calls(), (Lines{"stopMusic", "playEffect c/music/spl_key_1.wav"}));
+    EXPECT_EQ(qe::Settings::shared().getString("SPELL_KEY_IS_BGM_ON"), "off");
+    ASSERT_NE(h().find("picture=c/menu/menu_btn_bgm_off.png"), nullptr);  // the toggle flipped its picture
+
+    h().audio().clear();
+    tapButton("c/menu/menu_btn_bgm_off.png");
+    EXPECT_EQ(h().audio().calls(),
+              (Lines{"playMusic c/music/spl_bg.mp3 loop", "playEffect c/music/spl_key_1.wav"}));
+    EXPECT_EQ(qe::Settings::shared().getString("SPELL_KEY_IS_BGM_ON"), "on");
+}
+
+TEST_F(MenuStage, WithEffectsOffTapsAreSilent) {
+    showMenu();
+    tapButton("c/menu/menu_btn_effect_on.png");  // switching off: the tap's own sound is dropped
+    EXPECT_TRUE(h().audio().calls().empty());
+    EXPECT_EQ(qe::Settings::shared().getString("SPELL_KEY_IS_EFFECT_ON"), "off");
+    tapButton("c/menu/menu_btn_bgm_on.png");
+    EXPECT_EQ(h().audio().calls(), Lines{"stopMusic"});
+
+    h().audio().clear();
+    tapButton("c/menu/menu_btn_effect_off.png");  // switching on: heard at once
+    EXPECT_EQ(h().audio().calls(), Lines{"playEffect c/music/spl_key_1.wav"});
+}
+
+TEST_F(MenuStage, RateOpensTheConfiguredStoreLinkWithoutASound) {
+    showMenu();
+    tapButton("c/menu/menu_btn_rate.png");
+    EXPECT_TRUE(h().log().contains("rate toggled"));
+    EXPECT_TRUE(h().log().contains("no store link is configured"));
+    EXPECT_TRUE(h().host().calls().empty());
+
+    KvBuildSettings::shared().set(KvBuildSetting::StoreLink, "https://apps.example.org/quorble");
+    tapButton("c/menu/menu_btn_rate.png");
+    EXPECT_EQ(h().host().calls(), Lines{"openAppMarket https://apps.example.org/quorble"});
+    EXPECT_TRUE(h().audio().calls().empty());
+}
+
+struct ShareCase {
+    const char* name;
+    qe::Language language;
+    const char* copied;
+    const char* toast;
+};
+
+class MenuShareTest : public MenuStage, public ::testing::WithParamInterface<ShareCase> {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override { return {.language = GetParam().language}; }
+};
+
+TEST_P(MenuShareTest, ShareCopiesTheTextAndSaysSo) {
+    showMenu();
+    tapButton("c/menu/menu_btn_share.png");  // no link: nothing is shared, one line says why
+    EXPECT_TRUE(h().host().calls().empty());
+    EXPECT_TRUE(h().log().contains("share: no menu share link is configured (QUORBLE_MENU_SHARE_LINK)"));
+
+    KvBuildSettings::shared().set(KvBuildSetting::MenuShareLink, "https://apps.example.org/q");
+    tapButton("c/menu/menu_btn_share.png");
+    EXPECT_EQ(h().host().calls(), Lines{std::string("copyToClipboard ") + GetParam().copied});
+    const auto toasts = h().findAllOf<KvTipLabel>();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0]->string(), GetParam().toast);
+    EXPECT_TRUE(h().audio().calls().empty());
+    h().advance(2.7);
+    EXPECT_TRUE(h().findAllOf<KvTipLabel>().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, MenuShareTest,
+    ::testing::Values(ShareCase{"English", qe::Language::English,
+                                "I'm playing <Quorble>, it's funny! https://apps.example.org/q",
+                                "Copied to the clipboard"},
+                      ShareCase{"Chinese", qe::Language::Chinese,
+                                "Quorble太好玩了，快来一起玩吧! https://apps.example.org/q",
+                                "已复制到剪贴板"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- Idle ----------------------------------------------------------------------------------
+
+TEST_F(MenuStage, MenuAtRestNeedsNoFrame) {
+    showMenu();
+    h().advance(1);
+    EXPECT_FALSE(qe::Director::shared().needsRedraw());
+    const qe::Vec2 at = qe::NodeInspector::worldCentre(*h().find("picture=c/menu/menu_3l_en.png"));
+    h().drag(at, at + qe::Vec2(0, 200), 0.2f);  // a fling glides, springs back and comes to rest
+    h().advance(5);
+    EXPECT_FALSE(qe::Director::shared().needsRedraw());
+}
+
+}  // namespace

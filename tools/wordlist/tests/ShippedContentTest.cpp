@@ -1,0 +1,146 @@
+// Checks on the content of the word list the build ships, against the reviewed data the
+// builder reads: what a student may be shown and what test mode may ask.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "ContentReview.h"
+#include "DictionaryBuilder.h"
+#include "data/DataTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using datatest::rows;
+
+const fs::path kShipped = fs::path(QUORBLE_TEST_ASSET_DIR) / "wordlist_1_0_0.db";
+const fs::path kData = QUORBLE_WORDLIST_DATA_DIR;
+
+struct Row {
+    std::string word;
+    std::string answer;
+    std::string meaning;
+    int grade = 0;
+};
+
+class ShippedContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        list_.clear();
+        for (const std::string& line :
+             rows(kShipped, "select word, answer, hard, cn from wordlist order by wid;")) {
+            // The meaning may hold '|' no more than a word does: split on the first three.
+            Row row;
+            size_t a = line.find('|');
+            size_t b = line.find('|', a + 1);
+            size_t c = line.find('|', b + 1);
+            row.word = line.substr(0, a);
+            row.answer = line.substr(a + 1, b - a - 1);
+            row.grade = std::stoi(line.substr(b + 1, c - b - 1));
+            row.meaning = line.substr(c + 1);
+            list_.push_back(std::move(row));
+        }
+    }
+    void SetUp() override {
+        ASSERT_TRUE(fs::is_regular_file(kShipped)) << kShipped << " was not built";
+        ASSERT_FALSE(list_.empty());
+    }
+    static wordlist::BlockList blockList() {
+        wordlist::BlockList list;
+        EXPECT_TRUE(wordlist::readBlockList((kData / "blocklist.txt").string(), list, stderr));
+        return list;
+    }
+    // The test band of each band word: what test mode draws from.
+    static std::map<int, std::vector<const Row*>> bands() {
+        std::map<int, std::vector<const Row*>> out;
+        for (const Row& row : list_) {
+            if (wordlist::bandOf(row.grade) >= 0)
+                out[wordlist::bandOf(row.grade)].push_back(&row);
+        }
+        return out;
+    }
+    static std::vector<Row> list_;
+};
+
+std::vector<Row> ShippedContentTest::list_;
+
+TEST_F(ShippedContentTest, NoBlockedWordInAnyRowAnswerListOrMeaning) {
+    const wordlist::BlockList blocks = blockList();
+    ASSERT_FALSE(blocks.words.empty());
+    std::set<std::string> dropped;
+    for (const auto& [word, rule] : blocks.words) {
+        if (rule.action == wordlist::BlockAction::Drop)
+            dropped.insert(word);
+    }
+    const std::regex latinWord("[A-Za-z]+");
+    for (const Row& row : list_) {
+        EXPECT_FALSE(dropped.count(row.word)) << row.word << " is blocked";
+        for (auto it = std::sregex_iterator(row.answer.begin(), row.answer.end(), latinWord);
+             it != std::sregex_iterator(); ++it)
+            EXPECT_FALSE(dropped.count(it->str())) << it->str() << " in the answer list of " << row.word;
+        for (auto it = std::sregex_iterator(row.meaning.begin(), row.meaning.end(), latinWord);
+             it != std::sregex_iterator(); ++it) {
+            std::string text = it->str();
+            std::transform(text.begin(), text.end(), text.begin(), ::tolower);
+            EXPECT_FALSE(dropped.count(text))
+                << text << " in the meaning of " << row.word << ": " << row.meaning;
+        }
+        for (const std::string& sense : blocks.sensesOf(row.word))
+            EXPECT_EQ(row.meaning.find(sense), std::string::npos) << row.word << " still says " << sense;
+    }
+}
+
+TEST_F(ShippedContentTest, ReviewedFirstSensesLeadTheirMeanings) {
+    wordlist::FirstSenses senses;
+    ASSERT_TRUE(wordlist::readFirstSenses((kData / "first-senses.txt").string(), senses, stderr));
+    std::map<std::string, const Row*> byWord;
+    for (const Row& row : list_)
+        byWord[row.word] = &row;
+    for (const auto& [word, line] : senses) {
+        auto found = byWord.find(word);
+        ASSERT_NE(found, byWord.end()) << word << " has a reviewed first sense but no row";
+        const std::string& meaning = found->second->meaning;
+        const std::string first = meaning.substr(0, meaning.find('\n'));
+        EXPECT_EQ(line.substr(0, first.size()), first) << word;
+    }
+}
+
+TEST_F(ShippedContentTest, NoMeaningHasAnUnmatchedBracket) {
+    for (const Row& row : list_) {
+        size_t start = 0;
+        while (start <= row.meaning.size()) {
+            size_t end = row.meaning.find('\n', start);
+            if (end == std::string::npos)
+                end = row.meaning.size();
+            const std::string line = row.meaning.substr(start, end - start);
+            EXPECT_EQ(wordlist::balanceBrackets(line), line) << row.word;
+            start = end + 1;
+        }
+    }
+}
+
+TEST_F(ShippedContentTest, TestBandsAskOnlyWordsTheirMeaningAnswers) {
+    // A form described through its base word ("tea的复数：...") has no tag of its own.
+    const std::regex describedForm("^[a-z]+的[^：\n]*：");
+    const wordlist::ScowlLists scowl = wordlist::loadScowlLists(QUORBLE_SCOWL_TEST_DIR, 50);
+    ASSERT_FALSE(scowl.britishOnly.empty());
+    std::set<std::string> inBands;
+    for (const auto& [band, words] : bands()) {
+        std::map<std::string, std::string> byFirstSense;
+        for (const Row* row : words) {
+            inBands.insert(row->word);
+            EXPECT_FALSE(std::regex_search(row->meaning, describedForm)) << row->word << ": " << row->meaning;
+            const std::string sense = wordlist::firstSense(row->meaning);
+            auto [at, fresh] = byFirstSense.emplace(sense, row->word);
+            EXPECT_TRUE(fresh) << row->word << " and " << at->second << " both mean " << sense << " in band "
+                               << band;
+        }
+    }
+    for (const auto& [british, american] : wordlist::variantPairs(scowl.britishOnly, scowl.americanOnly))
+        EXPECT_FALSE(inBands.count(british) && inBands.count(american)) << british << " and " << american;
+}
+
+}  // namespace
