@@ -1,8 +1,8 @@
 #include "widgets/LetterTileParts.h"
 
-#include "actions/FrameAnimation.h"
 #include "base/Log.h"
 #include "ui/ControlButton.h"
+#include "ui/FrameAnimation.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"
 #include "ui/Sprite.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/Log.h"
+#include "devtools/TileKinds.h"
 #include "ui/ControlButton.h"
 #include "ui/NineSlice.h"
 #include "ui/Sprite.h"
@@ -26,6 +27,17 @@ qe::ControlButton* makeButton(const char* letter, float fontSize, SPELL_BTN_COLO
 qe::Sprite* makeFlashSprite(float scale);
 // Plays the seven-frame, 0.63-second flash once on `sprite`; it keeps the last frame.
 void playFlash(qe::Sprite* sprite);
+
+// Tells the dev tools (the script's `type` command, the harness's type(), the node
+// inspector) that `Tile` nodes are letter tiles showing their `letter`, tapped through
+// their control button. Returns true, for a registration at start-up.
+template <class Tile>
+bool registerWithDevTools(const char* kind) {
+    qe::TileKinds::add<Tile>(kind, [](const Tile& tile) {
+        return qe::TileKinds::Tile{tile.letter, tile.controlButton};
+    });
+    return true;
+}
 
 // The steps both tile classes take on their own, same-named fields. `owner` names the
 // class in log lines.

@@ -12,6 +12,8 @@
 
 namespace {
 constexpr float kLetterSize = 120;
+[[maybe_unused]] const bool kKnownToDevTools =
+    letter_tile::registerWithDevTools<SpellLetterButton>("SpellLetterButton");
 }  // namespace
 
 SpellLetterButton* SpellLetterButton::create(SPELL_BTN_COLOR color, char letter, int index, float scale) {

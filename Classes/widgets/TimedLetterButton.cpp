@@ -10,7 +10,9 @@
 
 namespace {
 constexpr float kLetterSize = 96;
-}
+[[maybe_unused]] const bool kKnownToDevTools =
+    letter_tile::registerWithDevTools<TimedLetterButton>("TimedLetterButton");
+}  // namespace
 
 TimedLetterButton* TimedLetterButton::create(SPELL_BTN_COLOR color, char letter, int index, float scale) {
     return qe::make<TimedLetterButton>(&TimedLetterButton::initWithColor, color, letter, index, scale);

@@ -2,16 +2,23 @@
 // pool, or give null (and free the half-built object) when the initialiser fails. Every
 // `create(...)` goes through here, so none writes that dance out by hand.
 //
-//   class Tile : public qe::Creatable<Tile, qe::Layer> {   // Tile::create(args...) for free
-//   public:
+//   class Page : public qe::Creatable<Page, qe::Layer> {   // Page::create(3) for free:
+//   public:                                                //   Page(3), then init()
+//       explicit Page(int letters);
+//       bool init() override;
+//   };
+//   class Tile : public qe::Creatable<Tile, qe::Layer> {   // Tile::create('a', 1.5f):
+//   public:                                                //   Tile(), then init('a', 1.5f)
+//       using Layer::init;
 //       bool init(char letter, float scale);
 //   };
 //   qe::make<Tile>('a', 1.5f);                             // the same, as a free function
 //   qe::make<Tile>(&Tile::initWithLetter, 'a', 1.5f);      // a named initialiser
-//   qe::make<Page>(3);                                      // Page(3), then init()
 //
-// Pitfall: a class that declares its own `init(...)` overloads hides the base's `init()`;
-// `make<T>()` with no arguments then needs `using Base::init;` or an `init() override`.
+// Pitfall: an `init(...)` with arguments hides the base's virtual `init()`, which our
+// warnings (-Woverloaded-virtual) refuse; say `using Base::init;` as Tile does, or take
+// the arguments in the constructor as Page does. make() needs the constructor and the
+// initialiser public.
 #pragma once
 
 #include <concepts>

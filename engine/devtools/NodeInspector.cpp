@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "devtools/JsonWriter.h"
 #include "devtools/NodeFactsProbe.h"
+#include "devtools/TileKinds.h"
 #include "scene/Node.h"
 
 namespace qe {
@@ -184,8 +185,14 @@ Node* NodeInspector::find(Node* root, const NodeSelector& selector) {
 }
 
 std::vector<Node*> NodeInspector::findTiles(Node* root, const std::string& text) {
-    std::vector<Node*> buttons, labels;
+    std::vector<Node*> tiles, buttons, labels;
     forEachInDrawingOrder(root, true, [&](Node& n) {
+        if (const auto tile = TileKinds::tileOf(n)) {
+            Node* target = tile->tapTarget ? const_cast<Node*>(tile->tapTarget) : &n;
+            if (tile->letter == text && isShown(*target))
+                tiles.push_back(target);
+            return;
+        }
         if (!isButton(n)) {
             const NodeFacts f = facts(n);
             if (f.text && *f.text == text && !insideButton(n))
@@ -195,6 +202,8 @@ std::vector<Node*> NodeInspector::findTiles(Node* root, const std::string& text)
         if (buttonTitle(n) == text)
             buttons.push_back(&n);
     });
+    if (!tiles.empty())
+        return tiles;
     return buttons.empty() ? labels : buttons;
 }
 

@@ -55,8 +55,9 @@ public:
     static std::vector<Node*> findAll(Node* root, const NodeSelector& selector);
     // The node `selector` names, index included; null when there is none.
     static Node* find(Node* root, const NodeSelector& selector);
-    // Shown letter tiles (buttons) whose title is exactly `text`, in drawing order. A
-    // label of that text outside any button counts when no button matches.
+    // Shown letter tiles showing exactly `text`, in drawing order: the tiles the game
+    // registered (TileKinds; their tap targets), else buttons titled `text`, else labels
+    // of that text outside any button.
     static std::vector<Node*> findTiles(Node* root, const std::string& text);
 
     // The tree under `root` as JSON (see README.md, "The dump").

@@ -90,8 +90,8 @@ bool ScriptRunner::tapNode(const NodeSelector& selector) {
 }
 
 bool ScriptRunner::type(const std::string& text, std::string* missing) {
-    // A tile that was tapped moves into the answer row and still shows its letter; prefer
-    // tiles not tapped yet, so "type ll" takes both l tiles instead of the same one twice.
+    // A tile that was tapped may stay in sight, still showing its letter; prefer tiles not
+    // tapped yet, so "type ll" takes both l tiles instead of the same one twice.
     std::vector<Vec2> tapped;
     bool ok = true;
     for (const auto& ch : characters(text)) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "WidgetStage.h"
-#include "actions/FrameAnimation.h"
+#include "ui/FrameAnimation.h"
 #include "ui/ControlButton.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"

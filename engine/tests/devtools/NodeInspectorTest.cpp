@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "devtools/TileKinds.h"
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "testing/HarnessTest.h"
@@ -175,6 +176,56 @@ TEST_F(NodeInspectorTest, TypingTapsLetterTilesNotLooseLabels) {
     EXPECT_FLOAT_EQ(qe::NodeInspector::worldCentre(*tiles[0]).x, 300);
     // With no tile of that text, a label of it stands in.
     EXPECT_EQ(qe::NodeInspector::findTiles(h().runningScene(), "n").size(), 1u);
+}
+
+// A game's tile: a layer whose origin is the middle of its picture (so its own rectangle
+// lies off the picture) and a child the finger must hit; no title anywhere.
+class PictureTile : public qe::Creatable<PictureTile, qe::Layer> {
+public:
+    using Layer::init;
+    bool init(const std::string& shown) {
+        if (!Layer::init())
+            return false;
+        letter = shown;
+        setContentSize({80, 80});
+        face = qe::ColorLayer::create(qe::Color4B(20, 20, 200, 255), 80, 80);
+        face->setPosition(-40, -40);
+        addChild(face);
+        return true;
+    }
+    std::string letter;
+    qe::ColorLayer* face = nullptr;
+};
+
+TEST_F(NodeInspectorTest, RegisteredTilesAreTypedThroughTheirTapTarget) {
+    struct Registration {
+        Registration() {
+            qe::TileKinds::add<PictureTile>("PictureTile", [](const PictureTile& t) {
+                return qe::TileKinds::Tile{t.letter, t.face};
+            });
+        }
+        ~Registration() { qe::TileKinds::remove("PictureTile"); }
+    } registration;
+    PictureTile* tile = PictureTile::create("q");
+    tile->setPosition(200, 300);
+    page_->addChild(tile);
+    qe::ControlButton* titled = qe::ControlButton::create("q", "Arial", 40);  // a registered tile wins
+    titled->setPosition(500, 300);
+    page_->addChild(titled);
+    h().step();
+
+    const auto tiles = qe::NodeInspector::findTiles(h().runningScene(), "q");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0], tile->face);
+    EXPECT_FLOAT_EQ(qe::NodeInspector::worldCentre(*tiles[0]).x, 200);
+
+    tile->setVisible(false);  // a hidden tile gives way to the titled button
+    h().step();
+    ASSERT_EQ(qe::NodeInspector::findTiles(h().runningScene(), "q"), (std::vector<qe::Node*>{titled}));
+    tile->setVisible(true);
+    qe::TileKinds::remove("PictureTile");
+    EXPECT_FALSE(qe::TileKinds::registered("PictureTile"));
+    EXPECT_EQ(qe::NodeInspector::findTiles(h().runningScene(), "q"), (std::vector<qe::Node*>{titled}));
 }
 
 TEST_F(NodeInspectorTest, PictureButtonsAnswerToTheirPictureAndTitle) {

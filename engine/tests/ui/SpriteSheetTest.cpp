@@ -1,6 +1,6 @@
 #include "ui/SpriteSheet.h"
 
-#include "actions/FrameAnimation.h"
+#include "ui/FrameAnimation.h"
 #include "scene/Scene.h"
 #include "testing/EngineHarness.h"
 #include "tests/render/RenderFixture.h"

@@ -1,4 +1,4 @@
-#include "actions/FrameAnimation.h"
+#include "ui/FrameAnimation.h"
 
 #include <algorithm>
 #include <cstdio>
