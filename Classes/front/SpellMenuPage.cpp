@@ -14,6 +14,7 @@
 #include "data/SpellMusic.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
+#include "testmode/SpellTestPage.h"
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
@@ -30,10 +31,6 @@
 #if __has_include("timed/SpellTimedPage.h")
 #include "timed/SpellTimedPage.h"
 #define QUORBLE_MENU_HAS_TIMED 1
-#endif
-#if __has_include("testmode/SpellTestPage.h")
-#include "testmode/SpellTestPage.h"
-#define QUORBLE_MENU_HAS_TEST 1
 #endif
 
 namespace {
@@ -305,15 +302,6 @@ qe::Scene* timedPage(SPELL_GAME_TYPE type) {
 #endif
 }
 
-qe::Scene* testPage(SPELL_GAME_TYPE type) {
-#ifdef QUORBLE_MENU_HAS_TEST
-    return SpellTestPage::scene(type);
-#else
-    qe::log("menu: this build has no test page (mode %d)", static_cast<int>(type));
-    return nullptr;
-#endif
-}
-
 }  // namespace
 
 void SpellMenuPage::start3_toggled(qe::Ref*) {
@@ -352,17 +340,17 @@ void SpellMenuPage::timed180_toggled(qe::Ref*) {
 
 void SpellMenuPage::t1_toggled(qe::Ref*) {
     if (mayStartGame(false))
-        startGame(testPage(SPELL_GAME_TEST_EASY), true);
+        startGame(SpellTestPage::scene(SPELL_GAME_TEST_EASY), true);
 }
 
 void SpellMenuPage::t2_toggled(qe::Ref*) {
     if (mayStartGame(false))
-        startGame(testPage(SPELL_GAME_TEST_MEDIUM), true);
+        startGame(SpellTestPage::scene(SPELL_GAME_TEST_MEDIUM), true);
 }
 
 void SpellMenuPage::t3_toggled(qe::Ref*) {
     if (mayStartGame(false))
-        startGame(testPage(SPELL_GAME_TEST_HARD), true);
+        startGame(SpellTestPage::scene(SPELL_GAME_TEST_HARD), true);
 }
 
 // ---- Settings row -----------------------------------------------------------------------
