@@ -9,6 +9,7 @@
 #include "app/KvShare.h"
 #include "base/Create.h"
 #include "base/Log.h"
+#include "classic/SpellGamePage.h"
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
@@ -24,10 +25,6 @@
 #include "widgets/KvMenu.h"
 #include "widgets/SpellTouch.h"
 
-#if __has_include("classic/SpellGamePage.h")
-#include "classic/SpellGamePage.h"
-#define QUORBLE_MENU_HAS_CLASSIC 1
-#endif
 #if __has_include("timed/SpellTimedPage.h")
 #include "timed/SpellTimedPage.h"
 #define QUORBLE_MENU_HAS_TIMED 1
@@ -190,10 +187,13 @@ float SpellMenuPage::addModeButtons(float y, bool chinese, std::vector<qe::MenuI
 
 void SpellMenuPage::addSettingsRow(float y, float unit, std::vector<qe::MenuItem*>& items) {
     SpellMusic* music = SpellMusic::sharedMusic();
+    // The toggle is scaled as a whole: its pictures hang from its lower-left corner.
     auto toggle = [&](const char* on, const char* off, bool isOn, void (SpellMenuPage::*handler)(qe::Ref*)) {
-        qe::ToggleButton* item =
-            qe::ToggleButton::create({button(on, nullptr), button(off, nullptr)}, this, handler);
+        qe::ToggleButton* item = qe::ToggleButton::create({qe::ImageButton::create(on, pressedPicture(on)),
+                                                           qe::ImageButton::create(off, pressedPicture(off))},
+                                                          this, handler);
         item->setSelectedIndex(isOn ? 0 : 1);
+        item->setScale(layoutScale);
         return item;
     };
     qe::ToggleButton* musicToggle = toggle("c/menu/menu_btn_bgm_on.png", "c/menu/menu_btn_bgm_off.png",
@@ -204,13 +204,9 @@ void SpellMenuPage::addSettingsRow(float y, float unit, std::vector<qe::MenuItem
         musicToggle, effectToggle, button("c/menu/menu_btn_rate.png", &SpellMenuPage::rate_toggled),
         button("c/menu/menu_btn_share.png", &SpellMenuPage::share_toggled),
         button("c/menu/menu_btn_lb.png", &SpellMenuPage::leaderboard_toggled)};
-    // Widths of the shown (on) pictures, scaled.
-    auto scaledWidth = [&](qe::MenuItem* item) {
-        if (auto* t = dynamic_cast<qe::ToggleButton*>(item))
-            return t->buttons().front()->contentSize().width * layoutScale;
-        return item->contentSize().width * layoutScale;
-    };
-    const float musicHeight = musicToggle->buttons().front()->contentSize().height * layoutScale;
+    // The on and off pictures have one size, so a toggle's width is its on picture's.
+    auto scaledWidth = [&](const qe::MenuItem* item) { return item->contentSize().width * layoutScale; };
+    const float musicHeight = musicToggle->contentSize().height * layoutScale;
     y -= 2 * unit;
     y -= musicHeight / 2;
     float total = 0;
@@ -283,16 +279,7 @@ void SpellMenuPage::startGame(qe::Scene* page, bool fade) {
 
 namespace {
 
-// The game pages the mode buttons push; null, with a log line, for a mode this build lacks.
-qe::Scene* classicPage(int letters) {
-#ifdef QUORBLE_MENU_HAS_CLASSIC
-    return SpellGamePage::scene(letters);
-#else
-    qe::log("menu: this build has no classic page (%d letters)", letters);
-    return nullptr;
-#endif
-}
-
+// The timed page arrives in its own change; until then its buttons log that it is missing.
 qe::Scene* timedPage(SPELL_GAME_TYPE type) {
 #ifdef QUORBLE_MENU_HAS_TIMED
     return SpellTimedPage::scene(type);
@@ -307,7 +294,7 @@ qe::Scene* timedPage(SPELL_GAME_TYPE type) {
 void SpellMenuPage::start3_toggled(qe::Ref*) {
     qe::log("start3");
     if (mayStartGame(true))
-        startGame(classicPage(3), true);
+        startGame(SpellGamePage::scene(3), true);
 }
 
 void SpellMenuPage::start4_toggled(qe::Ref*) {
@@ -315,7 +302,7 @@ void SpellMenuPage::start4_toggled(qe::Ref*) {
     if (!mayStartGame(true))
         return;
     qe::log("not return");
-    startGame(classicPage(4), true);
+    startGame(SpellGamePage::scene(4), true);
 }
 
 void SpellMenuPage::start5_toggled(qe::Ref*) {
@@ -323,7 +310,7 @@ void SpellMenuPage::start5_toggled(qe::Ref*) {
     if (!mayStartGame(true))
         return;
     qe::log("not return");
-    startGame(classicPage(5), true);
+    startGame(SpellGamePage::scene(5), true);
 }
 
 void SpellMenuPage::timed_toggled(qe::Ref*) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,38 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
 INSTANTIATE_TEST_SUITE_P(At640Points, MenuLayoutTest, ::testing::ValuesIn(kLayouts),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Wider than the design, s = 1 + 0.72 x 0.5 = 1.36: every picture of the settings row is
+// scaled the same, and the row still touches edge to edge, centred.
+class MenuWideTest : public MenuStage {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override { return {.viewSize = {960, 1704}}; }
+};
+
+TEST_F(MenuWideTest, SettingsRowPicturesTouchAndAreCentred) {
+    SpellMenuPage* page = showMenu();
+    const float s = page->layoutScale;
+    ASSERT_FLOAT_EQ(s, 1.36f);
+    bringIntoView(h().find("picture=c/menu/menu_btn_rate.png"));
+    const char* row[] = {"c/menu/menu_btn_bgm_on.png", "c/menu/menu_btn_effect_on.png",
+                         "c/menu/menu_btn_rate.png", "c/menu/menu_btn_share.png", "c/menu/menu_btn_lb.png"};
+    std::vector<qe::Rect> boxes;
+    for (const char* picture : row) {
+        const qe::Node* shown = h().find(std::string("picture=") + picture);
+        ASSERT_NE(shown, nullptr) << picture;
+        boxes.push_back(qe::NodeInspector::worldBounds(*shown));
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(row[i]);
+        EXPECT_NEAR(boxes[i].size.width, 120 * s, 0.05f);
+        EXPECT_NEAR(boxes[i].size.height, 100 * s, 0.05f);
+        EXPECT_NEAR(boxes[i].origin.y, boxes[0].origin.y, 0.05f);
+        if (i > 0) {
+            EXPECT_NEAR(boxes[i].origin.x, boxes[i - 1].origin.x + boxes[i - 1].size.width, 0.05f);
+        }
+    }
+    EXPECT_NEAR(boxes.front().origin.x + (boxes.back().origin.x + boxes.back().size.width), 960, 0.1f);
+}
+
 // ---- Best scores ----------------------------------------------------------------------------
 
 class MenuChineseTest : public MenuStage {
@@ -194,6 +227,68 @@ TEST_F(MenuStage, ModeButtonsRefuseDragsAndAClosedGate) {
     h().drag(at, at + qe::Vec2(2, -2), 0.05f);  // 2 points on each axis is still a tap
     EXPECT_TRUE(h().log().contains("start4"));
     EXPECT_TRUE(h().log().contains("not return"));
+}
+
+struct StartCase {
+    const char* name;
+    qe::Language language;
+    const char* button;
+    const char* pageClass;
+    const char* entryLog;  // null: the handler logs nothing
+};
+
+class MenuStartTest : public MenuStage, public ::testing::WithParamInterface<StartCase> {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override { return {.language = GetParam().language}; }
+};
+
+TEST_P(MenuStartTest, ACleanTapClosesTheGateAndFadesToItsGame) {
+    const StartCase& c = GetParam();
+    showMenu();
+    tapButton(c.button);
+    auto& director = qe::Director::shared();
+    EXPECT_EQ(h().audio().calls().front(), "playEffect c/music/spl_key_1.wav");
+    EXPECT_TRUE(director.isInTransition());
+    if (c.entryLog) {
+        EXPECT_TRUE(h().log().contains(c.entryLog));
+    }
+    const Lines lines = h().log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "return"), 0);  // not refused
+    h().advance(0.3);
+    EXPECT_TRUE(director.isInTransition());  // a 0.36-second fade
+    h().advance(0.1);
+    EXPECT_FALSE(director.isInTransition());
+    EXPECT_NE(h().find(std::string("class=") + c.pageClass), nullptr);
+    EXPECT_EQ(director.sceneCount(), 2u);               // over the menu
+    EXPECT_TRUE(SpellTouch::sharedInstance()->usable);  // the game page opened it again
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MenuStartTest,
+    ::testing::Values(
+        StartCase{"Three", qe::Language::English, "c/menu/menu_3l_en.png", "SpellGamePage", "start3"},
+        StartCase{"Four", qe::Language::English, "c/menu/menu_4l_en.png", "SpellGamePage", "start4"},
+        StartCase{"Five", qe::Language::Chinese, "c/menu/menu_5l_cn.png", "SpellGamePage", "start5"},
+        StartCase{"Easy", qe::Language::Chinese, "c/menu/menu_test_easy.png", "SpellTestPage", nullptr},
+        StartCase{"Medium", qe::Language::Chinese, "c/menu/menu_test_medium.png", "SpellTestPage", nullptr},
+        StartCase{"Hard", qe::Language::Chinese, "c/menu/menu_test_hard.png", "SpellTestPage", nullptr}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(MenuStage, TwoQuickTapsPushOneGame) {
+    showMenu();
+    const qe::Vec2 three = qe::NodeInspector::worldCentre(*h().find("picture=c/menu/menu_3l_en.png"));
+    const qe::Vec2 five = qe::NodeInspector::worldCentre(*h().find("picture=c/menu/menu_5l_en.png"));
+    h().driver().touchDown(three);
+    h().step();
+    h().driver().touchUp(three);
+    h().step();
+    h().driver().touchDown(five);  // before the fade has started: the gate is already closed
+    h().driver().touchUp(five);
+    h().step();
+    h().advance(1);
+    EXPECT_EQ(qe::Director::shared().sceneCount(), 2u);
+    EXPECT_TRUE(h().log().contains("start3"));
+    EXPECT_FALSE(h().log().contains("start5"));  // the second tap came in during the page change
 }
 
 // ---- Keys -----------------------------------------------------------------------------------
