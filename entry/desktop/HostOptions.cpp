@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -51,26 +52,42 @@ constexpr SwitchFlag kSwitchFlags[] = {
     {"--help", &HostOptions::help},         {"-h", &HostOptions::help},
     {"-v", &HostOptions::verbose},          {"--verbose", &HostOptions::verbose},
     {"--headless", &HostOptions::headless}, {"--fullscreen", &HostOptions::fullscreen},
-    {"--showcase", &HostOptions::showcase},
+    {"--showcase", &HostOptions::showcase}, {"--version", &HostOptions::version},
 };
 
 }  // namespace
 
+const std::vector<HostOptions::FlagHelp>& HostOptions::flagTable() {
+    static const std::vector<FlagHelp> table = {
+        {"--lang", "zh|en", "language of the game (default: the locale's)"},
+        {"--size", "WxH", "logical view in points (default 640x1136)"},
+        {"--fullscreen", "", "fill the screen (window mode)"},
+        {"--data-dir", "DIR", "writable directory for settings, logs and the word list"},
+        {"--assets", "DIR", "asset root (default: the installed or the build's generated assets)"},
+        {"--seed", "N", "seed of the random generator"},
+        {"-v", "", "log to standard error as well"},
+        {"--headless", "", "no window, no sound device; game time steps 1/60 s per frame"},
+        {"--script", "FILE", "input script to play (headless); see README.md"},
+        {"--screenshot", "FILE", "write a PNG of the last frame at exit"},
+        {"--dump", "FILE", "write the node tree as JSON at exit"},
+        {"--showcase", "", "run the engine showcase instead of the game"},
+        {"--version", "", "print the version and exit"},
+        {"--help", "", "this text"},
+    };
+    return table;
+}
+
 const char* HostOptions::usage() {
-    return "Usage: quorble [flags]\n"
-           "  --lang zh|en         language of the game (default: the locale's)\n"
-           "  --size WxH           logical view in points (default 640x1136)\n"
-           "  --fullscreen         fill the screen (window mode)\n"
-           "  --data-dir DIR       writable directory for settings, logs and the word list\n"
-           "  --assets DIR         asset root (default: the build's generated assets)\n"
-           "  --seed N             seed of the random generator\n"
-           "  -v                   log to standard error as well\n"
-           "  --headless           no window, no sound device; game time steps 1/60 s per frame\n"
-           "  --script FILE        input script to play (headless); see README.md\n"
-           "  --screenshot FILE    write a PNG of the last frame at exit\n"
-           "  --dump FILE          write the node tree as JSON at exit\n"
-           "  --showcase           run the engine showcase instead of the game\n"
-           "  --help               this text\n";
+    static const std::string text = [] {
+        std::string out = "Usage: quorble [flags]\n";
+        for (const FlagHelp& f : flagTable()) {
+            std::string left = std::string(f.flag) + (*f.argument ? std::string(" ") + f.argument : "");
+            left.resize(std::max<std::size_t>(left.size() + 1, 21), ' ');
+            out += "  " + left + f.help + "\n";
+        }
+        return out;
+    }();
+    return text.c_str();
 }
 
 std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& args, std::string& error) {

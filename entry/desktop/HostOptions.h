@@ -14,6 +14,7 @@ struct HostOptions {
     std::optional<long> seed;  // random seed; none for the application's own
     bool verbose = false;      // log to standard error as well
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool fullscreen = false;
     bool showcase = false;  // run the engine showcase even when the game is linked
@@ -23,6 +24,14 @@ struct HostOptions {
 
     // Parses argv[1..]. On a bad flag returns null and sets `error` to one line saying why.
     static std::optional<HostOptions> parse(const std::vector<std::string>& args, std::string& error);
+    // One documented flag: its name, the value it takes ("" for none) and what it does.
+    struct FlagHelp {
+        const char* flag;
+        const char* argument;
+        const char* help;
+    };
+    // Every flag in the order --help lists them; the manual page is made from the same table.
+    static const std::vector<FlagHelp>& flagTable();
     // The --help text.
     static const char* usage();
 };

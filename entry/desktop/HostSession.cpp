@@ -5,6 +5,7 @@
 
 #include "ApplicationFactory.h"
 #include "DesktopHostServices.h"
+#include "InstallLayout.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
 #include "base/Log.h"
@@ -19,8 +20,13 @@
 
 HostSession::HostSession(const HostOptions& options, bool headless) : options_(options) {
     auto& files = qe::FileUtils::shared();
-    if (!options.assetDir.empty())
+    if (!options.assetDir.empty()) {
         files.setAssetRoot(options.assetDir);
+    } else if (const char* env = std::getenv("QUORBLE_ASSETS"); !env || !*env) {
+        // An installed binary reads the assets installed with it; a build tree keeps its own.
+        if (const std::string installed = installedAssetRoot(); !installed.empty())
+            files.setAssetRoot(installed);
+    }
     if (!options.dataDir.empty())
         files.setWritableDir(options.dataDir);
 

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::fputs(HostOptions::usage(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("quorble %s\n", QUORBLE_VERSION);
+        return 0;
+    }
     if (!options->scriptPath.empty() && !options->headless) {
         std::fprintf(stderr, "quorble: --script plays in game time and needs --headless\n");
         return 2;

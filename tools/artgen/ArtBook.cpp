@@ -441,19 +441,34 @@ void addEffects(std::vector<Picture>& out) {
                    }});
 }
 
+// The app's icon: one orange tile with a "Q", designed on 256 pixels and drawn at the
+// canvas's size.
+void drawAppIcon(Canvas& c, const TextPainter& text) {
+    cairo_save(c.cr());
+    const double k = c.width() / 256.0;
+    cairo_scale(c.cr(), k, k);
+    const Theme& t = themeByWord("orange2");
+    BodyStyle st;
+    st.face = faceOf(t.color);
+    st.radius = 56;
+    st.depth = 14;
+    const Box f = drawBody(c.cr(), Box{16, 14, 224, 228}, st);
+    TextStyle ts;
+    ts.px = 150;
+    ts.color = t.letter;
+    text.drawCentred(c.cr(), "Q", ts, f.cx(), f.cy() + 4);
+    cairo_restore(c.cr());
+}
+
 void addFrontAndWidgets(std::vector<Picture>& out, const TextPainter& text) {
-    out.push_back({"c/splash/splash_icon_1.png", 256, 256, [&text](Canvas& c) {
-                       const Theme& t = themeByWord("orange2");
-                       BodyStyle st;
-                       st.face = faceOf(t.color);
-                       st.radius = 56;
-                       st.depth = 14;
-                       const Box f = drawBody(c.cr(), Box{16, 14, 224, 228}, st);
-                       TextStyle ts;
-                       ts.px = 150;
-                       ts.color = t.letter;
-                       text.drawCentred(c.cr(), "Q", ts, f.cx(), f.cy() + 4);
-                   }});
+    out.push_back({"c/splash/splash_icon_1.png", 256, 256, [&text](Canvas& c) { drawAppIcon(c, text); }});
+    // The desktop's application icon at the sizes of the icon theme, each drawn at its own
+    // size (no scaled bitmaps).
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+        out.push_back({"icons/hicolor/" + dir + "/apps/org.quorble.Quorble.png", size, size,
+                       [&text](Canvas& c) { drawAppIcon(c, text); }});
+    }
     out.push_back({"b/level_page/page_dot_gray.png", 24, 24, [](Canvas& c) {
                        setColor(c.cr(), rgb(196, 191, 180));
                        cairo_arc(c.cr(), 12, 12, 7, 0, 2 * M_PI);

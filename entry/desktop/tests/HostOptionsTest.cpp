@@ -1,4 +1,5 @@
 #include "HostOptions.h"
+#include "ManPage.h"
 
 #include <gtest/gtest.h>
 
@@ -92,3 +93,35 @@ INSTANTIATE_TEST_SUITE_P(Flags, HostOptionsErrorTest,
                                            BadFlags{{"--frobnicate"}, "unknown flag \"--frobnicate\""}));
 
 }  // namespace
+
+// --help and the manual page come from one flag table: every flag the parser takes is in
+// both, and the page's troff keeps each flag's hyphens.
+TEST(HostOptionsDocs, HelpAndManualListEveryFlag) {
+    const std::string help = HostOptions::usage();
+    const std::string page = quorbleManPage("9.9.9");
+    EXPECT_NE(page.find(".TH QUORBLE 6 \"\" \"quorble 9.9.9\""), std::string::npos);
+    for (const HostOptions::FlagHelp& f : HostOptions::flagTable()) {
+        SCOPED_TRACE(f.flag);
+        EXPECT_NE(help.find(std::string("  ") + f.flag), std::string::npos);
+        std::string escaped;
+        for (const char* c = f.flag; *c; ++c)
+            escaped += *c == '-' ? std::string("\\-") : std::string(1, *c);
+        EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos);
+        // A documented flag parses (a value where it takes one).
+        std::vector<std::string> args{f.flag};
+        if (*f.argument)
+            args.push_back(std::string(f.flag) == "--lang"   ? "en"
+                           : std::string(f.flag) == "--size" ? "640x1136"
+                                                             : "7");
+        std::string error;
+        EXPECT_TRUE(HostOptions::parse(args, error)) << error;
+    }
+}
+
+TEST(HostOptionsDocs, VersionIsASwitch) {
+    std::string error;
+    const auto o = HostOptions::parse({"--version"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->version);
+    EXPECT_FALSE(HostOptions::parse({"--version=1"}, error));
+}

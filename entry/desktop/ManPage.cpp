@@ -1,0 +1,61 @@
+#include "ManPage.h"
+
+#include "HostOptions.h"
+
+namespace {
+
+// troff reads a leading '.' or '\'' as a request and '\\' as an escape; hyphens in flags
+// must be '\-' to stay hyphens.
+std::string roff(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\''))
+        out.insert(0, "\\&");
+    return out;
+}
+
+}  // namespace
+
+std::string quorbleManPage(const std::string& version) {
+    std::string page;
+    page += ".TH QUORBLE 6 \"\" \"quorble " + roff(version) + "\" \"Games\"\n";
+    page += ".SH NAME\nquorble \\- spell English words from shuffled letter tiles, with Chinese meanings\n";
+    page += ".SH SYNOPSIS\n.B quorble\n[\\fIflags\\fR]\n";
+    page +=
+        ".SH DESCRIPTION\n"
+        "Quorble is a word-spelling game for learners of English. Tap the shuffled letter tiles "
+        "into the row before the countdown ends (classic mode, words of three, four or five "
+        "letters), build as many words as you can from fourteen tiles in 90 or 180 seconds "
+        "(timed mode), or read a Chinese meaning and spell its English word (test mode).\n"
+        ".PP\n"
+        "In the window the left mouse button is the finger; typed letters pick tiles, Backspace "
+        "takes the last one back, Enter checks a word, Escape goes back and F1 is the menu key.\n";
+    page += ".SH OPTIONS\n";
+    for (const HostOptions::FlagHelp& f : HostOptions::flagTable()) {
+        page += ".TP\n\\fB" + roff(f.flag) + "\\fR";
+        if (*f.argument)
+            page += " \\fI" + roff(f.argument) + "\\fR";
+        page += "\n" + roff(f.help) + "\n";
+    }
+    page +=
+        ".SH FILES\n"
+        ".TP\n.I $XDG_DATA_HOME/quorble/\n"
+        "(by default \\fI~/.local/share/quorble/\\fR) the player's settings and best scores, the "
+        "log file \\fIquorble.log\\fR, the local leaderboards and the copied word list.\n"
+        ".TP\n.I $XDG_CONFIG_HOME/quorble/settings.json\n"
+        "(by default \\fI~/.config/quorble/settings.json\\fR) optional settings of the build: "
+        "store link, share links, service identifiers.\n"
+        ".SH ENVIRONMENT\n"
+        ".TP\n.B QUORBLE_ASSETS\nthe asset root, as \\fB\\-\\-assets\\fR.\n"
+        ".TP\n.B QUORBLE_DATA_DIR\nthe writable directory, as \\fB\\-\\-data\\-dir\\fR.\n"
+        ".SH EXIT STATUS\n"
+        "0 on success, 1 when the launch, the script or an exit file failed, 2 for a bad flag.\n";
+    return page;
+}

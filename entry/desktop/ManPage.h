@@ -1,0 +1,8 @@
+// The manual page of the game binary, in troff (man(7)), made from the same flag table as
+// --help so the two cannot drift apart.
+#pragma once
+
+#include <string>
+
+// The whole page for section 6 (games), with `version` in its header.
+std::string quorbleManPage(const std::string& version);
