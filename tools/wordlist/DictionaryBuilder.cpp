@@ -410,7 +410,7 @@ std::string cutToBudget(std::string_view text, size_t budget) {
     return tidy(text.substr(0, cut));
 }
 
-std::string cleanMeaning(std::string_view translation) {
+std::string cleanMeaning(std::string_view translation, int maxLines) {
     std::vector<std::string> byKind[5];
     for (const std::string& source : translationLines(translation)) {
         const std::string raw = balanceBrackets(source);
@@ -436,7 +436,7 @@ std::string cleanMeaning(std::string_view translation) {
     std::string out;
     int lines = 0;
     for (const std::string& line : chosen) {
-        if (lines == kMaxMeaningLines)
+        if (lines == maxLines)
             break;
         const size_t room = kMeaningBudget - out.size() - (out.empty() ? 0 : 1);
         if (out.size() + (out.empty() ? 0 : 1) >= kMeaningBudget)
@@ -605,9 +605,11 @@ std::vector<std::string> formsOf(const DictEntry& entry) {
     return forms;
 }
 
-// The line of a base word's meaning that a form of `types` shares: the adjective's for a
-// comparative or superlative, the verb's for a verb form, the noun's for a plural.
-std::string lineForForm(const std::string& meaning, std::string_view types) {
+// The cleaned line of a base word's reviewed translation that a form of `types` shares: the
+// adjective's for a comparative or superlative, the verb's for a verb form, the noun's for a
+// plural; it may be a line the base word's own meaning has no room for. Empty when the base
+// word has no line of that part of speech.
+std::string lineForForm(std::string_view translation, std::string_view types) {
     std::vector<std::string_view> wanted;
     for (char t : types) {
         if (t == 'r' || t == 't')
@@ -617,19 +619,14 @@ std::string lineForForm(const std::string& meaning, std::string_view types) {
         else if (t == 'p' || t == 'd' || t == 'i' || t == '3')
             wanted.insert(wanted.end(), {"v.", "vt.", "vi."});
     }
-    std::vector<std::string_view> lines;
-    for (size_t start = 0; start <= meaning.size();) {
-        size_t end = meaning.find('\n', start);
-        if (end == std::string::npos)
-            end = meaning.size();
-        lines.push_back(std::string_view(meaning).substr(start, end - start));
-        start = end + 1;
+    for (const std::string& line : translationLines(translation)) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), partOfSpeechOf(line)) == wanted.end())
+            continue;
+        std::string cleaned = cleanMeaning(line);
+        if (!cleaned.empty())
+            return cleaned;
     }
-    for (std::string_view line : lines) {
-        if (std::find(wanted.begin(), wanted.end(), partOfSpeechOf(line)) != wanted.end())
-            return std::string(line);
-    }
-    return std::string(lines.front());
+    return {};
 }
 
 // Whether a Latin word of `meaning` is one of `blocked`.
@@ -655,12 +652,16 @@ int rankOf(const RawRow& r) {
 }
 
 // The meaning of a dictionary entry after the review: blocked senses out, reviewed first line in.
-std::string reviewedMeaning(const DictEntry& entry, const Review& review) {
+std::string reviewedTranslation(const DictEntry& entry, const Review& review) {
     std::string translation = dropSenses(entry.translation, review.blocks.sensesOf(entry.word));
     auto first = review.firstSenses.find(entry.word);
     if (first != review.firstSenses.end())
         translation = withFirstSense(translation, first->second);
-    return cleanMeaning(translation);
+    return translation;
+}
+
+std::string reviewedMeaning(const DictEntry& entry, const Review& review) {
+    return cleanMeaning(reviewedTranslation(entry, review));
 }
 
 // The easier of a variant pair stays in the test bands: the spelling the exam lists tag,
@@ -737,10 +738,14 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
                 if (!ownTag || !ownSensesUsable) {
                     const std::string baseMeaning = reviewedMeaning(base, review);
                     const std::string name = formName(form.types);
-                    if (!baseMeaning.empty() && !name.empty()) {
-                        row.meaning = cutToBudget(
-                            form.lemma + "的" + name + "：" + lineForForm(baseMeaning, form.types),
-                            kMeaningBudget);
+                    const std::string line = lineForForm(reviewedTranslation(base, review), form.types);
+                    // A base word without the form's part of speech ("near" has no verb line
+                    // for "nears") keeps the form's own usable senses, or else only says whose
+                    // form it is: a line of another part of speech would be a wrong meaning.
+                    if (!baseMeaning.empty() && !name.empty() && (!line.empty() || !ownSensesUsable)) {
+                        row.meaning = line.empty() ? form.lemma + "的" + name
+                                                   : cutToBudget(form.lemma + "的" + name + "：" + line,
+                                                                 kMeaningBudget);
                         // Its meaning names the word to spell: test mode asks it of no one.
                         row.leavesBands = true;
                         ++counts.describedForms;

@@ -51,9 +51,9 @@ int gradeOfTags(std::string_view tags, bool oxford);
 
 // The meaning cleaned for the small screen from an ECDICT translation: part-of-speech senses
 // first, no web-derived "[网络]" senses, no personal-name senses, field-only senses only when
-// nothing else is left; at most kMaxMeaningLines lines joined by '\n' and kMeaningBudget
+// nothing else is left; at most `maxLines` lines joined by '\n' and kMeaningBudget
 // bytes, cut after a sense or else on a UTF-8 character boundary. Empty when nothing is left.
-std::string cleanMeaning(std::string_view translation);
+std::string cleanMeaning(std::string_view translation, int maxLines = kMaxMeaningLines);
 
 // Cuts `text` to at most `budget` bytes, preferring the end of a sense outside brackets, never
 // inside a bracket or a UTF-8 character; trailing separators and blanks are dropped.

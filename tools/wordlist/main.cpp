@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ const char* const kUsage =
     "                        DIR/tmplist.db\n"
     "  unstage [--dir DIR]   copies the words of six letters or more of DIR/tmplist.db into\n"
     "                        DIR/raw.db\n"
+    "  sample --list FILE [--seed N] [--count N]\n"
+    "             prints N meanings (default 100) drawn with seed N (default 15), a quarter\n"
+    "             each from the new player's classic words and the three test bands\n"
     "  ship --raw FILE --out FILE [--work DIR]\n"
     "             import and answers into a fresh list in DIR (default FILE.stage),\n"
     "             with the indexes of the game's queries, compacted and moved to FILE\n"
@@ -232,6 +236,61 @@ int buildRaw(const Options& options) {
     return 0;
 }
 
+// Draws `count` meanings, a quarter from each pool a player meets first: the new player's
+// classic words and the three test bands. The same seed draws the same words from the same list.
+int sample(const Options& options) {
+    const std::string list = value(options, "list");
+    const unsigned seed =
+        static_cast<unsigned>(std::strtoul(value(options, "seed", "15").c_str(), nullptr, 10));
+    const int count = std::atoi(value(options, "count", "100").c_str());
+    if (list.empty() || count <= 0) {
+        std::fprintf(stderr, "sample needs --list and a positive --count\n%s", kUsage);
+        return 2;
+    }
+    if (!requireFile(list))
+        return 1;
+    struct Pool {
+        const char* name;
+        const char* where;
+    };
+    static const Pool kPools[] = {{"classic", "subject = 1 and hard < 2 and len between 3 and 5"},
+                                  {"easy", "hard > 0 and hard < 3"},
+                                  {"medium", "hard > 3 and hard < 5"},
+                                  {"hard", "hard > 5 and hard < 10"}};
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(list.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", list.c_str());
+        sqlite3_close(db);
+        return 1;
+    }
+    std::mt19937 random(seed);
+    int row = 0;
+    for (size_t p = 0; p < std::size(kPools); ++p) {
+        std::vector<std::pair<std::string, std::string>> words;
+        sqlite3_stmt* select = nullptr;
+        const std::string sql =
+            std::string("select word, cn from wordlist where ") + kPools[p].where + " order by wid;";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                words.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                                   reinterpret_cast<const char*>(sqlite3_column_text(select, 1)));
+            }
+        }
+        sqlite3_finalize(select);
+        const int wanted = count / 4 + (static_cast<int>(p) < count % 4 ? 1 : 0);
+        for (int k = 0; k < wanted && !words.empty(); ++k) {
+            const size_t pick = std::uniform_int_distribution<size_t>(0, words.size() - 1)(random);
+            std::string meaning = words[pick].second;
+            std::replace(meaning.begin(), meaning.end(), '\n', '/');
+            std::printf("%d\t%s\t%s\t%s\n", ++row, kPools[p].name, words[pick].first.c_str(),
+                        meaning.c_str());
+            words.erase(words.begin() + static_cast<long>(pick));
+        }
+    }
+    sqlite3_close(db);
+    return 0;
+}
+
 int importWords(const std::string& dir) {
     if (!requireFile(dir + RawDB::kFileName))
         return 1;
@@ -351,7 +410,8 @@ int main(int argc, char** argv) {
         std::printf("%s", kUsage);
         return 0;
     }
-    static const char* const kCommands[] = {"build-raw", "import", "answers", "stage", "unstage", "ship"};
+    static const char* const kCommands[] = {"build-raw", "import", "answers", "stage",
+                                            "unstage",   "ship",   "sample"};
     if (std::find(std::begin(kCommands), std::end(kCommands), options.command) == std::end(kCommands)) {
         std::fprintf(stderr, "unknown command: %s\n%s", options.command.c_str(), kUsage);
         return 2;
@@ -359,7 +419,8 @@ int main(int argc, char** argv) {
     std::string dir = value(options, "dir", ".");
     if (dir.back() != '/')
         dir += '/';
-    if (options.command != "build-raw" && options.command != "ship" && !fs::is_directory(dir)) {
+    if (options.command != "build-raw" && options.command != "ship" && options.command != "sample" &&
+        !fs::is_directory(dir)) {
         std::fprintf(stderr, "%s is not a directory\n", dir.c_str());
         return 1;
     }
@@ -388,6 +449,8 @@ int main(int argc, char** argv) {
         rc = moveStaged(files.writablePath(), false);
     } else if (options.command == "ship") {
         rc = ship(options);
+    } else if (options.command == "sample") {
+        rc = sample(options);
     } else {
         std::fprintf(stderr, "unknown command: %s\n%s", options.command.c_str(), kUsage);
         return 2;
