@@ -16,6 +16,7 @@
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
+#include "timed/SpellTimedPage.h"
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
@@ -24,11 +25,6 @@
 #include "util/SpellLayout.h"
 #include "widgets/KvMenu.h"
 #include "widgets/SpellTouch.h"
-
-#if __has_include("timed/SpellTimedPage.h")
-#include "timed/SpellTimedPage.h"
-#define QUORBLE_MENU_HAS_TIMED 1
-#endif
 
 namespace {
 
@@ -277,20 +273,6 @@ void SpellMenuPage::startGame(qe::Scene* page, bool fade) {
                                           : page);
 }
 
-namespace {
-
-// The timed page arrives in its own change; until then its buttons log that it is missing.
-qe::Scene* timedPage(SPELL_GAME_TYPE type) {
-#ifdef QUORBLE_MENU_HAS_TIMED
-    return SpellTimedPage::scene(type);
-#else
-    qe::log("menu: this build has no timed page (mode %d)", static_cast<int>(type));
-    return nullptr;
-#endif
-}
-
-}  // namespace
-
 void SpellMenuPage::start3_toggled(qe::Ref*) {
     qe::log("start3");
     if (mayStartGame(true))
@@ -316,13 +298,13 @@ void SpellMenuPage::start5_toggled(qe::Ref*) {
 void SpellMenuPage::timed_toggled(qe::Ref*) {
     qe::log("time toggled");
     if (mayStartGame(true))
-        startGame(timedPage(SPELL_GAME_TIMED), false);  // the one mode pushed without a fade
+        startGame(SpellTimedPage::scene(SPELL_GAME_TIMED), false);  // the one mode pushed without a fade
 }
 
 void SpellMenuPage::timed180_toggled(qe::Ref*) {
     qe::log("endless toggled");
     if (mayStartGame(true))
-        startGame(timedPage(SPELL_GAME_TIMED_180), true);
+        startGame(SpellTimedPage::scene(SPELL_GAME_TIMED_180), true);
 }
 
 void SpellMenuPage::t1_toggled(qe::Ref*) {

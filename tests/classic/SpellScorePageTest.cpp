@@ -221,8 +221,9 @@ TEST_F(ScorePageTest, LeaderboardOfTheWordLength) {
         Answers answers;
         const char* id;
     };
-    for (const Case& c : {Case{{"tea"}, "spell_three_letter_words"}, Case{{"bear"}, "spell_four_letter_words"},
-                          Case{{"apple"}, "spell_five_letter_words"}, Case{{"orange"}, "spell_five_letter_words"}}) {
+    for (const Case& c :
+         {Case{{"tea"}, "spell_three_letter_words"}, Case{{"bear"}, "spell_four_letter_words"},
+          Case{{"apple"}, "spell_five_letter_words"}, Case{{"orange"}, "spell_five_letter_words"}}) {
         SCOPED_TRACE(c.id);
         showOverMenu(c.answers);
         h().audio().clear();

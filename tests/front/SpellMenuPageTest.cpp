@@ -11,6 +11,7 @@
 #include "data/SpellHighScore.h"
 #include "platform/RecordingHostServices.h"
 #include "platform/Settings.h"
+#include "timed/SpellTimedPage.h"
 #include "ui/Label.h"
 #include "ui/ToggleButton.h"
 #include "widgets/KvMenu.h"
@@ -269,10 +270,26 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"Three", qe::Language::English, "c/menu/menu_3l_en.png", "SpellGamePage", "start3"},
         StartCase{"Four", qe::Language::English, "c/menu/menu_4l_en.png", "SpellGamePage", "start4"},
         StartCase{"Five", qe::Language::Chinese, "c/menu/menu_5l_cn.png", "SpellGamePage", "start5"},
+        StartCase{"Timed180", qe::Language::English, "c/menu/menu_timed_180_en.png", "SpellTimedPage",
+                  "endless toggled"},
         StartCase{"Easy", qe::Language::Chinese, "c/menu/menu_test_easy.png", "SpellTestPage", nullptr},
         StartCase{"Medium", qe::Language::Chinese, "c/menu/menu_test_medium.png", "SpellTestPage", nullptr},
         StartCase{"Hard", qe::Language::Chinese, "c/menu/menu_test_hard.png", "SpellTestPage", nullptr}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(MenuStage, TheNinetySecondGameIsPushedWithoutAFade) {
+    showMenu();
+    tapButton("c/menu/menu_timed_90_en.png");
+    EXPECT_TRUE(h().log().contains("time toggled"));
+    EXPECT_FALSE(qe::Director::shared().isInTransition());
+    auto* game = h().find<SpellTimedPage>("class=SpellTimedPage");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->gameType, SPELL_GAME_TIMED);
+    // Its entry has finished at once: the countdown runs.
+    EXPECT_TRUE(game->isScheduled(&SpellTimedPage::tick));
+    EXPECT_EQ(qe::Director::shared().sceneCount(), 2u);
+    EXPECT_TRUE(SpellTouch::sharedInstance()->usable);
+}
 
 TEST_F(MenuStage, TwoQuickTapsPushOneGame) {
     showMenu();
