@@ -24,7 +24,6 @@ packages=(
   nodejs npm
   xvfb xdg-utils
   desktop-file-utils appstream file
-  clang libclang-rt-dev
 )
 
 missing=()

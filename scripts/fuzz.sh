@@ -23,7 +23,7 @@ done
 
 # Only the fuzz targets and what they link; no content, tests or phone library.
 CC=clang CXX=clang++ QUORBLE_NO_NPM=1 "$here/scripts/bootstrap.sh" "$build" -DQUORBLE_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORBLE_BUILD_TESTS=OFF -DQUORBLE_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORBLE_WARNINGS_AS_ERRORS=ON -DQUORBLE_BUILD_TESTS=OFF -DQUORBLE_BUILD_BENCHMARKS=OFF \
   -DQUORBLE_BUILD_JNI=OFF -DQUORBLE_BUILD_CONTENT=OFF
 cmake --build "$build" --target quorble_fuzzers -j"${QUORBLE_JOBS:-$(nproc)}"
 
