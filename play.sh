@@ -3,7 +3,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="$here/build"
-"$here/scripts/bootstrap.sh" "$build"
+# Warnings stay warnings here: a compiler newer or older than ours must not stop a player.
+"$here/scripts/bootstrap.sh" "$build" -DQUORBLE_WARNINGS_AS_ERRORS=OFF
 cmake --build "$build" --target quorble quorble_content -j"$(nproc)"
 headless=0
 for a in "$@"; do case "$a" in --headless | --help | -h) headless=1 ;; esac; done

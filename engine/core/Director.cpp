@@ -205,14 +205,6 @@ void Director::takeDownAll() {
 
 // ---- Loop ------------------------------------------------------------------------------
 
-void Director::setWinSize(Size size) {
-    if (size.width <= 0 || size.height <= 0) {
-        log("Director: window size %.1f x %.1f ignored; sizes must be positive", size.width, size.height);
-        return;
-    }
-    winSize_ = size;
-}
-
 void Director::setAnimationInterval(float seconds) {
     if (seconds <= 0) {
         log("Director: animation interval %.4f ignored; it must be positive", seconds);
@@ -410,7 +402,7 @@ void Director::reset() {
     nextDtZero_ = false;
     frames_ = 0;
     lastDt_ = 0;
-    winSize_ = kDefaultWinSize;
+    view().reset();
     animationInterval_ = 1.0f / 60;
     clearColor_ = {0, 0, 0, 1};
     renderer_ = nullptr;

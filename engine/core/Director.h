@@ -27,6 +27,7 @@
 #include "input/KeyDispatcher.h"
 #include "input/KeyHandler.h"
 #include "input/TouchDispatcher.h"
+#include "platform/View.h"
 
 namespace qe {
 
@@ -37,7 +38,7 @@ class FadeTransition;
 
 class Director {
 public:
-    static constexpr Size kDefaultWinSize{640, 1136};
+    static constexpr Size kDefaultWinSize = View::kDefaultDesignSize;
 
     // The one director of the process.
     static Director& shared();
@@ -59,13 +60,16 @@ public:
     bool isInTransition() const { return transition_.get() != nullptr; }
 
     // ---- View ---------------------------------------------------------------------------
-    // The logical window in points (640 x 1136 unless set).
-    Size winSize() const { return winSize_; }
-    void setWinSize(Size size);
-    Size visibleSize() const { return winSize_; }
-    Vec2 visibleOrigin() const { return {0, 0}; }
+    // The view the host draws into: its frame size in pixels, set by the host, and the
+    // design size the pages are laid out in.
+    View& view() const { return View::shared(); }
+    // The logical window in points: the view's design size (640 x 1136 unless set).
+    Size winSize() const { return view().designSize(); }
+    void setWinSize(Size size) { view().setDesignSize(size); }
+    Size visibleSize() const { return view().visibleSize(); }
+    Vec2 visibleOrigin() const { return view().visibleOrigin(); }
     // View point (y down, points) to world point (y up).
-    Vec2 viewToWorld(Vec2 viewPoint) const { return {viewPoint.x, winSize_.height - viewPoint.y}; }
+    Vec2 viewToWorld(Vec2 viewPoint) const { return {viewPoint.x, winSize().height - viewPoint.y}; }
 
     // ---- Loop ---------------------------------------------------------------------------
     // Runs one frame of `dt` seconds (negative counts as 0).
@@ -124,7 +128,8 @@ public:
     void dispatchKeyTyped(char ch);
 
     // Takes every page down, drops every action, timer, handler, queued input and hook,
-    // and drains the release pool: a fresh director for the next test or run.
+    // resets the view and drains the release pool: a fresh director for the next test or
+    // run.
     void reset();
 
 private:
@@ -160,7 +165,6 @@ private:
     RefPtr<Scene> incoming_;              // the page a running fade brings in
     std::vector<RefPtr<Scene>> retired_;  // left the stack, still to be cleaned up
 
-    Size winSize_ = kDefaultWinSize;
     float animationInterval_ = 1.0f / 60;
     bool animating_ = true;
     bool nextDtZero_ = false;

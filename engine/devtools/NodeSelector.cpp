@@ -44,8 +44,10 @@ std::optional<NodeSelector> NodeSelector::parse(const std::string& text, std::st
 std::string NodeSelector::toString() const {
     const char* name = field == Field::Picture ? "picture" : field == Field::Text ? "text" : "class";
     std::string s = std::string(name) + "=" + value;
-    if (index != 0)
-        s += "#" + std::to_string(index);
+    if (index != 0) {
+        s += '#';
+        s += std::to_string(index);
+    }
     return s;
 }
 

@@ -9,8 +9,10 @@ void RecordingAnalyticsPlugin::setDebugMode(bool debug) {
 void RecordingAnalyticsPlugin::callFunction(const std::string& function,
                                             const std::vector<PluginParam>& params) {
     std::string line = "callFunction " + function;
-    for (const PluginParam& param : params)
-        line += " " + param.describe();
+    for (const PluginParam& param : params) {
+        line += ' ';
+        line += param.describe();
+    }
     calls_.push_back(line);
 }
 

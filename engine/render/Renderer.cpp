@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "platform/View.h"
 #include "render/Texture.h"
 
 namespace qe {
@@ -25,6 +26,29 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b, bool& empty) {
     SDL_Rect out{0, 0, 0, 0};
     empty = SDL_IntersectRect(&a, &b, &out) == SDL_FALSE;
     return out;
+}
+
+// The output pixel edge nearest to `p`: shapes that share an edge in points share it in
+// pixels too, wherever the edge falls.
+int pixelEdge(float p) {
+    return static_cast<int>(std::lround(p));
+}
+
+// Whether `m` turns by a quarter (or three quarters), which SDL's rectangle detection
+// would squash.
+bool isQuarterTurn(const Affine& m) {
+    constexpr float kEps = 1e-6f;
+    return std::fabs(m.a) < kEps && std::fabs(m.d) < kEps;
+}
+
+// Edges of a picture in whole texels, inside it and in order, so each texel belongs to one
+// part.
+void toTexels(const float (&edges)[4], int size, int (&out)[4]) {
+    int low = 0;
+    for (int i = 0; i < 4; ++i) {
+        out[i] = std::clamp(pixelEdge(edges[i]), low, size);
+        low = out[i];
+    }
 }
 
 }  // namespace
@@ -62,6 +86,13 @@ void Renderer::releaseUploads() {
         texture->forgetUpload(*this);
 }
 
+void Renderer::surfaceLost() {
+    releaseUploads();
+    clips_.clear();
+    triangles_ = drawCalls_ = 0;
+    updateViewport();
+}
+
 void Renderer::detectSoftware() {
     SDL_RendererInfo info{};
     software_ =
@@ -94,15 +125,9 @@ SDL_Point Renderer::outputPixelSize() const {
 
 void Renderer::updateViewport() {
     const SDL_Point out = outputPixelSize();
-    if (out.x <= 0 || out.y <= 0) {
-        scale_ = 1;
-        viewport_ = {0, 0, 0, 0};
-        return;
-    }
-    scale_ = std::min(out.x / viewSize_.width, out.y / viewSize_.height);
-    const int w = static_cast<int>(std::lround(viewSize_.width * scale_));
-    const int h = static_cast<int>(std::lround(viewSize_.height * scale_));
-    viewport_ = {(out.x - w) / 2, (out.y - h) / 2, w, h};
+    const View::Fit fit = View::fit(viewSize_, Size(static_cast<float>(out.x), static_cast<float>(out.y)));
+    scale_ = fit.scale;
+    viewport_ = {fit.x, fit.y, fit.width, fit.height};
 }
 
 void Renderer::beginFrame() {
@@ -249,17 +274,81 @@ void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const T
     queueQuad(nodeToWorld, part, sdl, &source, uv, tint);
 }
 
+void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& texture, const SliceEdges& columns,
+                                 const SliceEdges& rows, Color4B tint) {
+    if (tint.a == 0 || texture.pixelWidth() == 0 || texture.pixelHeight() == 0 || !renderer_)
+        return;
+    if (clips_.empty() || clips_.back().empty)
+        return;
+    SDL_Texture* sdl = texture.sdlTextureFor(*this);
+    if (!sdl)
+        return;
+    int sx[4], sy[4];
+    toTexels(columns.source, texture.pixelWidth(), sx);
+    toTexels(rows.source, texture.pixelHeight(), sy);
+    // The grid's corners in output pixels, each computed once, so neighbouring parts are
+    // drawn to the very same points.
+    Vec2 grid[4][4];  // [row][column]
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c)
+            grid[r][c] = worldToPixel(nodeToWorld.apply({columns.local[c], rows.local[r]}));
+    }
+
+    if (copiesUpright(nodeToWorld)) {
+        flush();
+        int px[4], py[4];
+        for (int i = 0; i < 4; ++i) {
+            px[i] = pixelEdge(grid[0][i].x);
+            py[i] = pixelEdge(grid[i][0].y);
+        }
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                copyPixels(sdl, {sx[c], sy[r], sx[c + 1], sy[r + 1]}, {px[c], py[r], px[c + 1], py[r + 1]},
+                           tint);
+        }
+        return;
+    }
+
+    // A filtering renderer blends the texels around the point it samples: the inner edges
+    // sample half a texel inside their own part, so none reads its neighbour.
+    const float inset = texture.smooth() ? 0.5f : 0.0f;
+    const float tw = static_cast<float>(texture.pixelWidth());
+    const float th = static_cast<float>(texture.pixelHeight());
+    const bool quarterTurn = isQuarterTurn(nodeToWorld);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            if (sx[c + 1] <= sx[c] || sy[r + 1] <= sy[r])
+                continue;
+            if (columns.local[c + 1] == columns.local[c] || rows.local[r + 1] == rows.local[r])
+                continue;
+            const float u0 = (static_cast<float>(sx[c]) + (c > 0 ? inset : 0)) / tw;
+            const float u1 = (static_cast<float>(sx[c + 1]) - (c < 2 ? inset : 0)) / tw;
+            const float v0 = (static_cast<float>(sy[r]) + (r > 0 ? inset : 0)) / th;
+            const float v1 = (static_cast<float>(sy[r + 1]) - (r < 2 ? inset : 0)) / th;
+            // The part's source bottom-left, bottom-right, top-right and top-left corners.
+            const Vec2 corners[4] = {grid[r + 1][c], grid[r + 1][c + 1], grid[r][c + 1], grid[r][c]};
+            const float uv[8] = {u0, v1, u1, v1, u1, v0, u0, v0};
+            queueCorners(corners, sdl, uv, tint, quarterTurn);
+        }
+    }
+}
+
+bool Renderer::copiesUpright(const Affine& nodeToWorld) const {
+    constexpr float kEps = 1e-6f;
+    return software_ && !geometryOnly_ && std::fabs(nodeToWorld.b) <= kEps &&
+           std::fabs(nodeToWorld.c) <= kEps;
+}
+
 bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
                            const Rect* sourcePixels, Color4B color) {
-    constexpr float kEps = 1e-6f;
-    if (std::fabs(nodeToWorld.b) > kEps || std::fabs(nodeToWorld.c) > kEps)
+    if (!copiesUpright(nodeToWorld))
         return false;
     flush();
     const Vec2 p0 = worldToPixel(nodeToWorld.apply({local.minX(), local.minY()}));
     const Vec2 p1 = worldToPixel(nodeToWorld.apply({local.maxX(), local.maxY()}));
-    const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                        std::fabs(p1.y - p0.y)};
     if (!texture) {
+        const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                            std::fabs(p1.y - p0.y)};
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         // An opaque fill blends to itself; the software renderer's plain fill is many times
         // faster than its blended one, which matters for full-page backgrounds.
@@ -269,27 +358,43 @@ bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Tex
         SDL_RenderFillRectF(renderer_, &dst);
         if (opaque)
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        triangles_ += 2;
+        ++drawCalls_;
     } else {
-        const SDL_Rect src{static_cast<int>(std::lround(sourcePixels->minX())),
-                           static_cast<int>(std::lround(sourcePixels->minY())),
-                           static_cast<int>(std::lround(sourcePixels->size.width)),
-                           static_cast<int>(std::lround(sourcePixels->size.height))};
-        // Local y points up and pixel y down: upright, the local bottom lies lower on screen.
-        int flip = SDL_FLIP_NONE;
-        if (p0.x > p1.x)
-            flip |= SDL_FLIP_HORIZONTAL;
-        if (p0.y < p1.y)
-            flip |= SDL_FLIP_VERTICAL;
-        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(texture, color.a);
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        // The copy took the tint with it; leave none behind for other users of the texture.
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+        // Local y points up and pixel y down: the source's top row goes where the local top
+        // (p1) lands, its left column where the local left (p0) does.
+        copyPixels(texture,
+                   {pixelEdge(sourcePixels->minX()), pixelEdge(sourcePixels->minY()),
+                    pixelEdge(sourcePixels->maxX()), pixelEdge(sourcePixels->maxY())},
+                   {pixelEdge(p0.x), pixelEdge(p1.y), pixelEdge(p1.x), pixelEdge(p0.y)}, color);
     }
+    return true;
+}
+
+void Renderer::copyPixels(SDL_Texture* texture, const int (&source)[4], const int (&pixels)[4],
+                          Color4B color) {
+    const SDL_Rect src{source[0], source[1], source[2] - source[0], source[3] - source[1]};
+    // Whole pixels: the software renderer cuts a fractional rectangle's corner and size
+    // separately, which leaves a gap or an overlap between neighbours.
+    const SDL_FRect dst{static_cast<float>(std::min(pixels[0], pixels[2])),
+                        static_cast<float>(std::min(pixels[1], pixels[3])),
+                        static_cast<float>(std::abs(pixels[2] - pixels[0])),
+                        static_cast<float>(std::abs(pixels[3] - pixels[1]))};
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0)
+        return;
+    int flip = SDL_FLIP_NONE;
+    if (pixels[0] > pixels[2])
+        flip |= SDL_FLIP_HORIZONTAL;
+    if (pixels[1] > pixels[3])
+        flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // The copy took the tint with it; leave none behind for other users of the texture.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
     triangles_ += 2;
     ++drawCalls_;
-    return true;
 }
 
 void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
@@ -300,28 +405,33 @@ void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Textu
         return;
     // SDL's software renderer rasterises triangles pixel by pixel, several times slower
     // than its rectangle copy; upright quads, nearly all of a page, take the copy.
-    if (software_ && !geometryOnly_ && copyUpright(nodeToWorld, local, texture, sourcePixels, color))
+    if (copyUpright(nodeToWorld, local, texture, sourcePixels, color))
         return;
+    Vec2 corners[4] = {{local.minX(), local.minY()},
+                       {local.maxX(), local.minY()},
+                       {local.maxX(), local.maxY()},
+                       {local.minX(), local.maxY()}};
+    for (Vec2& p : corners)
+        p = worldToPixel(nodeToWorld.apply(p));
+    const bool quarterTurn = isQuarterTurn(nodeToWorld);
+    queueCorners(corners, texture, uv, color, quarterTurn);
+}
+
+void Renderer::queueCorners(const Vec2 (&corners)[4], SDL_Texture* texture, const float* uv, Color4B color,
+                            bool quarterTurn) {
     if (texture != batchTexture_ && !vertices_.empty())
         flush();
     batchTexture_ = texture;
-    const Vec2 corners[4] = {{local.minX(), local.minY()},
-                             {local.maxX(), local.minY()},
-                             {local.maxX(), local.maxY()},
-                             {local.minX(), local.maxY()}};
     const int base = static_cast<int>(vertices_.size());
     const SDL_Color c = toSdl(color);
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = worldToPixel(nodeToWorld.apply(corners[i]));
-        vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{uv[2 * i], uv[2 * i + 1]}});
-    }
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back(
+            SDL_Vertex{SDL_FPoint{corners[i].x, corners[i].y}, c, SDL_FPoint{uv[2 * i], uv[2 * i + 1]}});
     // SDL's software renderer turns two triangles that form an upright rectangle into a
     // plain copy, which can mirror but not turn the picture: a quarter turn would come out
     // squashed instead of rotated. A fan around the centre is never taken for such a pair.
-    constexpr float kEps = 1e-6f;
-    const bool quarterTurn = std::fabs(nodeToWorld.a) < kEps && std::fabs(nodeToWorld.d) < kEps;
     if (texture && quarterTurn) {
-        const Vec2 mid = worldToPixel(nodeToWorld.apply({local.midX(), local.midY()}));
+        const Vec2 mid = (corners[0] + corners[2]) / 2;
         vertices_.push_back(
             SDL_Vertex{SDL_FPoint{mid.x, mid.y}, c, SDL_FPoint{(uv[0] + uv[4]) / 2, (uv[1] + uv[5]) / 2}});
         for (int k : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4})

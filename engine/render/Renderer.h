@@ -46,6 +46,17 @@ public:
     // (node points, y up), modulated by `tint` (colour and opacity).
     void drawTexture(const Affine& nodeToWorld, const Rect& local, const Texture& texture,
                      const Rect& sourcePixels, Color4B tint);
+    // One axis of a picture cut in three for drawTextureSliced(): its four edges in the
+    // picture (pixels from its left or top) and where each lands on the node (points).
+    struct SliceEdges {
+        float source[4];
+        float local[4];
+    };
+    // Draws `texture` cut into nine parts by `columns` and `rows`, each part onto its place.
+    // Neighbouring parts meet on one shared edge at any transform (no gap, no overlap), and
+    // each part shows only its own texels; source edges are taken to whole texels.
+    void drawTextureSliced(const Affine& nodeToWorld, const Texture& texture, const SliceEdges& columns,
+                           const SliceEdges& rows, Color4B tint);
     // Restricts drawing to `worldRect` intersected with the clip in force, until popClip().
     void pushClip(const Rect& worldRect);
     void popClip();
@@ -85,6 +96,11 @@ public:
     // before they are first drawn. 1 when there is no renderer.
     static float activePixelsPerPoint();
 
+    // The drawing surface was lost with everything uploaded to it: forgets every upload
+    // (each texture uploads again from its pixels at its next draw) and the batch, clip
+    // and viewport state; the next frame sets them up afresh.
+    void surfaceLost();
+
     // Texture bookkeeping, for Texture only.
     void textureUploaded(const Texture* texture);
     void textureDropped(const Texture* texture);
@@ -110,9 +126,18 @@ private:
     void applyClip();
     void queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
                    const Rect* sourcePixels, const float* uv, Color4B color);
+    // Queues one quad by its output corners (bottom-left, bottom-right, top-right, top-left
+    // of the local rectangle) with their texture coordinates.
+    void queueCorners(const Vec2 (&corners)[4], SDL_Texture* texture, const float* uv, Color4B color,
+                      bool quarterTurn);
+    // Whether the rectangle copy draws what `nodeToWorld` maps: software, upright, allowed.
+    bool copiesUpright(const Affine& nodeToWorld) const;
     // Draws an unrotated quad with one rectangle copy or fill; false when it is turned.
     bool copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
                      const Rect* sourcePixels, Color4B color);
+    // Copies source texels [sx0, sx1) x [sy0, sy1) onto output pixels between the columns
+    // px0, px1 and the rows py0, py1 (y down), mirrored where px0 > px1 or py0 > py1.
+    void copyPixels(SDL_Texture* texture, const int (&source)[4], const int (&pixels)[4], Color4B color);
     void detectSoftware();
 
     Size viewSize_;

@@ -1,5 +1,7 @@
 #include "render/TextureCache.h"
 
+#include <SDL_image.h>
+
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -51,6 +53,23 @@ void TextureCache::removeUnused() {
             ++it;
         }
     }
+}
+
+int TextureCache::reloadAll() {
+    int reread = 0;
+    auto& files = FileUtils::shared();
+    for (auto& [key, texture] : textures_) {
+        if (!files.exists(key))
+            continue;
+        SDL_Surface* surface = IMG_Load(key.c_str());
+        if (!surface) {
+            log("texture: cannot read %s again, keeping its pixels: %s", key.c_str(), IMG_GetError());
+            continue;
+        }
+        texture->setSurface(surface);
+        ++reread;
+    }
+    return reread;
 }
 
 void TextureCache::clear() {

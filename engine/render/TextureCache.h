@@ -26,6 +26,11 @@ public:
     void add(const std::string& key, Texture* texture);
     // Drops every texture nobody else holds.
     void removeUnused();
+    // Reads every cached picture again from its file into the same Texture object, so the
+    // textures nodes hold stay valid (after the drawing surface was lost). A texture made
+    // in memory, or whose file is gone or damaged now, keeps the pixels it has (the last
+    // with a log line). Returns how many were read again.
+    int reloadAll();
     // Drops everything, the memory of failed loads too (tests, a change of asset root).
     void clear();
     std::size_t size() const { return textures_.size(); }

@@ -54,14 +54,17 @@ TEST_F(SettingsTest, ValuesSurviveARestart) {
 TEST_F(SettingsTest, AnyStringReadsBackAsWritten) {
     const std::vector<std::string> values{" ",  "\t\n",        "  lead and trail  ", "a\r\nb",
                                           "\r", "line\nbreak", "中文释义",           "<b>&amp;</b>"};
+    // Appended, not prepended to a temporary: GCC 12 at -O3 takes the latter for an
+    // overlapping copy (a false -Wrestrict).
+    auto key = [](std::size_t i) { return std::string("K").append(std::to_string(i)); };
     auto& s = qe::Settings::shared();
     s.open(path_);
     for (std::size_t i = 0; i < values.size(); ++i)
-        s.setString("K" + std::to_string(i), values[i]);
+        s.setString(key(i), values[i]);
     ASSERT_TRUE(s.flush());
     s.open(path_);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(s.getString("K" + std::to_string(i)), values[i]) << "value " << i;
+        EXPECT_EQ(s.getString(key(i)), values[i]) << "value " << i;
     }
 }
 

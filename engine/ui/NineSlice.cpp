@@ -70,8 +70,6 @@ void NineSlice::draw(Renderer& renderer, const Affine& nodeToWorld) {
     if (size.width <= 0 || size.height <= 0)
         return;
 
-    // Source columns and rows in pixels (y down), destination columns and rows in points
-    // (y up, so the picture's top row of parts goes on top).
     const float sx[4] = {0, insets_.minX(), insets_.maxX(), pic.width};
     const float sy[4] = {0, insets_.minY(), insets_.maxY(), pic.height};
     float left = sx[1], right = pic.width - sx[2];
@@ -86,19 +84,13 @@ void NineSlice::draw(Renderer& renderer, const Affine& nodeToWorld) {
         top *= k;
         bottom *= k;
     }
-    const float dx[4] = {0, left, size.width - right, size.width};
-    const float dy[4] = {size.height, size.height - top, bottom, 0};  // from the top row down
-
-    const Color4B tint(displayedColor(), displayedOpacity());
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const Rect src(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);
-            const Rect dst(dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]);
-            if (src.size.width <= 0 || src.size.height <= 0 || dst.size.width <= 0 || dst.size.height <= 0)
-                continue;
-            renderer.drawTexture(nodeToWorld, dst, *texture_, src, tint);
-        }
-    }
+    const Renderer::SliceEdges columns{{sx[0], sx[1], sx[2], sx[3]},
+                                       {0, left, size.width - right, size.width}};
+    // Picture rows run down from the top, node rows up from the bottom.
+    const Renderer::SliceEdges rows{{sy[0], sy[1], sy[2], sy[3]},
+                                    {size.height, size.height - top, bottom, 0}};
+    renderer.drawTextureSliced(nodeToWorld, *texture_, columns, rows,
+                               Color4B(displayedColor(), displayedOpacity()));
 }
 
 }  // namespace qe

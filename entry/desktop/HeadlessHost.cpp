@@ -29,6 +29,7 @@ int runHeadless(const HostOptions& options) {
     // draws the stage when it is taken.
     auto& director = qe::Director::shared();
     director.setWinSize(view);
+    director.view().setFrameSize(view);
     director.setRenderer(nullptr);
     if (!session.launch())
         return 1;

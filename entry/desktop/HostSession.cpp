@@ -52,6 +52,7 @@ HostSession::HostSession(const HostOptions& options, bool headless) : options_(o
 
 HostSession::~HostSession() {
     qe::Director::shared().reset();
+    loop_.reset();
     app_.reset();
     qe::HostServices::install(nullptr);
     qe::AudioEngine::shared().shutdown();
@@ -60,14 +61,13 @@ HostSession::~HostSession() {
 
 bool HostSession::launch() {
     app_ = options_.showcase ? makeShowcaseApplication() : makeGameApplication();
+    loop_ = std::make_unique<qe::RunLoop>(*app_);
     if (options_.seed)
         srand48(*options_.seed);
-    const bool launched = app_->applicationDidFinishLaunching();
+    const bool launched = loop_->start();
     // The game seeds itself with the time at launch; the flag wins over that.
     if (options_.seed)
         srand48(*options_.seed);
-    if (!launched)
-        qe::log("host: the application refused to launch");
     return launched;
 }
 

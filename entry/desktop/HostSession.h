@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "HostOptions.h"
+#include "core/RunLoop.h"
 #include "platform/Application.h"
 
 namespace qe {
@@ -20,10 +21,13 @@ public:
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
 
-    // Makes the application the options ask for and runs its launch handler (with the
-    // seed applied around it). False, with a log line, when it refuses to launch.
+    // Makes the application the options ask for and starts its run loop, which runs the
+    // launch handler (with the seed applied around it). The host sets the view's frame
+    // size first. False, with a log line, when it refuses to launch.
     bool launch();
     qe::Application* application() const { return app_.get(); }
+    // The loop the host runs frames through; null before launch().
+    qe::RunLoop* loop() const { return loop_.get(); }
 
     // Set by HostServices::leaveApp() (and the window's close button).
     bool leaveRequested() const { return leave_; }
@@ -35,5 +39,6 @@ public:
 private:
     const HostOptions& options_;
     std::unique_ptr<qe::Application> app_;
+    std::unique_ptr<qe::RunLoop> loop_;
     bool leave_ = false;
 };

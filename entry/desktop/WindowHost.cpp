@@ -11,7 +11,6 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "net/HttpClient.h"
-#include "platform/Application.h"
 #include "platform/HostServices.h"
 #include "platform/MessageBox.h"
 #include "render/WindowRenderer.h"
@@ -36,10 +35,17 @@ SDL_Point fittedWindowSize(const HostOptions& o) {
             std::max(1, static_cast<int>(o.viewHeight * scale))};
 }
 
+// The view's frame is the window's drawable in pixels (more than its size in window
+// coordinates on a high-density display).
+void takeFrameSize(const qe::Renderer& renderer) {
+    const SDL_Point out = renderer.outputPixelSize();
+    if (out.x > 0 && out.y > 0)
+        qe::Director::shared().view().setFrameSize({static_cast<float>(out.x), static_cast<float>(out.y)});
+}
+
 class WindowLoop {
 public:
-    WindowLoop(qe::WindowRenderer& renderer, HostSession& session, Uint32 wakeEvent)
-        : renderer_(renderer), session_(session), wakeEvent_(wakeEvent) {}
+    WindowLoop(qe::WindowRenderer& renderer, HostSession& session) : renderer_(renderer), session_(session) {}
 
     void run() {
         auto& director = qe::Director::shared();
@@ -66,11 +72,13 @@ public:
             const double interval =
                 director.animationInterval() > 0 ? director.animationInterval() : 1.0 / 60;
             redraw_ = false;
-            director.mainLoop(static_cast<float>(pacer.beginFrame(t, interval)));
+            loop().frame(static_cast<float>(pacer.beginFrame(t, interval)));
         }
     }
 
 private:
+    qe::RunLoop& loop() const { return *session_.loop(); }
+
     bool wantsFrame() const { return !background_ && (redraw_ || qe::Director::shared().needsRedraw()); }
 
     void handle(const SDL_Event& e) {
@@ -134,6 +142,12 @@ private:
             case SDL_WINDOWEVENT:
                 handleWindow(e.window);
                 break;
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_RENDER_TARGETS_RESET:
+                // The graphics device lost what was uploaded to it.
+                loop().surfaceRecreated();
+                redraw_ = true;
+                break;
             default:
                 break;
         }
@@ -152,6 +166,8 @@ private:
                 enterForeground();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                takeFrameSize(renderer_);
+                [[fallthrough]];
             case SDL_WINDOWEVENT_EXPOSED:
                 // In the background no frame runs, but the window must not show garbage:
                 // draw the stage as it stands, without advancing game time.
@@ -174,9 +190,7 @@ private:
             fingerDown_ = false;
         }
         qe::log("host: entering the background");
-        if (auto* app = session_.application())
-            app->applicationDidEnterBackground();
-        qe::Director::shared().stopAnimation();
+        loop().pause();
     }
 
     void enterForeground() {
@@ -184,9 +198,7 @@ private:
             return;
         background_ = false;
         qe::log("host: back in the foreground");
-        qe::Director::shared().startAnimation();
-        if (auto* app = session_.application())
-            app->applicationWillEnterForeground();
+        loop().resume();
         redraw_ = true;
     }
 
@@ -199,22 +211,21 @@ private:
     bool background_ = false;
     bool fingerDown_ = false;
     bool redraw_ = true;
-    Uint32 wakeEvent_;
 };
 
-// An event type that HTTP answers push to wake the loop; set before the game can ask for
-// anything, so no answer is missed.
-Uint32 installHttpWake() {
+// An event that HTTP answers push to wake the loop from its event wait (the answer itself
+// asks the director for a frame); set before the game can ask for anything, so no answer
+// is missed.
+void installHttpWake() {
     const Uint32 type = SDL_RegisterEvents(1);
     if (type == static_cast<Uint32>(-1))
-        return type;
+        return;
     // Runs on the HTTP worker; SDL_PushEvent may be called from any thread.
     qe::HttpClient::shared().setWakeCallback([type] {
         SDL_Event wake{};
         wake.type = type;
         SDL_PushEvent(&wake);
     });
-    return type;
 }
 
 bool hasDisplay() {
@@ -276,14 +287,15 @@ int runWindow(const HostOptions& options) {
                 qe::MessageBox::setWindow(window);
                 auto& director = qe::Director::shared();
                 director.setWinSize(view);
+                takeFrameSize(renderer);
                 director.setRenderer(&renderer);
-                const Uint32 wakeEvent = installHttpWake();
+                installHttpWake();
                 // Typed letters and digits arrive as text input events (keyboard layout applied).
                 SDL_StartTextInput();
                 if (!session.launch()) {
                     status = 1;
                 } else {
-                    WindowLoop(renderer, session, wakeEvent).run();
+                    WindowLoop(renderer, session).run();
                     if (!session.writeExitFiles(&renderer))
                         status = 1;
                 }

@@ -308,7 +308,7 @@ TEST_F(AssetTree, TileLettersStayReadableAndPressedTilesLookPressed) {
 TEST_F(AssetTree, TileLettersStayOnTheTileFace) {
     qe::OffscreenRenderer renderer(qe::Size(300, 300), 1);
     ASSERT_TRUE(renderer.ok());
-    renderer.setClearColor(qe::Color4F(1, 1, 1, 1));
+    renderer.setClearColor(qe::Color4F{1, 1, 1, 1});
     for (const char* letters : {"abcdefghijklm", "nopqrstuvwxyz", "AQJW"}) {
         for (const char* c = letters; *c; ++c) {
             SCOPED_TRACE(std::string(1, *c));

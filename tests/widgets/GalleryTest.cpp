@@ -1,8 +1,12 @@
 // Every widget on one page, drawn offscreen into screenshots/widgets_gallery.png of the
-// build tree (beside its generated assets/), for a person to look at: the thirteen tile themes at rest and
-// mid-flash, a selected timed tile, a tip, a toast, a busy indicator and a page view with its dots.
+// build tree, for a person to look at: the thirteen tile themes at rest and mid-flash,
+// tiles at the scales the pages use, a selected timed tile, a tip, a toast, a busy
+// indicator and a page view with its dots. The test then reads the picture back: tile
+// faces without seams, the flash, the background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +30,33 @@ namespace {
 constexpr float kTileScale = 0.6f;
 constexpr float kTileStep = 86;
 constexpr const char* kCaptionFont = "Arial";
+// Scales of tiles elsewhere: a smaller gallery tile and the classic page's.
+constexpr float kOddScales[] = {0.56f, 1.085f};
+// The largest change between neighbouring pixels of a tile face's shading; a seam between
+// the parts of its picture is a jump of a hundred or more.
+constexpr int kShadingStep = 24;
+
+// The largest step in any channel between neighbouring pixels on the line from `from` to
+// `to` (world points, one pixel per point), and where it is.
+struct Step {
+    int size = 0;
+    qe::Vec2 at;
+};
+Step largestStep(const qe::EngineHarness& h, qe::Vec2 from, qe::Vec2 to) {
+    const int n = static_cast<int>(std::lround(from.distance(to)));
+    Step largest;
+    qe::Color4B previous = h.pixelAt(from);
+    for (int i = 1; i <= n; ++i) {
+        const qe::Vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(n));
+        const qe::Color4B c = h.pixelAt(at);
+        const int step =
+            std::max({std::abs(c.r - previous.r), std::abs(c.g - previous.g), std::abs(c.b - previous.b)});
+        if (step > largest.size)
+            largest = {step, at};
+        previous = c;
+    }
+    return largest;
+}
 
 class GalleryTest : public WidgetStage {
 protected:
@@ -51,6 +82,7 @@ protected:
 TEST_F(GalleryTest, EveryWidgetOnOnePage) {
     page()->addChild(qe::ColorLayer::create(qe::Color4B(232, 228, 216, 255)));
 
+    std::vector<SpellLetterButton*> calm;  // tiles at rest, for the seam check
     caption("SpellLetterButton: 13 themes at rest", 1110);
     SpellLetterButton* restTile = nullptr;
     tileRows(1050, [&](SPELL_BTN_COLOR color, qe::Vec2 at) {
@@ -59,6 +91,7 @@ TEST_F(GalleryTest, EveryWidgetOnOnePage) {
         page()->addChild(tile);
         if (color == SPELL_BTN_ORANGE2)
             restTile = tile;
+        calm.push_back(tile);
     });
 
     caption("mid-flash (0.27 s of 0.63 s)", 910);
@@ -78,6 +111,16 @@ TEST_F(GalleryTest, EveryWidgetOnOnePage) {
     auto* plain = TimedLetterButton::create(SPELL_BTN_ORANGE2, 'w', 1, kTileScale);
     plain->setPosition(62 + kTileStep, 650);
     page()->addChild(plain);
+
+    // Beside them, one theme at the other scales the pages draw tiles at.
+    float oddX = 222;
+    for (float scale : kOddScales) {
+        auto* tile = SpellLetterButton::create(SPELL_BTN_PURPLE, 'q', 0, scale);
+        tile->setPosition(oddX, 630);
+        page()->addChild(tile);
+        calm.push_back(tile);
+        oddX += 110;
+    }
 
     caption("KvProgressIndicator", 710, 400);
     KvProgressIndicator* busy = KvProgressIndicator::create();
@@ -114,8 +157,7 @@ TEST_F(GalleryTest, EveryWidgetOnOnePage) {
         tile->playFlashAnimation();
     h().advance(0.27);
 
-    const std::filesystem::path dir =
-        std::filesystem::path(QUORBLE_TEST_ASSET_DIR).parent_path() / "screenshots";
+    const std::filesystem::path dir = std::filesystem::path(QUORBLE_TEST_OUTPUT_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "widgets_gallery.png").string();
     ASSERT_TRUE(h().screenshot(path));
@@ -137,6 +179,22 @@ TEST_F(GalleryTest, EveryWidgetOnOnePage) {
     }
     EXPECT_GT(lighter, 0) << "no sign of the flash on the flashing tile";
     EXPECT_EQ((qe::Color4B{232, 228, 216, 255}), h().pixelAt({630, 20})) << "background";
+
+    // A tile's face is shaded smoothly. A line along its top band crosses the picture's
+    // column joins, one down its left band the row joins, both clear of the letter.
+    for (SpellLetterButton* tile : calm) {
+        const qe::Vec2 c = tile->position();
+        const float half = tile->contentSize().width / 2;
+        const Step across =
+            largestStep(h(), c + qe::Vec2(-0.6f, 0.75f) * half, c + qe::Vec2(0.6f, 0.75f) * half);
+        const Step down =
+            largestStep(h(), c + qe::Vec2(-0.8f, 0.6f) * half, c + qe::Vec2(-0.8f, -0.45f) * half);
+        for (const Step& step : {across, down}) {
+            EXPECT_LE(step.size, kShadingStep)
+                << "a seam through the tile " << tile->letter << " at scale " << tile->scale << ", at ("
+                << step.at.x << ", " << step.at.y << ")";
+        }
+    }
 }
 
 }  // namespace

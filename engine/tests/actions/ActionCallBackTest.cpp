@@ -151,7 +151,7 @@ TEST_F(ActionCallBackTest, CallBackThatStopsAnotherNodesActionsDropsThemInTheSam
 }
 
 TEST_F(ActionCallBackTest, ActionStartedFromACallBackBeginsInTheNextFrame) {
-    node_->runAction(CallBack::create([this](Node* n) { n->runAction(MoveBy::create(1, {10, 0})); }));
+    node_->runAction(CallBack::create([](Node* n) { n->runAction(MoveBy::create(1, {10, 0})); }));
     run(0.5f);
     EXPECT_FLOAT_EQ(node_->position().x, 0);
     run(0.5f);
