@@ -64,7 +64,7 @@ bool SpellTestScorePage::init() {
     y -= wh / 2;
 
     const float f = 28 * s;
-    qe::Label* meaningLabel = qe::Label::create(meaning, kMeaningFont, f, qe::Size(0.8f * W, 3 * f),
+    meaningLabel = qe::Label::create(meaning, kMeaningFont, f, qe::Size(0.8f * W, 3 * f),
                                                 qe::TextHAlign::Center, qe::TextVAlign::Center);
     meaningLabel->setColor(kMeaningColor);
     y -= 1.5f * f;

@@ -15,8 +15,9 @@
 #include "widgets/SpellBtnColor.h"
 
 namespace qe {
+class Label;
 class Scene;
-}
+}  // namespace qe
 
 class SpellTestScorePage : public qe::Creatable<SpellTestScorePage, qe::Layer> {
 public:
@@ -59,4 +60,6 @@ public:
     SPELL_GAME_TYPE gameType = SPELL_GAME_TEST_EASY;
     char word[kWordCapacity] = {};
     char meaning[kMeaningCapacity] = {};
+    // The meaning, in its fixed box.
+    qe::Label* meaningLabel = nullptr;
 };

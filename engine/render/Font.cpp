@@ -2,16 +2,26 @@
 
 #include <SDL_ttf.h>
 
+#include <utility>
+
 #include "base/Log.h"
 
 namespace qe {
 
-Font::Font(const std::string& fullPath, int pixelSize) : path_(fullPath), pixelSize_(pixelSize) {
+Font::Font(const std::string& fullPath, int pixelSize) : Font(fullPath, pixelSize, nullptr) {}
+
+Font::Font(const std::string& fullPath, int pixelSize, std::shared_ptr<const std::string> bytes)
+    : bytes_(std::move(bytes)), path_(fullPath), pixelSize_(pixelSize) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("font: cannot start the font library: %s", TTF_GetError());
         return;
     }
-    font_ = TTF_OpenFont(fullPath.c_str(), pixelSize);
+    if (bytes_ && !bytes_->empty()) {
+        SDL_RWops* memory = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
+        font_ = memory ? TTF_OpenFontRW(memory, 1, pixelSize) : nullptr;
+    } else {
+        font_ = TTF_OpenFont(fullPath.c_str(), pixelSize);
+    }
     if (!font_)
         return;
     lineHeight_ = TTF_FontLineSkip(font_);

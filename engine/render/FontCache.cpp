@@ -26,7 +26,13 @@ Font* FontCache::get(const std::string& name, int pixelSize) {
         failed_.insert(full);
         return nullptr;
     }
-    auto font = std::make_unique<Font>(full, pixelSize);
+    std::shared_ptr<const std::string>& bytes = files_[full];
+    if (!bytes) {
+        auto read = std::make_shared<std::string>();
+        if (FileUtils::shared().readWhole(full, *read))
+            bytes = std::move(read);
+    }
+    auto font = std::make_unique<Font>(full, pixelSize, bytes);
     if (!font->ok()) {
         log("font: cannot open %s: %s", full.c_str(), TTF_GetError());
         failed_.insert(full);
@@ -43,6 +49,7 @@ Font* FontCache::fallback(int pixelSize) {
 
 void FontCache::clear() {
     fonts_.clear();
+    files_.clear();
     failed_.clear();
     ++generation_;
 }

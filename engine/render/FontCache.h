@@ -35,6 +35,8 @@ private:
     FontCache() = default;
 
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
+    // Each face file's bytes, read once and shared by its fonts of every size.
+    std::map<std::string, std::shared_ptr<const std::string>> files_;
     std::set<std::string> failed_;
     unsigned generation_ = 0;
 };

@@ -93,6 +93,7 @@ TEST_F(KvAdManagerTest, SetShowAdLogsTheSwitchBeforeAndAfter) {
 }
 
 struct RotationCase {
+    const char* name;
     int stored;           // "KVAD_NUMBER_KEY" before the launch; -1000: absent
     Lines shown;          // the network of each of four result pages
     int storedAfterFour;  // the index kept for the next run
@@ -124,9 +125,12 @@ const Lines kFromBunion = {"----show baidu union----", "----show gdt----", "----
 
 // An index that names no network (a shortened list, a damaged value) starts over at 0.
 INSTANTIATE_TEST_SUITE_P(StoredIndex, KvAdManagerRotationTest,
-                         ::testing::Values(RotationCase{-1000, kFromGdt, 1}, RotationCase{2, kFromBunion, 0},
-                                           RotationCase{3, kFromGdt, 1}, RotationCase{99, kFromGdt, 1},
-                                           RotationCase{-1, kFromGdt, 1}));
+                         ::testing::Values(RotationCase{"Absent", -1000, kFromGdt, 1},
+                                           RotationCase{"Last", 2, kFromBunion, 0},
+                                           RotationCase{"OneBeyond", 3, kFromGdt, 1},
+                                           RotationCase{"FarBeyond", 99, kFromGdt, 1},
+                                           RotationCase{"Negative", -1, kFromGdt, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(KvAdManagerTest, StoredIndexBeyondTheListIsLoggedAndTakenAsZero) {
     KvAdManager* ads = start("AdsGDT", 5);
@@ -152,6 +156,7 @@ TEST_F(KvAdManagerTest, EachNetworkGetsItsIdentifiersAndShowsWithItsCodes) {
 }
 
 struct MissingIdCase {
+    const char* name;
     KvBuildSetting setting;
     const char* value;
     const char* line;
@@ -178,14 +183,15 @@ TEST_P(KvAdManagerMissingIdTest, NetworkStaysOffWithOneLineAndTheRotationGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Identifiers, KvAdManagerMissingIdTest,
-    ::testing::Values(MissingIdCase{KvBuildSetting::GdtAppId, "",
+    ::testing::Values(MissingIdCase{"NoAppId", KvBuildSetting::GdtAppId, "",
                                     "ads: AdsGDT is off: QUORBLE_GDT_APP_ID is not set"},
-                      MissingIdCase{KvBuildSetting::GdtBannerId, "",
+                      MissingIdCase{"NoBannerId", KvBuildSetting::GdtBannerId, "",
                                     "ads: AdsGDT is off: QUORBLE_GDT_BANNER_ID is not set"},
-                      MissingIdCase{KvBuildSetting::GdtAppId, "12345x7890",
+                      MissingIdCase{"BadAppId", KvBuildSetting::GdtAppId, "12345x7890",
                                     "ads: AdsGDT is off: QUORBLE_GDT_APP_ID is not 10 decimal digits"},
-                      MissingIdCase{KvBuildSetting::GdtBannerId, "98765432101234567",
-                                    "ads: AdsGDT is off: QUORBLE_GDT_BANNER_ID is not 16 decimal digits"}));
+                      MissingIdCase{"LongBannerId", KvBuildSetting::GdtBannerId, "98765432101234567",
+                                    "ads: AdsGDT is off: QUORBLE_GDT_BANNER_ID is not 16 decimal digits"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(KvAdManagerTest, UnknownNetworkIsSkippedButKeepsItsTurn) {
     KvAdManager* ads = start("AdsNowhere,AdsGDT");

@@ -298,6 +298,64 @@ TEST_F(SpellTestPageTest, BackLeavesForTheMenuAtAnyTimeBeforeTheSwitch) {
     EXPECT_EQ(scorePage(), nullptr);
 }
 
+TEST_F(SpellTestPageTest, AUsedUpBandAsksItsWordsAgain) {
+    // Two medium words; grades 3 and 5 lie outside the band.
+    useWords({{"cat", 4}, {"dog", 4}, {"sun", 3}, {"zeal", 5}});
+    SpellTestPage* page = start(9);
+    std::vector<std::string> asked;
+    for (int i = 0; i < 5; ++i) {
+        asked.push_back(TestModeStage::asked(page));
+        answer(asked.back());
+        h().advance(0.9);
+    }
+    EXPECT_EQ(page->score, 5);
+    EXPECT_NE(asked[0], asked[1]);
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()), (std::set<std::string>{"cat", "dog"}));
+    EXPECT_EQ(page->usedWords, (std::set<std::string>{"cat", "dog"}));
+    // Each word was taken as new once; a repeat drawn while one word was left was refused.
+    int fresh = 0;
+    for (const std::string& line : h().log().lines()) {
+        fresh += line.find("can use") != std::string::npos;
+        if (line.find("repeated, listsize:1") != std::string::npos) {
+            EXPECT_EQ(line, "word[" + asked[0] + "] repeated, listsize:1");
+        }
+    }
+    EXPECT_EQ(fresh, 2);
+    EXPECT_TRUE(h().log().contains("repeated, asked again: every word of the band was asked, listsize:2"));
+}
+
+TEST_F(SpellTestPageTest, WithNoWordToAskTheGameEndsAsAtTimeUp) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> rows;
+        bool table;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no word of the band", {{"sun", 3}, {"zeal", 5}}, true, "no test word has a grade between 3 and 5"},
+        {"a store whose queries fail", {}, false, "no test word could be drawn between grades 3 and 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (scorePage())
+            h().key("back");
+        useWords(c.rows, c.table);
+        clearSounds();
+        SpellTestPage* page = start(9);
+        EXPECT_TRUE(h().log().contains(c.logged));
+        EXPECT_EQ(page->curWord, nullptr);
+        ASSERT_NE(page->timeUpLayer, nullptr);
+        EXPECT_EQ(played(kTimeoutVoice), 1);
+        EXPECT_EQ(page->remainTicks, 0);
+        h().advance(1.8 + 0.65);
+        SpellTestScorePage* result = scorePage();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->score, 0);
+        EXPECT_STREQ(result->word, "");
+        EXPECT_STREQ(result->meaning, "");
+    }
+}
+
 TEST_F(SpellTestPageTest, TheLayoutAt640Points) {
     SpellTestPage* page = start(8);
     const float hw = page->wordLabel->contentSize().height;

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
+#include "data/DataTestSupport.h"
 #include "data/SpellWord.h"
+#include "data/WordDB.h"
 #include "scene/Scene.h"
 #include "testing/HarnessTest.h"
 #include "testmode/SpellTestPage.h"
@@ -37,6 +42,24 @@ protected:
         HarnessTest::SetUp();
         menu_ = qe::Scene::create();
         h().runScene(menu_);
+    }
+    void TearDown() override {
+        WordDB::closeShared();
+        HarnessTest::TearDown();
+    }
+
+    // Makes the store read a list of only these (word, grade) rows instead of the shipped one.
+    // `table` false writes a file without the word table, so every query fails.
+    void useWords(const std::vector<std::pair<std::string, int>>& rows, bool table = true) {
+        WordDB::closeShared();
+        const std::filesystem::path file = h().writableDir() + WordDB::kFileName;
+        std::filesystem::remove(file);
+        std::string sql = table ? datatest::kWordlistTable : "create table other(x integer);";
+        for (const auto& [word, grade] : rows) {
+            sql += "insert into wordlist(word, len, cn, hard) values('" + word + "', " +
+                   std::to_string(word.size()) + ", 'n. " + word + "', " + std::to_string(grade) + ");";
+        }
+        datatest::sql(file, sql);
     }
 
     // Pushes a new test game of `type` over the menu; its first word is asked at once.

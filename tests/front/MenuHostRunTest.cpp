@@ -1,0 +1,155 @@
+// The real binary, headless, from launch to the menu, into a game by digit key, back, and
+// out of the app by the back key: in each language and at the design and a small view.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef QUORBLE_HOST_BINARY
+#error "QUORBLE_HOST_BINARY names the host binary under test"
+#endif
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunCase {
+    const char* name;
+    const char* lang;
+    const char* size;
+    int width, height;
+    const char* firstButtonPicture;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const fs::path& path) {
+    const std::string bytes = readFile(path);
+    if (bytes.size() < 24)
+        return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+// The game class of the page on top of a dump: the first node below the scene that has one.
+std::string pageClass(const fs::path& dump) {
+    Json::Value root;
+    std::istringstream in(readFile(dump));
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    if (!Json::parseFromStream(builder, in, &root, &errors))
+        return "unreadable dump: " + errors;
+    for (const auto& child : root["children"]) {
+        if (child.isMember("gameClass"))
+            return child["gameClass"].asString();
+    }
+    return {};
+}
+
+class MenuHostRunTest : public ::testing::TestWithParam<RunCase> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("quorble-menu-run-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "config");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the binary; the settings file and the environment's settings are the test's own.
+    int run(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {QUORBLE_HOST_BINARY, "--headless", "--data-dir",
+                                        (dir_ / "data").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (dir_ / "config").string()};
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("QUORBLE_", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
+                env.push_back(entry);
+        }
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int result = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        return result;
+    }
+    fs::path at(const std::string& name) const { return dir_ / name; }
+
+    fs::path dir_;
+};
+
+TEST_P(MenuHostRunTest, LaunchesOnTheMenuPlaysByKeyAndLeavesByTheBackKey) {
+    const RunCase& c = GetParam();
+    std::ofstream(at("tour.txt")) << "wait 0.5\n"
+                                  << "shot " << at("menu.png").string() << "\n"
+                                  << "dump " << at("menu.json").string() << "\n"
+                                  << "keys 1\n"
+                                  << "wait 1\n"
+                                  << "dump " << at("game.json").string() << "\n"
+                                  << "key back\n"
+                                  << "wait 0.5\n"
+                                  << "dump " << at("back.json").string() << "\n"
+                                  << "key back\n"
+                                  << "wait 1\n"
+                                  << "shot " << at("never.png").string() << "\n";
+    EXPECT_EQ(run({"--lang", c.lang, "--size", c.size, "--seed", "7", "--script", at("tour.txt").string()}),
+              0);
+    EXPECT_EQ(pngSize(at("menu.png")), std::make_pair(c.width, c.height));
+    EXPECT_NE(readFile(at("menu.json")).find(c.firstButtonPicture), std::string::npos);
+    EXPECT_EQ(pageClass(at("menu.json")), "SpellMenuPage");
+    EXPECT_EQ(pageClass(at("game.json")), "SpellGamePage");
+    EXPECT_EQ(pageClass(at("back.json")), "SpellMenuPage");
+    EXPECT_FALSE(fs::exists(at("never.png")));  // the app left at the second back key
+    const std::string log = readFile(at("data/quorble.log"));
+    EXPECT_NE(log.find("host: leaving the app"), std::string::npos);
+    EXPECT_NE(log.find("ads: no ad network is configured"), std::string::npos);
+    EXPECT_NE(log.find("analytics: no app key is configured"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguagesAndViews, MenuHostRunTest,
+    ::testing::Values(RunCase{"English640", "en", "640x1136", 640, 1136, "c/menu/menu_3l_en.png"},
+                      RunCase{"English360", "en", "360x640", 360, 640, "c/menu/menu_3l_en.png"},
+                      RunCase{"Chinese640", "zh", "640x1136", 640, 1136, "c/menu/menu_3l_cn.png"},
+                      RunCase{"Chinese360", "zh", "360x640", 360, 640, "c/menu/menu_3l_cn.png"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
