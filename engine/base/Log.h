@@ -1,7 +1,7 @@
 // The engine's log: one printf-style line per event, to a replaceable sink.
 //
-// The default sink appends to "quorble.log" in the writable directory once files are set
-// up (standard error before that); `-v` in the desktop host sends lines to standard error
+// The host's sink appends to the app's log file (AppIdentity) in the writable directory
+// once files are set up (standard error before that); `-v` in the desktop host sends lines to standard error
 // too; tests install a MemoryLogSink and read the lines back.
 #pragma once
 
