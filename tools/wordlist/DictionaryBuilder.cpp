@@ -735,7 +735,9 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
                                              kindOf(row.meaning) != LineKind::Field;
                 // A form without a tag of its own is described through its base word: its own
                 // entry mostly holds the odd sense the form has beside the base word's.
-                if (!ownTag || !ownSensesUsable) {
+                // A reviewed first sense of the form itself is right by review.
+                const bool reviewed = review.firstSenses.count(word) > 0;
+                if (!reviewed && (!ownTag || !ownSensesUsable)) {
                     const std::string baseMeaning = reviewedMeaning(base, review);
                     const std::string name = formName(form.types);
                     const std::string line = lineForForm(reviewedTranslation(base, review), form.types);
