@@ -90,9 +90,12 @@ bool ScriptRunner::tapNode(const NodeSelector& selector) {
 }
 
 bool ScriptRunner::type(const std::string& text, std::string* missing) {
-    // A tile that was tapped may stay in sight, still showing its letter; prefer tiles not
-    // tapped yet, so "type ll" takes both l tiles instead of the same one twice.
-    std::vector<Vec2> tapped;
+    using TargetSpot = ScriptTarget::TileSpot;
+    // A tile that was tapped may stay in sight, still showing its letter, where it was or
+    // where the tap sent it (a vacancy); prefer tiles not tapped yet, so "type ll" takes
+    // both l tiles instead of the same one twice. Tiles are told apart by identity where
+    // the target knows it, by position otherwise.
+    std::vector<TargetSpot> tapped;
     bool ok = true;
     for (const auto& ch : characters(text)) {
         if (ch == " ")
@@ -105,12 +108,15 @@ bool ScriptRunner::type(const std::string& text, std::string* missing) {
             ok = false;
             continue;
         }
-        auto pick = std::find_if(tiles.begin(), tiles.end(), [&](Vec2 p) {
-            return std::none_of(tapped.begin(), tapped.end(), [&](Vec2 q) { return p.distance(q) < 0.5f; });
-        });
-        const Vec2 at = pick != tiles.end() ? *pick : tiles.front();
-        tap(at);
-        tapped.push_back(at);
+        const auto wasTapped = [&](const TargetSpot& spot) {
+            return std::any_of(tapped.begin(), tapped.end(), [&](const TargetSpot& t) {
+                return spot.id ? spot.id == t.id : spot.point.distance(t.point) < 0.5f;
+            });
+        };
+        const auto pick = std::find_if_not(tiles.begin(), tiles.end(), wasTapped);
+        const TargetSpot& chosen = pick != tiles.end() ? *pick : tiles.front();
+        tap(chosen.point);
+        tapped.push_back(chosen);
         wait(kTypeGap);
     }
     return ok;

@@ -18,7 +18,19 @@ public:
         ++frames;
     }
     bool changingPage() const override { return frames < pageChangeUntil; }
-    void touchDown(qe::Vec2 p) override { record("down", p); }
+    void touchDown(qe::Vec2 p) override {
+        record("down", p);
+        // A tapped tile that flies somewhere else (a vacancy), still showing its letter.
+        for (auto& [letter, points] : tiles) {
+            for (qe::Vec2& at : points) {
+                const auto move = movesOnTap.find({at.x, at.y});
+                if (at.distance(p) < 0.5f && move != movesOnTap.end()) {
+                    at = move->second;
+                    return;
+                }
+            }
+        }
+    }
     void touchMove(qe::Vec2 p) override { record("move", p); }
     void touchUp(qe::Vec2 p) override { record("up", p); }
     void pressKey(const std::string& name) override { events.push_back("key " + name); }
@@ -30,7 +42,13 @@ public:
         first.index = 0;
         return nodes[first.toString()];
     }
-    std::vector<qe::Vec2> locateTile(const std::string& text) override { return tiles[text]; }
+    // Each tile is one element of `tiles`: its address tells it apart wherever it moves.
+    std::vector<TileSpot> locateTile(const std::string& text) override {
+        std::vector<TileSpot> out;
+        for (const qe::Vec2& p : tiles[text])
+            out.push_back({p, &p});
+        return out;
+    }
     bool screenshot(const std::string& path) override {
         events.push_back("shot " + path);
         return path != "unwritable.png";
@@ -50,6 +68,7 @@ public:
     std::vector<std::string> events;
     std::map<std::string, std::vector<qe::Vec2>> nodes;
     std::map<std::string, std::vector<qe::Vec2>> tiles;
+    std::map<std::pair<float, float>, qe::Vec2> movesOnTap;
 };
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -97,6 +116,23 @@ TEST_F(ScriptRunnerTest, TypePrefersTilesNotTappedYet) {
             downs.push_back(e.substr(0, e.find(" @")));
     }
     EXPECT_EQ(downs, (std::vector<std::string>{"down 10,0", "down 30,0", "down 20,0"}));
+}
+
+// "type here" on tiles h, e, r, e: the first e flies to a vacancy when tapped and still
+// shows its letter there; the second e must be the other tile, not the first one again
+// (which would send it home).
+TEST_F(ScriptRunnerTest, TypeTellsATappedTileThatMovedFromTheOthers) {
+    target_.tiles["h"] = {{10, 0}};
+    target_.tiles["e"] = {{20, 0}, {30, 0}};
+    target_.tiles["r"] = {{40, 0}};
+    target_.movesOnTap[{20, 0}] = {200, 100};
+    EXPECT_TRUE(run("type here\n"));
+    std::vector<std::string> downs;
+    for (const auto& e : target_.events) {
+        if (e.rfind("down", 0) == 0)
+            downs.push_back(e.substr(0, e.find(" @")));
+    }
+    EXPECT_EQ(downs, (std::vector<std::string>{"down 10,0", "down 20,0", "down 40,0", "down 30,0"}));
 }
 
 TEST_F(ScriptRunnerTest, TypeReusesATileWhenTheLetterHasOnlyOne) {
