@@ -8,6 +8,11 @@ function(quorble_warnings target)
     -Wall -Wextra -Wpedantic
     -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough
     -Wno-missing-field-initializers)
+  # Tables of cases list a named base's fields without its own braces (brace elision, as
+  # the language allows); Clang's -Wall asks for the braces, GCC's does not.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wno-missing-braces)
+  endif()
   if(QUORBLE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

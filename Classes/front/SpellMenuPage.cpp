@@ -13,6 +13,7 @@
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
+#include "input/TouchPriority.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr float kContentHeightChinese = 1780;
 constexpr float kContentHeightOther = 1280;
 constexpr float kUnitShare = 0.016f;  // of the content height: the gap unit
-constexpr int kScrollViewPriority = -255;
 
 constexpr const char* kTitleChinese = "c/menu/menu_title_cn2.png";
 constexpr const char* kTitleOther = "c/menu/menu_title_en.png";
@@ -114,7 +114,7 @@ bool SpellMenuPage::init() {
     scrollView->setScrollContentSize({w, contentHeight});
     scrollView->setDirection(qe::ScrollDirection::Vertical);
     scrollView->setPosition(0, 0);
-    scrollView->setTouchPriority(kScrollViewPriority);
+    scrollView->setTouchPriority(qe::TouchPriority::kScrollView);
     scrollView->setSwallowsTouches(false);
     addChild(scrollView);
     scrollView->setContentOffset({0, visibleSize.height - contentHeight}, false);

@@ -1,5 +1,6 @@
 #include "testmode/SpellTestScorePage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -65,7 +66,7 @@ bool SpellTestScorePage::init() {
 
     const float f = 28 * s;
     meaningLabel = qe::Label::create(meaning, kMeaningFont, f, qe::Size(0.8f * W, 3 * f),
-                                                qe::TextHAlign::Center, qe::TextVAlign::Center);
+                                     qe::TextHAlign::Center, qe::TextVAlign::Center);
     meaningLabel->setColor(kMeaningColor);
     y -= 1.5f * f;
     meaningLabel->setPosition(W / 2, y);
@@ -91,20 +92,25 @@ bool SpellTestScorePage::init() {
     y -= u + bh / 2;
 
     auto button = [&](const char* kind, void (SpellTestScorePage::*handler)(qe::Ref*)) {
-        auto* b = qe::ImageButton::create(spellScorePicture(kind, color, ""),
-                                          spellScorePicture(kind, color, "_p"), this, handler);
-        b->setScale(s);
-        return b;
+        return qe::ImageButton::create(spellScorePicture(kind, color, ""),
+                                       spellScorePicture(kind, color, "_p"), this, handler);
     };
     qe::ImageButton* back = button("main", &SpellTestScorePage::back_toggled);
     qe::ImageButton* replay = button("replay", &SpellTestScorePage::replay_toggled);
     qe::ImageButton* board = button("lb", &SpellTestScorePage::leaderboard_toggled);
     qe::ImageButton* share = button("share", &SpellTestScorePage::share_toggled);
-    const float mw = back->contentSize().width * s;
-    const float rw = replay->contentSize().width * s;
-    const float lw = board->contentSize().width * s;
-    const float sw = share->contentSize().width * s;
-    const float rh = replay->contentSize().height * s;
+    // The layout scale shrinks slower than the window: on a narrow one the row, at s, would
+    // be wider than the page and cut its outer buttons off; then it is set just as wide.
+    const float natural = back->contentSize().width + replay->contentSize().width +
+                          board->contentSize().width + share->contentSize().width;
+    const float rowScale = natural > 0 ? std::min(s, W / natural) : s;
+    for (qe::ImageButton* b : {back, replay, board, share})
+        b->setScale(rowScale);
+    const float mw = back->contentSize().width * rowScale;
+    const float rw = replay->contentSize().width * rowScale;
+    const float lw = board->contentSize().width * rowScale;
+    const float sw = share->contentSize().width * rowScale;
+    const float rh = replay->contentSize().height * rowScale;
     y -= u + rh / 2;
     const float backX = (W - mw - rw - lw - sw) / 2 + mw / 2;
     back->setPosition(backX, y);

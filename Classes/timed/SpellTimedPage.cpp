@@ -260,7 +260,7 @@ void SpellTimedPage::addInputItem(int index) {
         qe::log("SpellTimedPage: no tile has index %d", index);
         return;
     }
-    inputItems.emplace_back(index, letterButtons[static_cast<std::size_t>(index)]->letter[0]);
+    inputItems.push_back(SpellInputItem{index, letterButtons[static_cast<std::size_t>(index)]->letter[0]});
 }
 
 void SpellTimedPage::removeInputItem(int position) {

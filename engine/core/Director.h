@@ -38,8 +38,6 @@ class FadeTransition;
 
 class Director {
 public:
-    static constexpr Size kDefaultWinSize = View::kDefaultDesignSize;
-
     // The one director of the process.
     static Director& shared();
 
@@ -63,7 +61,7 @@ public:
     // The view the host draws into: its frame size in pixels, set by the host, and the
     // design size the pages are laid out in.
     View& view() const { return View::shared(); }
-    // The logical window in points: the view's design size (640 x 1136 unless set).
+    // The logical window in points: the view's design size (the app's, unless set).
     Size winSize() const { return view().designSize(); }
     void setWinSize(Size size) { view().setDesignSize(size); }
     Size visibleSize() const { return view().visibleSize(); }

@@ -100,8 +100,15 @@ std::vector<Vec2> EngineDriver::locate(const NodeSelector& selector) {
     return tapPoints(NodeInspector::findAll(root(), selector));
 }
 
-std::vector<Vec2> EngineDriver::locateTile(const std::string& text) {
-    return tapPoints(NodeInspector::findTiles(root(), text));
+std::vector<ScriptTarget::TileSpot> EngineDriver::locateTile(const std::string& text) {
+    const Director& d = Director::shared();
+    const Rect view(d.visibleOrigin(), d.visibleSize());
+    std::vector<TileSpot> out;
+    for (Node* n : NodeInspector::findTiles(root(), text)) {
+        if (const auto p = NodeInspector::tapPoint(*n, view))
+            out.push_back({*p, n});
+    }
+    return out;
 }
 
 bool EngineDriver::screenshot(const std::string& path) {

@@ -25,7 +25,7 @@ public:
     void pressKey(const std::string& name) override;
     void typeKey(char ch) override;
     std::vector<Vec2> locate(const NodeSelector& selector) override;
-    std::vector<Vec2> locateTile(const std::string& text) override;
+    std::vector<TileSpot> locateTile(const std::string& text) override;
     bool screenshot(const std::string& path) override;
     bool dump(const std::string& path) override;
     bool finished() const override;

@@ -9,8 +9,12 @@ namespace qe {
 
 namespace {
 
+// Scripts are refused beyond these bounds when parsed; a caller in code that passes more
+// still gets a bounded number of frames, never a wrapped one.
 int framesFor(float seconds) {
-    return static_cast<int>(std::lround(seconds / ScriptRunner::kFrame));
+    if (!(seconds > 0))
+        return 0;
+    return static_cast<int>(std::lround(std::min(seconds, kMaxScriptSeconds) / ScriptRunner::kFrame));
 }
 
 // Splits UTF-8 text into characters, so "type 苹果" taps two tiles.
@@ -90,9 +94,12 @@ bool ScriptRunner::tapNode(const NodeSelector& selector) {
 }
 
 bool ScriptRunner::type(const std::string& text, std::string* missing) {
-    // A tile that was tapped may stay in sight, still showing its letter; prefer tiles not
-    // tapped yet, so "type ll" takes both l tiles instead of the same one twice.
-    std::vector<Vec2> tapped;
+    using TargetSpot = ScriptTarget::TileSpot;
+    // A tile that was tapped may stay in sight, still showing its letter, where it was or
+    // where the tap sent it (a vacancy); prefer tiles not tapped yet, so "type ll" takes
+    // both l tiles instead of the same one twice. Tiles are told apart by identity where
+    // the target knows it, by position otherwise.
+    std::vector<TargetSpot> tapped;
     bool ok = true;
     for (const auto& ch : characters(text)) {
         if (ch == " ")
@@ -105,12 +112,15 @@ bool ScriptRunner::type(const std::string& text, std::string* missing) {
             ok = false;
             continue;
         }
-        auto pick = std::find_if(tiles.begin(), tiles.end(), [&](Vec2 p) {
-            return std::none_of(tapped.begin(), tapped.end(), [&](Vec2 q) { return p.distance(q) < 0.5f; });
-        });
-        const Vec2 at = pick != tiles.end() ? *pick : tiles.front();
-        tap(at);
-        tapped.push_back(at);
+        const auto wasTapped = [&](const TargetSpot& spot) {
+            return std::any_of(tapped.begin(), tapped.end(), [&](const TargetSpot& t) {
+                return spot.id ? spot.id == t.id : spot.point.distance(t.point) < 0.5f;
+            });
+        };
+        const auto pick = std::find_if_not(tiles.begin(), tiles.end(), wasTapped);
+        const TargetSpot& chosen = pick != tiles.end() ? *pick : tiles.front();
+        tap(chosen.point);
+        tapped.push_back(chosen);
         wait(kTypeGap);
     }
     return ok;

@@ -29,9 +29,15 @@ public:
     // World centres of the visible nodes matching the selector (its index ignored), in
     // drawing order.
     virtual std::vector<Vec2> locate(const NodeSelector& selector) = 0;
-    // World centres of the visible letter tiles showing exactly `text`, in drawing order
+    // One visible letter tile: the world point to tap and what tells it apart from the
+    // others while it moves (the node; null when the target cannot tell).
+    struct TileSpot {
+        Vec2 point;
+        const void* id = nullptr;
+    };
+    // The visible letter tiles showing exactly `text`, in drawing order
     // (NodeInspector::findTiles).
-    virtual std::vector<Vec2> locateTile(const std::string& text) = 0;
+    virtual std::vector<TileSpot> locateTile(const std::string& text) = 0;
     // Writes a PNG of the current frame / the node tree as JSON; false with a log line on failure.
     virtual bool screenshot(const std::string& path) = 0;
     virtual bool dump(const std::string& path) = 0;

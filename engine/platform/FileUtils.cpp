@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/AppIdentity.h"
 #include "base/Log.h"
 
 #ifndef QUORBLE_DEFAULT_ASSET_DIR
@@ -27,19 +28,22 @@ FileUtils::FileUtils() {
 }
 
 std::string FileUtils::defaultAssetRoot() {
-    if (const char* env = std::getenv("QUORBLE_ASSETS"); env && *env)
+    const std::string variable = appIdentity().envPrefix + "ASSETS";
+    if (const char* env = std::getenv(variable.c_str()); env && *env)
         return env;
     return QUORBLE_DEFAULT_ASSET_DIR;
 }
 
 std::string FileUtils::defaultWritableDir() {
-    if (const char* env = std::getenv("QUORBLE_DATA_DIR"); env && *env)
+    const AppIdentity& app = appIdentity();
+    const std::string variable = app.envPrefix + "DATA_DIR";
+    if (const char* env = std::getenv(variable.c_str()); env && *env)
         return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/quorble";
+        return std::string(xdg) + "/" + app.dataFolder;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/quorble";
-    return (fs::temp_directory_path() / "quorble").string();
+        return std::string(home) + "/.local/share/" + app.dataFolder;
+    return (fs::temp_directory_path() / app.dataFolder).string();
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) {

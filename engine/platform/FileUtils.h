@@ -33,8 +33,9 @@ public:
     // Reads a file whole (absolute, or an asset). False, with a log line, when it cannot.
     bool readWhole(const std::string& path, std::string& out) const;
 
-    // The defaults: QUORBLE_ASSETS or the built-in asset directory; QUORBLE_DATA_DIR or
-    // $XDG_DATA_HOME/quorble, else ~/.local/share/quorble.
+    // The defaults, by the app's identity (base/AppIdentity.h): <prefix>ASSETS or the
+    // built-in asset directory; <prefix>DATA_DIR or $XDG_DATA_HOME/<data folder>, else
+    // ~/.local/share/<data folder>.
     static std::string defaultAssetRoot();
     static std::string defaultWritableDir();
 

@@ -47,7 +47,7 @@ Vec2 View::frameToView(Vec2 pixel) const {
 
 void View::reset() {
     frame_ = Size();
-    design_ = kDefaultDesignSize;
+    design_ = appIdentity().designSize;
 }
 
 }  // namespace qe

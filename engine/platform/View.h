@@ -2,20 +2,18 @@
 //
 // The host sets the frame size in pixels (the window's drawable, the phone's surface) and
 // updates it when the surface changes; the pages are laid out in the design size, in
-// points (640 x 1136 unless set). The whole design shows, scaled uniformly to fit the
-// frame and centred, with bars on the two sides that are left over, so the visible size
-// is the design size with its origin at (0, 0). Director::winSize() and visibleSize() read
-// it.
+// points (the app's design size, AppIdentity, unless set). The whole design shows, scaled uniformly to fit
+// the frame and centred, with bars on the two sides that are left over, so the visible size is the design
+// size with its origin at (0, 0). Director::winSize() and visibleSize() read it.
 #pragma once
 
+#include "base/AppIdentity.h"
 #include "base/Geometry.h"
 
 namespace qe {
 
 class View {
 public:
-    static constexpr Size kDefaultDesignSize{640, 1136};
-
     // How a design fits into a frame: pixels per point and the design's place in the
     // frame, in whole pixels (y down from the frame's top-left).
     struct Fit {
@@ -55,7 +53,7 @@ private:
     View() = default;
 
     Size frame_;
-    Size design_ = kDefaultDesignSize;
+    Size design_ = appIdentity().designSize;
 };
 
 }  // namespace qe

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/AppIdentity.h"
 #include "render/Renderer.h"
 
 namespace qe {
@@ -11,7 +12,7 @@ namespace qe {
 class OffscreenRenderer : public Renderer {
 public:
     // An output of `viewSize` points at `pixelsPerPoint` pixels each.
-    explicit OffscreenRenderer(Size viewSize = kDefaultViewSize, float pixelsPerPoint = 1);
+    explicit OffscreenRenderer(Size viewSize = appIdentity().designSize, float pixelsPerPoint = 1);
     // An output of exactly `pixelWidth` x `pixelHeight`, the view letterboxed into it.
     OffscreenRenderer(int pixelWidth, int pixelHeight, Size viewSize);
     ~OffscreenRenderer() override;

@@ -2,7 +2,7 @@
 // output's pixels (y down), every shape sent as triangles through SDL's geometry call so
 // any affine transform, tint and opacity comes out exact.
 //
-// The logical view (640 x 1136 points by default) is scaled uniformly to fit the output
+// The logical view (the app's design size, AppIdentity, by default) is scaled uniformly to fit the output
 // and centred; the bars around it are black. Colours are straight (not premultiplied)
 // alpha throughout: textures, tints and fills.
 //
@@ -26,8 +26,6 @@ class Texture;
 
 class Renderer {
 public:
-    static constexpr Size kDefaultViewSize{640, 1136};
-
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

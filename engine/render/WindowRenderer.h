@@ -2,6 +2,7 @@
 // the window's pixels (high-density displays included) and letterboxed on resize.
 #pragma once
 
+#include "base/AppIdentity.h"
 #include "render/Renderer.h"
 
 namespace qe {
@@ -11,7 +12,7 @@ public:
     // A renderer on `window` (which must outlive it): hardware accelerated when the system
     // offers it, else SDL's software renderer. `vsync` waits for the display on present.
     // ok() is false, with a log line, when neither can be made.
-    WindowRenderer(SDL_Window* window, Size viewSize = kDefaultViewSize, bool vsync = true);
+    WindowRenderer(SDL_Window* window, Size viewSize = appIdentity().designSize, bool vsync = true);
     ~WindowRenderer() override;
 
     bool ok() const { return renderer_ != nullptr; }

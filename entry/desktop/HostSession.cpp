@@ -8,6 +8,7 @@
 #include "InstallLayout.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
+#include "base/AppIdentity.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "devtools/EngineDriver.h"
@@ -32,7 +33,7 @@ HostSession::HostSession(const HostOptions& options, bool headless) : options_(o
         files.setWritableDir(options.dataDir);
 
     auto tee = std::make_shared<qe::TeeLogSink>();
-    auto file = std::make_shared<qe::FileLogSink>(files.writablePath() + "quorble.log");
+    auto file = std::make_shared<qe::FileLogSink>(files.writablePath() + qe::appIdentity().logFileName);
     if (file->isOpen())
         tee->add(file);
     if (options.verbose || !file->isOpen())

@@ -6,8 +6,10 @@
 #include "HeadlessHost.h"
 #include "HostOptions.h"
 #include "WindowHost.h"
+#include "app/QuorbleIdentity.h"
 
 int main(int argc, char** argv) {
+    qe::setAppIdentity(quorbleIdentity());
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = HostOptions::parse(args, error);

@@ -2,9 +2,11 @@
 // into the host activity.
 #include <jni.h>
 
+#include "app/QuorbleIdentity.h"
 #include "jni/JavaBridge.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    qe::setAppIdentity(quorbleIdentity());
     qe::JavaBridge::setJavaVM(vm);
     return JNI_VERSION_1_4;
 }

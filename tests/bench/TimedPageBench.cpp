@@ -1,6 +1,7 @@
 // One frame of the timed game (actions, the countdown tick and drawing into the offscreen
 // software renderer at 640 x 1136): all fourteen tiles, the shaking check button, the
-// blinking prompt and a score flight in the air. Goal: under 1.5 ms a frame.
+// blinking prompt and a score flight in the air. Goal: under 1.5 ms a frame. The second
+// run hides the tiles, so the two show what the tiles cost and what the rest of the page does.
 #include <benchmark/benchmark.h>
 
 #include "core/Director.h"
@@ -43,6 +44,10 @@ void BM_TimedPageFrame(benchmark::State& state) {
         state.SkipWithError("\"cat\" started no score flight; is the word list in place?");
         return;
     }
+    const bool withTiles = state.range(0) != 0;
+    for (TimedLetterButton* tile : page->letterButtons)
+        tile->setVisible(withTiles);
+    state.SetLabel(withTiles ? "every tile on screen" : "tiles hidden");
     int frames = 0;
     for (auto _ : state) {
         h.step();
@@ -61,4 +66,4 @@ void BM_TimedPageFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TimedPageFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimedPageFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

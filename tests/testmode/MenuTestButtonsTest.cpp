@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/WordDB.h"
 #include "front/MenuStage.h"
 #include "scene/FadeTransition.h"
 #include "testmode/SpellTestPage.h"
@@ -15,6 +16,10 @@ protected:
         qe::EngineHarness::Options options;
         options.language = qe::Language::Chinese;
         return options;
+    }
+    void TearDown() override {
+        WordDB::closeShared();  // the games drew from this test's copy of the list
+        MenuStage::TearDown();
     }
     SpellTestPage* testPage() {
         auto pages = h().findAllOf<SpellTestPage>();

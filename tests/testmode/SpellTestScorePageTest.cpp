@@ -84,6 +84,31 @@ TEST_F(SpellTestScorePageTest, TheLayoutAt640Points) {
     }
 }
 
+// The layout scale shrinks slower than the window, so at 360 points the row of four
+// buttons at s would be 411 points wide: it is set to the page's width instead.
+class NarrowScorePageTest : public SpellTestScorePageTest {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override {
+        qe::EngineHarness::Options options = SpellTestScorePageTest::harnessOptions();
+        options.viewSize = {360, 640};
+        return options;
+    }
+};
+
+TEST_F(NarrowScorePageTest, TheRowOfButtonsStaysOnThePage) {
+    show(0);
+    float left = 1e9f, right = -1e9f;
+    for (const char* kind : {"main", "replay", "lb", "share"}) {
+        const qe::Node* b = h().find(std::string("picture=c/score/score_") + kind + "_orange2.png");
+        ASSERT_NE(b, nullptr) << kind;
+        const qe::Rect box = b->boundingBox();
+        left = std::min(left, box.minX());
+        right = std::max(right, box.maxX());
+    }
+    EXPECT_NEAR(left, 0, 0.01);
+    EXPECT_NEAR(right, 360, 0.01);
+}
+
 TEST_F(SpellTestScorePageTest, TextsLongerThanTheirBuffersAreCutOnACharacterBoundary) {
     const std::string longWord(40, 'w');
     std::string longMeaning;
@@ -193,7 +218,9 @@ TEST_F(SpellTestScorePageTest, TheBannerShowsWhileThePageIsOnStage) {
     h().key("back");
     EXPECT_FALSE(banner());
     EXPECT_TRUE(menuOnTop());
+    // The manager outlives the harness: let it drop the plug-in the harness is about to take away.
     settings.clear();
+    KvAdManager::sharedManager()->init();
 }
 
 }  // namespace

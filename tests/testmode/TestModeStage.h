@@ -40,6 +40,7 @@ protected:
 
     void SetUp() override {
         HarnessTest::SetUp();
+        WordDB::closeShared();  // the next draw opens the list in this test's directory
         menu_ = qe::Scene::create();
         h().runScene(menu_);
     }

@@ -299,7 +299,7 @@ TEST_F(DirectorTest, ViewPointsBecomeWorldPointsWithYUp) {
     Page* a = startA();
     tap({30, 100});
     EXPECT_EQ(a->pad_->lastView, Vec2(30, 100));
-    EXPECT_EQ(a->pad_->lastWorld, Vec2(30, Director::kDefaultWinSize.height - 100));
+    EXPECT_EQ(a->pad_->lastWorld, Vec2(30, appIdentity().designSize.height - 100));
 }
 
 TEST_F(DirectorTest, TouchLocationsTrackMovesFromTheStart) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppIdentity.h"
 #include "core/Director.h"
 #include "core/RunLoop.h"
 #include "platform/Application.h"
@@ -97,7 +98,7 @@ TEST_F(ViewTest, HostSetsTheFrameAndTheDirectorSeesTheDesign) {
 
     director().reset();
     EXPECT_FALSE(view.hasFrame());
-    EXPECT_EQ(director().winSize(), qe::Director::kDefaultWinSize);
+    EXPECT_EQ(director().winSize(), qe::appIdentity().designSize);
 }
 
 TEST_F(RunLoopTest, StartsOnceTheViewHasAFrameAndLaunchesOnce) {

@@ -17,7 +17,19 @@ public:
         ++frames;
     }
     bool changingPage() const override { return frames < pageChangeUntil; }
-    void touchDown(qe::Vec2 p) override { record("down", p); }
+    void touchDown(qe::Vec2 p) override {
+        record("down", p);
+        // A tapped tile that flies somewhere else (a vacancy), still showing its letter.
+        for (auto& [letter, points] : tiles) {
+            for (qe::Vec2& at : points) {
+                const auto move = movesOnTap.find({at.x, at.y});
+                if (at.distance(p) < 0.5f && move != movesOnTap.end()) {
+                    at = move->second;
+                    return;
+                }
+            }
+        }
+    }
     void touchMove(qe::Vec2 p) override { record("move", p); }
     void touchUp(qe::Vec2 p) override { record("up", p); }
     void pressKey(const std::string& name) override { events.push_back("key " + name); }
@@ -27,9 +39,16 @@ public:
     std::vector<qe::Vec2> locate(const qe::NodeSelector& s) override {
         qe::NodeSelector first = s;
         first.index = 0;
+        first.indexWritten = false;
         return nodes[first.toString()];
     }
-    std::vector<qe::Vec2> locateTile(const std::string& text) override { return tiles[text]; }
+    // Each tile is one element of `tiles`: its address tells it apart wherever it moves.
+    std::vector<TileSpot> locateTile(const std::string& text) override {
+        std::vector<TileSpot> out;
+        for (const qe::Vec2& p : tiles[text])
+            out.push_back({p, &p});
+        return out;
+    }
     bool screenshot(const std::string& path) override {
         events.push_back("shot " + path);
         return path != "unwritable.png";
@@ -49,6 +68,7 @@ public:
     std::vector<std::string> events;
     std::map<std::string, std::vector<qe::Vec2>> nodes;
     std::map<std::string, std::vector<qe::Vec2>> tiles;
+    std::map<std::pair<float, float>, qe::Vec2> movesOnTap;
 };
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -99,6 +119,23 @@ TEST_F(ScriptRunnerTest, TypePrefersTilesNotTappedYet) {
     EXPECT_EQ(downs, (std::vector<std::string>{"down 10,0", "down 30,0", "down 20,0"}));
 }
 
+// "type here" on tiles h, e, r, e: the first e flies to a vacancy when tapped and still
+// shows its letter there; the second e must be the other tile, not the first one again
+// (which would send it home).
+TEST_F(ScriptRunnerTest, TypeTellsATappedTileThatMovedFromTheOthers) {
+    target_.tiles["h"] = {{10, 0}};
+    target_.tiles["e"] = {{20, 0}, {30, 0}};
+    target_.tiles["r"] = {{40, 0}};
+    target_.movesOnTap[{20, 0}] = {200, 100};
+    EXPECT_TRUE(run("type here\n"));
+    std::vector<std::string> downs;
+    for (const auto& e : target_.events) {
+        if (e.rfind("down", 0) == 0)
+            downs.push_back(e.substr(0, e.find(" @")));
+    }
+    EXPECT_EQ(downs, (std::vector<std::string>{"down 10,0", "down 20,0", "down 40,0", "down 30,0"}));
+}
+
 TEST_F(ScriptRunnerTest, TypeReusesATileWhenTheLetterHasOnlyOne) {
     target_.tiles["p"] = {{5, 5}};
     EXPECT_TRUE(run("type pp\n"));
@@ -121,6 +158,23 @@ TEST_F(ScriptRunnerTest, RunErrorsAreLoggedWithTheLineAndTheRestStillRuns) {
     EXPECT_TRUE(log_->contains("script line 3: shot: cannot write unwritable.png"));
     EXPECT_TRUE(log_->contains("script line 4: unknown command \"bogus\""));
     EXPECT_EQ(target_.events.back(), "key back");
+}
+
+// The message names the selector as the script wrote it, "#0" included.
+TEST_F(ScriptRunnerTest, AMissedSelectorIsReportedAsWritten) {
+    target_.nodes["class=Tile"] = {{1, 1}};
+    EXPECT_FALSE(run("tapnode class=Tile#1\ntapnode class=Ghost#0\n"));
+    EXPECT_TRUE(log_->contains("script line 1: tapnode: no visible node matches class=Tile#1"));
+    EXPECT_TRUE(log_->contains("script line 2: tapnode: no visible node matches class=Ghost#0"));
+}
+
+// Numbers past a script's bounds never reach the runner; a caller in code that asks for
+// more still gets a bounded run instead of a wrapped frame count.
+TEST_F(ScriptRunnerTest, WaitsAreBoundedWhateverTheCallerAsks) {
+    EXPECT_FALSE(run("wait 1e30\nwait 5e9\n"));
+    EXPECT_EQ(target_.frames, 0);
+    runner_.wait(1e30f);
+    EXPECT_EQ(target_.frames, static_cast<int>(qe::kMaxScriptSeconds * 60));
 }
 
 TEST_F(ScriptRunnerTest, InputWaitsForAPageChangeToEnd) {

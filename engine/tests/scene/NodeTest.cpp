@@ -140,7 +140,7 @@ TEST_F(NodeTest, BoundingBoxIsInParentSpace) {
 TEST_F(NodeTest, LayersAndPagesAreWindowSizedAndPlacedByTheirCorner) {
     for (Node* n : std::vector<Node*>{Layer::create(), Scene::create(), ColorLayer::create({1, 2, 3, 4})}) {
         EXPECT_TRUE(n->ignoresAnchorForPosition()) << n->engineClass();
-        EXPECT_EQ(n->contentSize(), Director::kDefaultWinSize) << n->engineClass();
+        EXPECT_EQ(n->contentSize(), appIdentity().designSize) << n->engineClass();
         EXPECT_EQ(n->convertToWorldSpace({0, 0}), Vec2(0, 0)) << n->engineClass();
     }
     auto* tinted = ColorLayer::create({1, 2, 3, 4}, 50, 60);

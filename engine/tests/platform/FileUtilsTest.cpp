@@ -4,16 +4,20 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+
+#include "base/AppIdentity.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qe-files-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "assets" / "fonts");
         savedAssets_ = files().assetRoot();
         savedWritable_ = files().writablePath();
@@ -21,12 +25,45 @@ protected:
     void TearDown() override {
         files().setAssetRoot(savedAssets_);
         files().setWritableDir(savedWritable_);
-        fs::remove_all(dir_);
     }
     static qe::FileUtils& files() { return qe::FileUtils::shared(); }
-    fs::path dir_;
+    qe::ScratchDir scratch_{"files"};
+    const fs::path dir_ = scratch_.path();
     std::string savedAssets_, savedWritable_;
 };
+
+// Puts an environment variable (or removes it, for null) for the life of the object.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~EnvironmentVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(FileUtilsTest, DefaultsComeFromTheIdentityTheHostHandsIn) {
+    const qe::AppIdentity saved = qe::appIdentity();
+    qe::setAppIdentity({.name = "wordy", .dataFolder = "wordy-data", .envPrefix = "WORDY_"});
+    {
+        EnvironmentVariable data("WORDY_DATA_DIR", nullptr);
+        EnvironmentVariable xdg("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(qe::FileUtils::defaultWritableDir(), "/xdg/wordy-data");
+        EnvironmentVariable chosen("WORDY_DATA_DIR", "/chosen");
+        EXPECT_EQ(qe::FileUtils::defaultWritableDir(), "/chosen");
+        EnvironmentVariable assets("WORDY_ASSETS", "/art");
+        EXPECT_EQ(qe::FileUtils::defaultAssetRoot(), "/art");
+        EnvironmentVariable otherApp("QUORBLE_ASSETS", "/not-ours");  // the engine reads only its app's names
+        EnvironmentVariable unset("WORDY_ASSETS", nullptr);
+        EXPECT_NE(qe::FileUtils::defaultAssetRoot(), "/not-ours");
+    }
+    qe::setAppIdentity(saved);
+}
 
 TEST_F(FileUtilsTest, WritableDirectoryIsMadeOnFirstUseAndEndsWithASeparator) {
     const fs::path wanted = dir_ / "data" / "nested";

@@ -1,0 +1,52 @@
+// One frame of the test game page mid-word: 26 tiles, a meaning of three lines, the
+// countdown ticking, the bars growing and the input prompt blinking; update and draw into
+// the offscreen software renderer at 640 x 1136 points. Goal on one core: under 1.5 ms.
+#include <benchmark/benchmark.h>
+
+#include "core/Director.h"
+#include "data/WordDB.h"
+#include "render/OffscreenRenderer.h"
+#include "scene/Scene.h"
+#include "testing/EngineHarness.h"
+#include "testmode/SpellTestPage.h"
+#include "ui/Label.h"
+
+namespace {
+
+// Three lines in the game page's box at 48 points, 640 points wide.
+constexpr const char* kThreeLineMeaning = "v. 认为某事物与另一事物相等；相当于；等于；把它们等同看待";
+
+void BM_TestPageMidWord(benchmark::State& state) {
+    qe::EngineHarness harness(
+        {.language = qe::Language::Chinese, .seed = 3, .assetRoot = QUORBLE_TEST_ASSET_DIR});
+    WordDB::closeShared();  // the shipped list, copied into this run's directory
+    harness.runScene(qe::Scene::create());
+    qe::Director::shared().pushScene(SpellTestPage::scene(SPELL_GAME_TEST_MEDIUM));
+    harness.step();
+    auto* page = harness.find<SpellTestPage>("class=SpellTestPage");
+    if (page == nullptr || page->curWord == nullptr) {
+        state.SkipWithError("no test page or no word");
+        return;
+    }
+    page->meaningLabel->setString(kThreeLineMeaning);
+    harness.advance(0.5);  // pictures loaded, labels rendered: the steady state
+    if (page->meaningLabel->lineCount() != 3) {
+        state.SkipWithError("the meaning does not take three lines");
+        return;
+    }
+    for (auto _ : state) {
+        if (page->remainTicks < 100) {
+            state.PauseTiming();
+            page->remainTicks = 700;  // the countdown never runs out
+            state.ResumeTiming();
+        }
+        harness.step();
+    }
+    state.counters["triangles"] = static_cast<double>(harness.renderer().trianglesLastFrame());
+    state.counters["meaningPoints"] = page->meaningLabel->fittedFontSize();
+    WordDB::closeShared();
+}
+
+}  // namespace
+
+BENCHMARK(BM_TestPageMidWord)->Unit(benchmark::kMillisecond);
