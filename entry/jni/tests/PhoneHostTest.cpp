@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestVm.h"
 #include "app/SpellApplication.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -31,16 +32,6 @@
 #include "jni/PhoneHost.h"
 #include "jni/PluginJavaBridge.h"
 #include "scene/Scene.h"
-
-// Sanitizer builds: the VM handles its own SIGSEGV (null checks, safepoints), so the
-// sanitizer must leave that signal to it; and what the VM allocates for its own life is not
-// ours to account for. Unused in other builds.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libawt\n";
-}
 
 namespace {
 
@@ -80,33 +71,8 @@ struct Environment : ::testing::Environment {
     }
 };
 
-// One VM per process (the JDK allows no second one), with checked JNI; made on first use.
-JavaVM* testVm() {
-    static JavaVM* vm = [] {
-        setUpEnvironment(dataDir());
-        std::string classPath = std::string("-Djava.class.path=") + QUORBLE_JNI_TEST_CLASSES;
-        JavaVMOption options[3];
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
-        options[2].optionString = const_cast<char*>("-Djava.awt.headless=true");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        return JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) == JNI_OK ? created
-                                                                                           : nullptr;
-    }();
-    return vm;
-}
-
-JNIEnv* testEnv() {
-    void* env = nullptr;
-    testVm()->GetEnv(&env, JNI_VERSION_1_4);
-    return static_cast<JNIEnv*>(env);
-}
+using jnitest::testEnv;
+using jnitest::testVm;
 
 // Everything the log prints to standard error while it lives (the library's log goes there
 // on this host).
@@ -421,6 +387,9 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--launch-child")
         return launchChild(argv[2], argv[3]);
     ::testing::InitGoogleTest(&argc, argv);
+    // Before the VM and the engine read it.
+    if (!::testing::GTEST_FLAG(list_tests))
+        setUpEnvironment(dataDir());
     ::testing::AddGlobalTestEnvironment(new Environment);
     return RUN_ALL_TESTS();
 }
