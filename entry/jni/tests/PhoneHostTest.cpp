@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -376,6 +377,21 @@ TEST(PhoneLaunchTest, TwoLaunchesInTheSameSecondDrawTheSameRandomSequence) {
         if (firstSecond < 0 || firstSecond != secondSecond)
             continue;
         EXPECT_EQ(first, second);
+        // And they come from the launch's second as the seed: the draws after the launch are
+        // a run of that seed's sequence, a little way in (the pages drew some of it).
+        std::vector<long> drawn;
+        std::istringstream values(first);
+        long long ignored = 0;
+        values >> ignored;
+        for (long value = 0; values >> value;)
+            drawn.push_back(value);
+        ASSERT_EQ(drawn.size(), 8u);
+        srand48(static_cast<long>(firstSecond));
+        std::vector<long> seeded;
+        for (int i = 0; i < 5000; ++i)
+            seeded.push_back(lrand48());
+        EXPECT_NE(std::search(seeded.begin(), seeded.end(), drawn.begin(), drawn.end()), seeded.end())
+            << "the draws after the launch are not from the time seed";
         return;
     }
     FAIL() << "no two launches fell in the same second in five tries";
