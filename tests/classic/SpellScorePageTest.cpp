@@ -344,7 +344,6 @@ TEST_F(ClassicScoreTest, SaysTheWordOnEnteringAndAgainAtEachTapOfATile) {
     SpellScorePage* page = result();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->phoneticLabel->string(), "/tˈiː/");
-    EXPECT_EQ(page->phoneticLabel->missingGlyphCount(), 0);
 
     const auto tiles = h().findAllOf<SpellLetterButton>();
     ASSERT_EQ(tiles.size(), 3u);

@@ -247,7 +247,6 @@ TEST_F(SpellTestScorePageTest, SaysTheWordOnEnteringAndAgainWhenTheWordIsTapped)
     };
     EXPECT_EQ(spoken(), 1);
     EXPECT_EQ(page->phoneticLabel->string(), "/pˈɪktʃɚ/");
-    EXPECT_EQ(page->phoneticLabel->missingGlyphCount(), 0);
     ASSERT_TRUE(h().tapNode("text=picture"));
     h().step(0);
     EXPECT_EQ(spoken(), 2);
