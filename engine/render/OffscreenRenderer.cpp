@@ -14,7 +14,7 @@ namespace qe {
 namespace {
 
 SDL_Surface* makeSurface(int w, int h) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface)
         log("renderer: cannot make a %dx%d offscreen surface: %s", w, h, SDL_GetError());
     return surface;

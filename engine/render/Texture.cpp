@@ -10,11 +10,12 @@ namespace qe {
 
 namespace {
 
-// Every texture keeps its pixels in one format so drawing and read-back need no cases.
+// Every texture keeps its pixels in one format so drawing and read-back need no cases:
+// ARGB8888, for which SDL's software renderer has fast tinted and blended copies.
 SDL_Surface* toRgba(SDL_Surface* surface) {
-    if (surface->format->format == SDL_PIXELFORMAT_RGBA32)
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
         return surface;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     return converted;
 }
