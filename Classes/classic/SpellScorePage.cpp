@@ -143,25 +143,31 @@ void SpellScorePage::addScoreCard(float& y) {
 
 void SpellScorePage::addButtons(float y) {
     const float s = spellLayoutScale();
-    auto button = [this, s](const char* kind, void (SpellScorePage::*handler)(qe::Ref*)) {
-        auto* b = qe::ImageButton::create(spellScorePicture(kind, color, ""),
-                                          spellScorePicture(kind, color, "_p"), this, handler);
-        b->setScale(s);
-        return b;
+    auto button = [this](const char* kind, void (SpellScorePage::*handler)(qe::Ref*)) {
+        return qe::ImageButton::create(spellScorePicture(kind, color, ""),
+                                       spellScorePicture(kind, color, "_p"), this, handler);
     };
-    qe::ImageButton* back = button("main", &SpellScorePage::back_toggled);
-    qe::ImageButton* replay = button("replay", &SpellScorePage::replay_toggled);
-    qe::ImageButton* leaderboard = button("lb", &SpellScorePage::leaderboard_toggled);
-    qe::ImageButton* share = button("share", &SpellScorePage::share_toggled);
-    auto width = [s](qe::Node* b) { return b->contentSize().width * s; };
+    qe::ImageButton* buttons[] = {
+        button("main", &SpellScorePage::back_toggled), button("replay", &SpellScorePage::replay_toggled),
+        button("lb", &SpellScorePage::leaderboard_toggled), button("share", &SpellScorePage::share_toggled)};
+    float natural = 0;
+    for (qe::ImageButton* b : buttons)
+        natural += b->contentSize().width;
+    // The layout scale grows more slowly than the width: on a narrow view the row of four
+    // would reach past both edges, so there it shrinks to the width.
+    const float b = natural * s > winSize.width && natural > 0 ? winSize.width / natural : s;
+    for (qe::ImageButton* each : buttons)
+        each->setScale(b);
+    auto width = [b](qe::Node* each) { return each->contentSize().width * b; };
 
-    y -= 18 * s + replay->contentSize().height * s / 2;
-    const float x0 = (winSize.width - width(back) - width(replay) - width(leaderboard) - width(share)) / 2;
-    back->setPosition(x0 + width(back) / 2, y);
-    replay->setPosition(back->position().x + width(replay), y);
-    leaderboard->setPosition(replay->position().x + width(leaderboard), y);
-    share->setPosition(leaderboard->position().x + width(share), y);
-    qe::Menu* menu = qe::Menu::create(back, replay, leaderboard, share);
+    y -= 18 * s + buttons[1]->contentSize().height * b / 2;
+    float x = (winSize.width - natural * b) / 2 + width(buttons[0]) / 2;
+    buttons[0]->setPosition(x, y);
+    for (int i = 1; i < 4; ++i) {
+        x += width(buttons[i]);
+        buttons[i]->setPosition(x, y);
+    }
+    qe::Menu* menu = qe::Menu::create(buttons[0], buttons[1], buttons[2], buttons[3]);
     menu->setPosition(0, 0);
     addChild(menu);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -159,6 +160,30 @@ INSTANTIATE_TEST_SUITE_P(At640, ScoreLayoutTest,
                                                       "c/score/score_bg_purple_cn.png"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+class NarrowScorePageTest : public ClassicStage {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override { return {.viewSize = {360, 640}}; }
+};
+
+TEST_F(NarrowScorePageTest, ButtonRowShrinksToANarrowView) {
+    // s = 1 + 0.72 (360 / 640 - 1) = 0.685, but four buttons of 150 points would span 411.
+    show(SpellScorePage::scene({"tea", "eat"}, "n. 茶", 2, SPELL_BTN_ORANGE2));
+    float left = 360, right = 0;
+    for (const char* kind : {"main", "replay", "lb", "share"}) {
+        qe::Node* b = h().find(std::string("picture=c/score/score_") + kind + "_orange2.png");
+        ASSERT_NE(b, nullptr) << kind;
+        EXPECT_FLOAT_EQ(b->scaleX(), 0.6f) << kind;
+        const qe::Vec2 centre = b->convertToWorldSpace(b->anchorPointInPoints());
+        left = std::min(left, centre.x - 45);
+        right = std::max(right, centre.x + 45);
+    }
+    EXPECT_NEAR(left, 0, 1e-3);
+    EXPECT_NEAR(right, 360, 1e-3);
+    auto* card = h().find("picture=c/score/score_bg_orange2_en.png");
+    ASSERT_NE(card, nullptr);
+    EXPECT_NEAR(card->scaleX(), 0.685, 1e-4) << "the rest keeps the layout scale";
+}
+
 // ---- Buttons, keys and the banner -----------------------------------------------------------
 
 class ScorePageTest : public ClassicStage {
@@ -250,7 +275,9 @@ TEST_F(ScorePageTest, BannerShowsWhileThePageIsOnStage) {
     tapButton("main");
     h().step(0);
     EXPECT_EQ(h().pluginCalls("AdsGDT").back(), "hideAds AdType=0");
+    // The manager outlives the harness and its plug-ins: start it over with none.
     settings.clear();
+    KvAdManager::sharedManager()->init();
 }
 
 TEST_F(ScorePageTest, MeaningIsCopiedWithoutLineBreaksAndCutOnACharacter) {
