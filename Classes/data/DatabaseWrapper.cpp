@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/Log.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +26,8 @@ int databaseDumpCallback(void* /*context*/, int columnCount, char** values, char
     return 0;
 }
 
-DatabaseWrapper::DatabaseWrapper(const char* name, DBRowCallback countCallback, DBRowCallback rowCallback)
+DatabaseWrapper::DatabaseWrapper(const char* name, DBRowCallback countCallback, DBRowCallback rowCallback,
+                                 const RequiredTable* required)
     : countCallback_(countCallback), rowCallback_(rowCallback) {
     if (name == nullptr || *name == '\0') {
         std::printf("sqlite db name cannot be null\n");
@@ -32,7 +37,9 @@ DatabaseWrapper::DatabaseWrapper(const char* name, DBRowCallback countCallback, 
     path_ = qe::FileUtils::shared().writablePath() + name;
     std::error_code ec;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (!fs::exists(path_, ec)) {
+    const bool existed = fs::exists(path_, ec);
+    qe::removeStaleTemporaries(path_);
+    if (!existed) {
         std::printf("db file not exist in documents directory\n");
         if (copyFromAsset(name)) {
             std::printf("DB EXIST AT:%s\n", path_.c_str());
@@ -43,11 +50,89 @@ DatabaseWrapper::DatabaseWrapper(const char* name, DBRowCallback countCallback, 
             flags = SQLITE_OPEN_READWRITE;
         }
     }
+    openFile(flags);
+    if (db_ == nullptr || required == nullptr)
+        return;
+    const std::string why = check(*required);
+    if (why.empty())
+        return;
+    if (existed) {
+        replaceWithAsset(name, *required, why);
+    } else {
+        qe::log("db: the shipped %s fails its check (%s)", name, why.c_str());
+    }
+}
+
+void DatabaseWrapper::openFile(int flags) {
     result_ = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (result_ != SQLITE_OK) {
         std::printf("open db file failed, error:%d reason:%s\n", result_, sqlite3_errstr(result_));
+        qe::log("db: cannot open %s: %s", path_.c_str(), sqlite3_errstr(result_));
         sqlite3_close(db_);
         db_ = nullptr;
+    }
+}
+
+std::string DatabaseWrapper::check(const RequiredTable& required) {
+    // A file that is no database at all fails here, at its first read.
+    std::string integrity;
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "pragma quick_check;", -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        integrity = text ? text : "";
+    } else {
+        integrity = sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(statement);
+    if (integrity != "ok")
+        return integrity;
+
+    std::vector<std::string> columns;
+    const std::string info = std::string("pragma table_info(") + required.table + ");";
+    rc = sqlite3_prepare_v2(db_, info.c_str(), -1, &statement, nullptr);
+    while (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        columns.emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(statement);
+    if (columns.empty())
+        return std::string("no table ") + required.table;
+    for (const std::string& column : required.columns) {
+        if (std::find(columns.begin(), columns.end(), column) == columns.end())
+            return std::string("table ") + required.table + " has no column " + column;
+    }
+    return {};
+}
+
+void DatabaseWrapper::replaceWithAsset(const std::string& name, const RequiredTable& required,
+                                       const std::string& why) {
+    auto& files = qe::FileUtils::shared();
+    std::error_code ec;
+    const std::string asset = files.fullPath(name);
+    if (!files.exists(name) || fs::equivalent(asset, path_, ec)) {
+        qe::log("db: %s fails its check (%s) and there is no shipped copy to replace it", path_.c_str(),
+                why.c_str());
+        return;
+    }
+    qe::log("db: %s fails its check (%s); copying it again from the shipped list", path_.c_str(),
+            why.c_str());
+    closeDB();
+    // The copy's journal belongs to the damaged file; left in place it would be replayed
+    // into the fresh one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        fs::remove(path_ + suffix, ec);
+    if (!copyFromAsset(name)) {
+        qe::log("db: copying %s again failed; the damaged file stays", name.c_str());
+        openFile(SQLITE_OPEN_READWRITE);
+        return;
+    }
+    openFile(SQLITE_OPEN_READWRITE);
+    if (db_ != nullptr) {
+        if (const std::string still = check(required); !still.empty())
+            qe::log("db: the shipped %s fails its check too (%s)", name.c_str(), still.c_str());
     }
 }
 
@@ -62,24 +147,10 @@ bool DatabaseWrapper::copyFromAsset(const std::string& name) {
     std::string bytes;
     if (!files.readWhole(name, bytes))
         return false;
-    // The copy goes to a temporary file that is renamed into place only when complete: an
-    // interrupted copy never leaves a truncated list that later launches would keep.
-    const std::string tmp = path_ + ".part";
-    std::FILE* out = std::fopen(tmp.c_str(), "wb");
-    if (out == nullptr) {
-        qe::log("db: cannot create %s", tmp.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = ::fsync(fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    std::error_code ec;
-    if (ok)
-        fs::rename(tmp, path_, ec);
-    if (!ok || ec) {
+    // Whole or not at all: an interrupted copy never leaves a truncated list that later
+    // launches would keep.
+    if (!qe::writeFileAtomically(path_, bytes)) {
         qe::log("db: copying %s to %s failed", name.c_str(), path_.c_str());
-        fs::remove(tmp, ec);
         return false;
     }
     return true;
@@ -109,27 +180,32 @@ sqlite3_stmt* DatabaseWrapper::prepared(const std::string& sql) {
 
 int DatabaseWrapper::run(const std::string& sql, const DBParams& params, DBRowCallback callback,
                          void* context) {
-    if (db_ == nullptr) {
-        errorText_ = "database is not open";
-        return SQLITE_MISUSE;
-    }
+    // Every failure leaves a log line: a list that silently answers nothing is what a
+    // damaged file used to look like.
+    auto failed = [&](int rc, std::string why) {
+        errorText_ = std::move(why);
+        qe::log("db: query failed on %s: %s (%s)", path_.empty() ? "no file" : path_.c_str(),
+                errorText_.c_str(), sql.c_str());
+        return rc;
+    };
+    if (db_ == nullptr)
+        return failed(SQLITE_MISUSE, "database is not open");
     if (params.empty()) {
         char* error = nullptr;
         const int rc = sqlite3_exec(db_, sql.c_str(), callback, context, &error);
-        if (rc != SQLITE_OK)
-            errorText_ = error ? error : sqlite3_errstr(rc);
+        const std::string why = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
+        if (rc != SQLITE_OK && rc != SQLITE_ABORT)
+            return failed(rc, why);
+        if (rc != SQLITE_OK)
+            errorText_ = why;
         return rc;
     }
     sqlite3_stmt* statement = prepared(sql);
-    if (statement == nullptr) {
-        errorText_ = sqlite3_errmsg(db_);
-        return sqlite3_errcode(db_);
-    }
-    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(statement)) {
-        errorText_ = "wrong number of bound parameters";
-        return SQLITE_RANGE;
-    }
+    if (statement == nullptr)
+        return failed(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(statement))
+        return failed(SQLITE_RANGE, "wrong number of bound parameters");
     for (size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         if (const auto* text = std::get_if<std::string>(&params[i])) {
@@ -160,10 +236,13 @@ int DatabaseWrapper::run(const std::string& sql, const DBParams& params, DBRowCa
     }
     if (rc == SQLITE_DONE)
         rc = SQLITE_OK;
-    if (rc != SQLITE_OK)
-        errorText_ = rc == SQLITE_ABORT ? "query aborted" : sqlite3_errmsg(db_);
+    const std::string why = rc == SQLITE_OK ? "" : rc == SQLITE_ABORT ? "query aborted" : sqlite3_errmsg(db_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_OK && rc != SQLITE_ABORT)
+        return failed(rc, why);
+    if (rc != SQLITE_OK)
+        errorText_ = why;
     return rc;
 }
 

@@ -23,6 +23,12 @@ using DBParams = std::vector<DBParam>;
 
 class DatabaseWrapper {
 public:
+    // A table a wrapper's queries need, with the columns they read.
+    struct RequiredTable {
+        const char* table;
+        std::vector<std::string> columns;
+    };
+
     DatabaseWrapper(const DatabaseWrapper&) = delete;
     DatabaseWrapper& operator=(const DatabaseWrapper&) = delete;
     virtual ~DatabaseWrapper();
@@ -55,11 +61,18 @@ public:
 
 protected:
     // Opens `name` in the writable directory, copying the shipped asset of that name there
-    // first when no file is present. A file already there is never replaced.
-    DatabaseWrapper(const char* name, DBRowCallback countCallback, DBRowCallback rowCallback);
+    // first when no file is present. With `required`, the opened file is checked (SQLite's
+    // integrity check, then the table and its columns): a file already there that fails is
+    // replaced by a fresh copy of the asset, with a log line; a file that passes is kept.
+    DatabaseWrapper(const char* name, DBRowCallback countCallback, DBRowCallback rowCallback,
+                    const RequiredTable* required = nullptr);
 
 private:
     bool copyFromAsset(const std::string& name);
+    void openFile(int flags);
+    // Empty when the open file passes the check, else what is wrong.
+    std::string check(const RequiredTable& required);
+    void replaceWithAsset(const std::string& name, const RequiredTable& required, const std::string& why);
     int run(const std::string& sql, const DBParams& params, DBRowCallback callback, void* context);
     sqlite3_stmt* prepared(const std::string& sql);
 

@@ -46,13 +46,16 @@ SpellGameLog* SpellGameLog::sharedLog() {
 }
 
 bool SpellGameLog::playGameOnce(int length) {
-    const int times = getGameTimes(length) + 1;
-    qe::log("play game%d once: %d", length, times);
-    if (const char* key = keyFor(length)) {
-        auto& settings = qe::Settings::shared();
-        settings.setInt(key, times);
-        settings.flush();
+    const char* key = keyFor(length);
+    if (!key) {
+        qe::log("play game%d once: %d", length, 1);
+        return true;
     }
+    // The stored count is outside input: a count already at the top stays there.
+    auto& settings = qe::Settings::shared();
+    const int times = settings.addInt(key, 1);
+    qe::log("play game%d once: %d", length, times);
+    settings.flush();
     return true;
 }
 

@@ -24,8 +24,13 @@ void WordDB::closeShared() {
     g_sharedDB = nullptr;
 }
 
+namespace {
+// What the word queries read; a copy without them is damaged, whatever SQLite says of it.
+const WordDB::RequiredTable kWordTable{"wordlist", {"wid", "word", "answer", "len", "cn", "hard", "subject"}};
+}  // namespace
+
 WordDB::WordDB(const char* name)
-    : DatabaseWrapper(name, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord) {
+    : DatabaseWrapper(name, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord, &kWordTable) {
     currentWord_ = nullptr;
     if (handle() != nullptr &&
         sqlite3_create_function(handle(), "random", 0, SQLITE_UTF8, nullptr, &WordDB::seededRandom, nullptr,

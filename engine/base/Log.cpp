@@ -1,6 +1,8 @@
 #include "base/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace qe {
 
@@ -46,7 +48,11 @@ void StderrLogSink::write(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileLogSink::FileLogSink(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "a")) {
+    if (!file_)
+        std::fprintf(stderr, "log: cannot open %s (%s); logging to standard error\n", path.c_str(),
+                     std::strerror(errno));
+}
 
 FileLogSink::~FileLogSink() {
     if (file_)
@@ -56,8 +62,16 @@ FileLogSink::~FileLogSink() {
 void FileLogSink::write(const std::string& line) {
     if (!file_)
         return;
-    std::fprintf(file_, "%s\n", line.c_str());
-    std::fflush(file_);
+    if (!failed_) {
+        errno = 0;
+        const bool written = std::fprintf(file_, "%s\n", line.c_str()) >= 0;
+        if (written && std::fflush(file_) == 0)
+            return;
+        failed_ = true;
+        std::fprintf(stderr, "log: cannot append to %s (%s); later lines go to standard error\n",
+                     path_.c_str(), errno != 0 ? std::strerror(errno) : "write failed");
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void TeeLogSink::write(const std::string& line) {

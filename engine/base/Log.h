@@ -40,16 +40,23 @@ public:
     void write(const std::string& line) override;
 };
 
-// Appends to a file, one line each, flushed per line so a crash loses nothing.
+// Appends to a file, one line each, flushed per line so a crash loses nothing. A log only
+// grows, so it is not rewritten whole like the other files; instead its failures show: a
+// file that cannot be opened, or a line that cannot be appended (a full disk), is said once
+// on standard error, and from then on every line goes to standard error.
 class FileLogSink : public LogSink {
 public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     void write(const std::string& line) override;
     bool isOpen() const { return file_ != nullptr; }
+    // True once appending failed: the lines since went to standard error.
+    bool failed() const { return failed_; }
 
 private:
+    std::string path_;
     std::FILE* file_ = nullptr;
+    bool failed_ = false;
 };
 
 // Sends every line to each of the sinks it holds.

@@ -55,8 +55,29 @@ bool parseNumber(const std::string& word, float& out) {
     const double v = std::strtod(word.c_str(), &end);
     if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(v))
         return false;
-    out = static_cast<float>(v);
+    // Beyond float's range the conversion itself is undefined; such a number is out of every
+    // command's bounds anyway, and is reported there.
+    out = std::fabs(v) > kMaxScriptCoordinate * 2
+              ? std::copysign(kMaxScriptCoordinate * 2, static_cast<float>(v))
+              : static_cast<float>(v);
     return true;
+}
+
+// The bounds of a command's numbers; the error text when one lies outside, else empty.
+std::string outOfBounds(Kind kind, const std::vector<float>& numbers) {
+    const bool timed = kind == Kind::Wait || kind == Kind::Drag;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const float v = numbers[i];
+        const bool seconds = timed && i + 1 == numbers.size();
+        if (seconds && v < 0)
+            return "seconds may not be negative";
+        if (seconds && v > kMaxScriptSeconds)
+            return "seconds may be at most " + std::to_string(static_cast<int>(kMaxScriptSeconds));
+        if (!seconds && std::fabs(v) > kMaxScriptCoordinate)
+            return "coordinates lie within " + std::to_string(static_cast<int>(kMaxScriptCoordinate)) +
+                   " points of the origin";
+    }
+    return {};
 }
 
 bool isKeyName(const std::string& name) {
@@ -128,9 +149,8 @@ InputScript InputScript::parse(const std::string& source) {
                      " number(s), got " + std::to_string(command.numbers.size()));
                 continue;
             }
-            const bool timed = shape->kind == Kind::Wait || shape->kind == Kind::Drag;
-            if (timed && command.numbers.back() < 0) {
-                fail(std::string(shape->name) + ": seconds may not be negative");
+            if (const std::string why = outOfBounds(shape->kind, command.numbers); !why.empty()) {
+                fail(std::string(shape->name) + ": " + why);
                 continue;
             }
         } else {

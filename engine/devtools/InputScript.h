@@ -15,6 +15,11 @@
 
 namespace qe {
 
+// The bounds of a script's numbers: a wait or a drag lasts at most an hour of game time,
+// and a point lies within a million points of the origin. A number outside is a bad line.
+inline constexpr float kMaxScriptSeconds = 3600;
+inline constexpr float kMaxScriptCoordinate = 1e6f;
+
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Drag, TapNode, Key, Keys, Type, Shot, Dump, Quit };
     Kind kind = Kind::Wait;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 
 #include "base/Log.h"
 #include "devtools/JsonWriter.h"
 #include "devtools/NodeFactsProbe.h"
 #include "devtools/TileKinds.h"
+#include "platform/AtomicFile.h"
 #include "scene/Node.h"
 
 namespace qe {
@@ -218,10 +218,7 @@ std::string NodeInspector::dumpJson(Node* root) {
 }
 
 bool NodeInspector::writeDump(Node* root, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out << dumpJson(root);
-    if (!out) {
+    if (!writeFileAtomically(path, dumpJson(root))) {
         log("dump: cannot write %s", path.c_str());
         return false;
     }

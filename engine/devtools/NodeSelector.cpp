@@ -4,6 +4,22 @@
 
 namespace qe {
 
+namespace {
+
+// Where a trailing "#N" (one to six digits) starts in `value`, or npos.
+std::size_t indexSuffix(const std::string& value) {
+    const auto hash = value.rfind('#');
+    if (hash == std::string::npos || hash + 1 >= value.size() || value.size() - hash - 1 > 6)
+        return std::string::npos;
+    for (std::size_t i = hash + 1; i < value.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(value[i])))
+            return std::string::npos;
+    }
+    return hash;
+}
+
+}  // namespace
+
 std::optional<NodeSelector> NodeSelector::parse(const std::string& text, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<NodeSelector> {
         if (error)
@@ -25,16 +41,10 @@ std::optional<NodeSelector> NodeSelector::parse(const std::string& text, std::st
         return fail("unknown selector field \"" + field + "\" (picture, text or class)");
     }
     selector.value = text.substr(eq + 1);
-    const auto hash = selector.value.rfind('#');
-    if (hash != std::string::npos && hash + 1 < selector.value.size()) {
-        bool digits = true;
-        for (std::size_t i = hash + 1; i < selector.value.size(); ++i) {
-            digits = digits && std::isdigit(static_cast<unsigned char>(selector.value[i]));
-        }
-        if (digits && selector.value.size() - hash - 1 <= 6) {
-            selector.index = std::stoi(selector.value.substr(hash + 1));
-            selector.value.resize(hash);
-        }
+    if (const std::size_t hash = indexSuffix(selector.value); hash != std::string::npos) {
+        selector.index = std::stoi(selector.value.substr(hash + 1));
+        selector.indexWritten = true;
+        selector.value.resize(hash);
     }
     if (selector.value.empty())
         return fail("selector \"" + text + "\" has an empty value");
@@ -44,10 +54,9 @@ std::optional<NodeSelector> NodeSelector::parse(const std::string& text, std::st
 std::string NodeSelector::toString() const {
     const char* name = field == Field::Picture ? "picture" : field == Field::Text ? "text" : "class";
     std::string s = std::string(name) + "=" + value;
-    if (index != 0) {
-        s += '#';
-        s += std::to_string(index);
-    }
+    // A value that itself ends like an index needs its own index written after it.
+    if (index != 0 || indexWritten || indexSuffix(value) != std::string::npos)
+        s += "#" + std::to_string(index);
     return s;
 }
 

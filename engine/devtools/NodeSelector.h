@@ -13,10 +13,12 @@ struct NodeSelector {
     Field field = Field::Text;
     std::string value;
     int index = 0;
+    // Whether the text named the index ("#0" too), so messages show the selector as written.
+    bool indexWritten = false;
 
     // Null when `text` has no known field or an empty value; `error` then says why.
     static std::optional<NodeSelector> parse(const std::string& text, std::string* error = nullptr);
-    // Back to the written form.
+    // Back to the written form; parsing it again gives the same selector.
     std::string toString() const;
 };
 

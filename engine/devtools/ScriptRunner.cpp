@@ -9,8 +9,12 @@ namespace qe {
 
 namespace {
 
+// Scripts are refused beyond these bounds when parsed; a caller in code that passes more
+// still gets a bounded number of frames, never a wrapped one.
 int framesFor(float seconds) {
-    return static_cast<int>(std::lround(seconds / ScriptRunner::kFrame));
+    if (!(seconds > 0))
+        return 0;
+    return static_cast<int>(std::lround(std::min(seconds, kMaxScriptSeconds) / ScriptRunner::kFrame));
 }
 
 // Splits UTF-8 text into characters, so "type 苹果" taps two tiles.

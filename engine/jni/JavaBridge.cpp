@@ -1,6 +1,7 @@
 #include "jni/JavaBridge.h"
 
 #include <atomic>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -30,6 +31,37 @@ bool clearException(JNIEnv* env) {
 }
 
 }  // namespace
+
+bool JavaBridge::isModifiedUtf8(const char* text) {
+    if (!text)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (*p) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            p += 1;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (!continuation(p[1]))
+                return false;
+            p += 2;
+        } else if (c == 0xC0) {
+            // The one two-byte form of U+0000.
+            if (p[1] != 0x80)
+                return false;
+            p += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            // Surrogates (ED A0..BF) stay allowed: supplementary characters are written as pairs.
+            if (!continuation(p[1]) || !continuation(p[2]) || (c == 0xE0 && p[1] < 0xA0))
+                return false;
+            p += 3;
+        } else {
+            // Stray continuation bytes, C1, and the four-byte forms of standard UTF-8.
+            return false;
+        }
+    }
+    return true;
+}
 
 void JavaBridge::StaticMethod::release() {
     if (env_ && class_)
@@ -73,6 +105,15 @@ bool JavaBridge::lookUpStaticMethod(StaticMethod& out, const char* classPath, co
     out.release();
     if (!classPath || !name || !signature)
         return false;
+    // The VM takes these as modified UTF-8 and, checking its arguments, aborts the process on
+    // anything else: such a text must never reach it.
+    for (const auto& [what, text] : {std::pair{"class path", classPath}, std::pair{"method name", name},
+                                     std::pair{"signature", signature}}) {
+        if (!isModifiedUtf8(text)) {
+            log("JavaBridge: the %s of a host call is not valid modified UTF-8; the call is refused", what);
+            return false;
+        }
+    }
     JNIEnv* env = currentEnv();
     if (!env)
         return false;

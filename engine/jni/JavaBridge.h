@@ -45,9 +45,14 @@ public:
 
     // Looks up the static method `name` with `signature` on the class `classPath`
     // ("cn/example/Host"). False, leaving `out` empty and no Java exception pending, when the
-    // class or the method is missing.
+    // class or the method is missing, and with a log line when one of the three texts is not
+    // valid modified UTF-8 (the VM would abort on it).
     static bool lookUpStaticMethod(StaticMethod& out, const char* classPath, const char* name,
                                    const char* signature);
+    // Whether `text` is valid modified UTF-8, the encoding the VM's name arguments take:
+    // standard UTF-8 of at most three bytes a character, surrogates allowed, no four-byte
+    // forms, U+0000 only as C0 80. False for null.
+    static bool isModifiedUtf8(const char* text);
     // Calls the static method `name` "()V" of `classPath`. False when it was not found (quietly)
     // or threw (the exception is logged and cleared, so the game goes on).
     static bool callStaticVoidMethod(const char* classPath, const char* name);

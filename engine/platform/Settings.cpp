@@ -4,15 +4,18 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "base/Log.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileUtils.h"
 
 namespace qe {
@@ -20,12 +23,16 @@ namespace qe {
 namespace {
 constexpr const char* kFileName = "settings.xml";
 
-// XML drops text that is only white space and turns "\r\n" into "\n"; such values are
-// stored as hexadecimal bytes instead, so every string reads back as it was written.
+// XML cannot carry control bytes (a NUL ends the text, form feeds and vertical tabs are not
+// allowed), drops text that is only white space and turns "\r\n" and "\r" into "\n". Keys and
+// strings holding any of those are stored as hexadecimal bytes, so every one reads back
+// exactly as it was set.
 bool needsHex(const std::string& text) {
-    if (text.find('\r') != std::string::npos)
-        return true;
-    return !text.empty() && text.find_first_not_of(" \t\n") == std::string::npos;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f)
+            return true;
+    }
+    return !text.empty() && text.find_first_not_of(' ') == std::string::npos;
 }
 
 std::string toHex(const std::string& text) {
@@ -50,6 +57,77 @@ std::string fromHex(const char* hex) {
     }
     return text;
 }
+
+// A decimal integer, saturated to int's range. Empty when `text` holds no number at all;
+// `clamped` tells whether the written number lay beyond the range.
+std::optional<int> parseStoredInt(const char* text, bool& clamped) {
+    clamped = false;
+    if (!text)
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text)
+        return std::nullopt;
+    while (std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    if (*end != '\0')
+        return std::nullopt;
+    if (errno == ERANGE || value > INT_MAX || value < INT_MIN) {
+        clamped = true;
+        return value < 0 ? INT_MIN : INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+enum class ReadResult { Read, Absent, Unreadable };
+
+// Reads the whole file, telling a missing file from one that is there but cannot be read.
+ReadResult readSettingsFile(const std::string& path, std::string& out, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return error == ENOENT ? ReadResult::Absent : ReadResult::Unreadable;
+    }
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            ::close(fd);
+            return ReadResult::Unreadable;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+// Moves a damaged file out of the way under a name that no earlier damaged copy holds. A
+// hard link never replaces an existing file, so a second damage keeps the first copy.
+std::string setAside(const std::string& path) {
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno == EEXIST)
+            continue;
+        // A file system without hard links: rename, after checking the name is free.
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec))
+            continue;
+        if (std::rename(path.c_str(), aside.c_str()) == 0)
+            return aside;
+        return {};
+    }
+    return {};
+}
 }  // namespace
 
 Settings& Settings::shared() {
@@ -67,30 +145,71 @@ void Settings::open(const std::string& path) {
     path_ = path;
     values_.clear();
     loaded_ = true;
+    readOnly_ = false;
 
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    removeStaleTemporaries(path);
+    std::string bytes;
+    int error = 0;
+    switch (readSettingsFile(path, bytes, error)) {
+        case ReadResult::Absent:
+            return;
+        case ReadResult::Unreadable:
+            readOnly_ = true;
+            log("settings: cannot read %s (%s); the file is left as it is and settings are read-only for "
+                "this run",
+                path.c_str(), std::strerror(error));
+            return;
+        case ReadResult::Read:
+            break;
+    }
+
+    std::string why;
+    if (parse(bytes, &why))
         return;
+    const std::string aside = setAside(path);
+    if (aside.empty()) {
+        readOnly_ = true;
+        log("settings: %s is damaged (%s) and cannot be set aside; settings are read-only for this run",
+            path.c_str(), why.c_str());
+    } else {
+        log("settings: %s is damaged (%s); set aside as %s, starting from empty settings", path.c_str(),
+            why.c_str(), aside.c_str());
+    }
+}
 
+bool Settings::parse(std::string_view text, std::string* error) {
+    values_.clear();
     tinyxml2::XMLDocument doc;
-    const tinyxml2::XMLError err = doc.LoadFile(path.c_str());
+    const tinyxml2::XMLError err = doc.Parse(text.data(), text.size());
     const tinyxml2::XMLElement* root =
         err == tinyxml2::XML_SUCCESS ? doc.FirstChildElement("settings") : nullptr;
     if (!root) {
-        const std::string aside = path + ".damaged";
-        std::filesystem::rename(path, aside, ec);
-        log("settings: %s is damaged (%s); set aside as %s, starting from empty settings", path.c_str(),
-            err == tinyxml2::XML_SUCCESS ? "no settings element" : doc.ErrorStr(), aside.c_str());
-        return;
+        if (error)
+            *error = err == tinyxml2::XML_SUCCESS ? "no settings element" : doc.ErrorStr();
+        return false;
     }
     for (const auto* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        const char* key = e->Attribute("key");
-        if (!key)
+        std::string key;
+        if (const char* hexKey = e->Attribute("keyhex")) {
+            key = fromHex(hexKey);
+        } else if (const char* plainKey = e->Attribute("key")) {
+            key = plainKey;
+        } else {
             continue;
+        }
         Value v;
         if (std::strcmp(e->Name(), "int") == 0) {
+            bool clamped = false;
+            const auto number = parseStoredInt(e->GetText(), clamped);
+            if (!number) {
+                log("settings: %s holds no integer for \"%s\"; left out", path_.c_str(), key.c_str());
+                continue;
+            }
+            if (clamped)
+                log("settings: the integer of \"%s\" lies beyond the range of int; read as %d", key.c_str(),
+                    *number);
             v.isInt = true;
-            v.number = e->IntText(0);
+            v.number = *number;
         } else if (std::strcmp(e->Name(), "string") == 0) {
             v.text = e->BoolAttribute("hex") ? fromHex(e->GetText()) : (e->GetText() ? e->GetText() : "");
         } else {
@@ -98,13 +217,23 @@ void Settings::open(const std::string& path) {
         }
         values_[key] = std::move(v);
     }
+    return true;
 }
 
 int Settings::getInt(const std::string& key, int fallback) const {
     const auto it = values_.find(key);
     if (it == values_.end())
         return fallback;
-    return it->second.isInt ? it->second.number : std::atoi(it->second.text.c_str());
+    if (it->second.isInt)
+        return it->second.number;
+    // A number kept as a string: its leading digits, saturated like a stored integer.
+    errno = 0;
+    const long long value = std::strtoll(it->second.text.c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
 }
 
 void Settings::setInt(const std::string& key, int value) {
@@ -112,6 +241,13 @@ void Settings::setInt(const std::string& key, int value) {
     v.isInt = true;
     v.number = value;
     v.text.clear();
+}
+
+int Settings::addInt(const std::string& key, int delta) {
+    const long long sum = static_cast<long long>(getInt(key)) + delta;
+    const int value = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+    setInt(key, value);
+    return value;
 }
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) const {
@@ -135,13 +271,25 @@ bool Settings::has(const std::string& key) const {
 bool Settings::flush() {
     if (path_.empty())
         reopen();
+    if (readOnly_) {
+        log("settings: not writing %s: it could not be read at start, so settings are read-only for this run",
+            path_.c_str());
+        return false;
+    }
+    return writeFileAtomically(path_, serialize());
+}
+
+std::string Settings::serialize() const {
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
     tinyxml2::XMLElement* root = doc.NewElement("settings");
     doc.InsertEndChild(root);
     for (const auto& [key, value] : values_) {
         tinyxml2::XMLElement* e = doc.NewElement(value.isInt ? "int" : "string");
-        e->SetAttribute("key", key.c_str());
+        if (needsHex(key))
+            e->SetAttribute("keyhex", toHex(key).c_str());
+        else
+            e->SetAttribute("key", key.c_str());
         if (value.isInt) {
             e->SetText(value.number);
         } else if (needsHex(value.text)) {
@@ -152,23 +300,9 @@ bool Settings::flush() {
         }
         root->InsertEndChild(e);
     }
-
-    const std::string tmp = path_ + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        log("settings: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
-    tinyxml2::XMLPrinter printer(f);
+    tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    const bool written = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    std::fclose(f);
-    if (!written || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        log("settings: cannot store %s: %s", path_.c_str(), std::strerror(errno));
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }
 
 }  // namespace qe

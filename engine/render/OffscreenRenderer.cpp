@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "base/Log.h"
+#include "platform/AtomicFile.h"
 
 namespace qe {
 
@@ -72,11 +74,19 @@ bool OffscreenRenderer::savePng(const std::string& path) const {
         log("renderer: nothing to save to %s", path.c_str());
         return false;
     }
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log("renderer: cannot save %s: %s", path.c_str(), IMG_GetError());
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, [&](std::FILE* file) {
+        SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
+        if (!stream) {
+            log("renderer: cannot save %s: %s", path.c_str(), SDL_GetError());
+            return false;
+        }
+        const bool encoded = IMG_SavePNG_RW(surface_, stream, 0) == 0;
+        SDL_RWclose(stream);
+        if (!encoded)
+            log("renderer: cannot save %s: %s", path.c_str(), IMG_GetError());
+        // A PNG is never empty: nothing written means the encoder's writes were lost.
+        return encoded && std::fflush(file) == 0 && std::ftell(file) > 0;
+    });
 }
 
 }  // namespace qe

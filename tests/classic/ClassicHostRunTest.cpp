@@ -52,11 +52,11 @@ protected:
     fs::path play(const std::string& name, long seed) {
         const fs::path run = dir_ / name;
         fs::create_directories(run);
-        const std::string cmd = "cd '" + run.string() + "' && '" + QUORBLE_GAME_BINARY +
-                                "' --headless --lang en --seed " + std::to_string(seed) + " --assets '" +
-                                QUORBLE_TEST_ASSET_DIR + "' --data-dir '" + (run / "data").string() +
-                                "/' --script '" + (dir_ / "game.txt").string() + "' --dump '" +
-                                (run / "end.json").string() + "' > /dev/null 2> '" + (run / "err.txt").string() + "'";
+        const std::string cmd =
+            "cd '" + run.string() + "' && '" + QUORBLE_GAME_BINARY + "' --headless --lang en --seed " +
+            std::to_string(seed) + " --assets '" + QUORBLE_TEST_ASSET_DIR + "' --data-dir '" +
+            (run / "data").string() + "/' --script '" + (dir_ / "game.txt").string() + "' --dump '" +
+            (run / "end.json").string() + "' > /dev/null 2> '" + (run / "err.txt").string() + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << bytesOf(run / "err.txt");
         return run;
     }
@@ -68,7 +68,8 @@ TEST_F(ClassicHostRunTest, SeededRunsRepeatTheirDumpAndScreenshotsByteForByte) {
     const fs::path first = play("first", 5);
     const fs::path second = play("second", 5);
     const std::string dump = bytesOf(first / "end.json");
-    ASSERT_NE(dump.find("\"gameClass\": \"SpellScorePage\""), std::string::npos) << "the run ends on the result";
+    ASSERT_NE(dump.find("\"gameClass\": \"SpellScorePage\""), std::string::npos)
+        << "the run ends on the result";
     EXPECT_TRUE(dump == bytesOf(second / "end.json")) << "the dumps differ";
     for (const char* shot : {"mid.png", "timeup.png", "result.png"}) {
         const std::string png = bytesOf(first / shot);

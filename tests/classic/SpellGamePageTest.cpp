@@ -36,7 +36,7 @@ int countOf(const std::vector<std::string>& calls, const std::string& call) {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
-class GamePageTest : public ClassicStage {
+class ClassicGameTest : public ClassicStage {
 protected:
     void SetUp() override {
         ClassicStage::SetUp();
@@ -69,9 +69,9 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << c.letters << " letters";
 }
 
-class GameLayoutTest : public GamePageTest, public ::testing::WithParamInterface<LayoutCase> {};
+class ClassicGameLayoutTest : public ClassicGameTest, public ::testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(GameLayoutTest, PlacesVacanciesHomesAndTipFromTheTopDown) {
+TEST_P(ClassicGameLayoutTest, PlacesVacanciesHomesAndTipFromTheTopDown) {
     const LayoutCase& c = GetParam();
     SpellGamePage* page = startGame(c.letters);
     ASSERT_NE(page, nullptr);
@@ -93,7 +93,7 @@ TEST_P(GameLayoutTest, PlacesVacanciesHomesAndTipFromTheTopDown) {
 
 // Back button 100 points high: y0 = 1136 - 100. Cells c = 640 r / L; gap g = (y0 - 3c) / 5.
 INSTANTIATE_TEST_SUITE_P(
-    At640, GameLayoutTest,
+    At640, ClassicGameLayoutTest,
     ::testing::Values(LayoutCase{3,
                                  128.f / 118,
                                  {192, 320, 448},
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {262.4f, 465.8496f}}}),
     [](const auto& param) { return std::to_string(param.param.letters) + "Letters"; });
 
-TEST_F(GamePageTest, HeaderHasNaturalSizesAtScaleOne) {
+TEST_F(ClassicGameTest, HeaderHasNaturalSizesAtScaleOne) {
     SpellGamePage* page = startGame(4);
     auto* back = h().find("picture=c/game2/game_btn_back.png");
     ASSERT_NE(back, nullptr);
@@ -136,7 +136,7 @@ TEST_F(GamePageTest, HeaderHasNaturalSizesAtScaleOne) {
     EXPECT_EQ(h().findAll("picture=c/game2/game_grid_bg_120.png").size(), 4u);
 }
 
-TEST_F(GamePageTest, TimeBarsGrowFromNothingOneTickAtATime) {
+TEST_F(ClassicGameTest, TimeBarsGrowFromNothingOneTickAtATime) {
     h().runScene(SpellGamePage::scene(4));
     // Built and shown, the first word drawn in this very frame: no tick has run yet.
     SpellGamePage* page = game();
@@ -153,7 +153,7 @@ TEST_F(GamePageTest, TimeBarsGrowFromNothingOneTickAtATime) {
 
 // ---- Drawing words ----------------------------------------------------------------------
 
-TEST_F(GamePageTest, DrawsAPlayableWordBelowTheCeilingAndShufflesItOntoTheTiles) {
+TEST_F(ClassicGameTest, DrawsAPlayableWordBelowTheCeilingAndShufflesItOntoTheTiles) {
     struct Case {
         int letters;
         std::set<std::string> pool;  // playable, of that length, grade below 2
@@ -174,7 +174,7 @@ TEST_F(GamePageTest, DrawsAPlayableWordBelowTheCeilingAndShufflesItOntoTheTiles)
     }
 }
 
-TEST_F(GamePageTest, TilesGrowInOneByOneWithTheShowSound) {
+TEST_F(ClassicGameTest, TilesGrowInOneByOneWithTheShowSound) {
     startGame(4);
     const auto tiles = game()->letterButtons;
     // Tile i starts at 0.12 + 0.14 i with its sound and grows for 0.24 s.
@@ -192,7 +192,7 @@ TEST_F(GamePageTest, TilesGrowInOneByOneWithTheShowSound) {
         EXPECT_FLOAT_EQ(tile->scaleX(), 1);
 }
 
-TEST_F(GamePageTest, NoWordOfAGameComesTwiceWhileThePoolHasAnother) {
+TEST_F(ClassicGameTest, NoWordOfAGameComesTwiceWhileThePoolHasAnother) {
     startGame(4);
     std::vector<std::string> played;
     for (int round = 0; round < 3; ++round) {
@@ -205,7 +205,7 @@ TEST_F(GamePageTest, NoWordOfAGameComesTwiceWhileThePoolHasAnother) {
     EXPECT_EQ(played, (std::vector<std::string>{"bear", "frog", "lion"}));
 }
 
-TEST_F(GamePageTest, OncePoolIsPlayedOutWordsComeAgainInsteadOfDrawingForever) {
+TEST_F(ClassicGameTest, OncePoolIsPlayedOutWordsComeAgainInsteadOfDrawingForever) {
     useWords({{"tea", "tea;eat;ate;"}, {"sun", "sun;"}});
     startGame(3);
     for (int round = 0; round < 4; ++round) {
@@ -219,7 +219,7 @@ TEST_F(GamePageTest, OncePoolIsPlayedOutWordsComeAgainInsteadOfDrawingForever) {
     EXPECT_FALSE(currentWord().empty());
 }
 
-TEST_F(GamePageTest, AnEmptyListEndsTheGameAsAtTimeUp) {
+TEST_F(ClassicGameTest, AnEmptyListEndsTheGameAsAtTimeUp) {
     struct Case {
         const char* name;
         std::vector<Row> rows;
@@ -242,7 +242,7 @@ TEST_F(GamePageTest, AnEmptyListEndsTheGameAsAtTimeUp) {
 
 // ---- Input --------------------------------------------------------------------------------
 
-TEST_F(GamePageTest, TappedTileTakesTheLeftmostFreeVacancy) {
+TEST_F(ClassicGameTest, TappedTileTakesTheLeftmostFreeVacancy) {
     startGame(3);
     waitForTiles();
     SpellGamePage* page = game();
@@ -268,7 +268,7 @@ TEST_F(GamePageTest, TappedTileTakesTheLeftmostFreeVacancy) {
     EXPECT_EQ(countOf(sounds(), kTapSound), 4);
 }
 
-TEST_F(GamePageTest, RightWordFlashesFliesItsPointAndBringsTheNextWordInTheNextColour) {
+TEST_F(ClassicGameTest, RightWordFlashesFliesItsPointAndBringsTheNextWordInTheNextColour) {
     startGame(4);
     waitForTiles();
     SpellGamePage* page = game();
@@ -301,7 +301,7 @@ TEST_F(GamePageTest, RightWordFlashesFliesItsPointAndBringsTheNextWordInTheNextC
     EXPECT_GE(page->remainTicks, 749) << "a fresh budget";
 }
 
-TEST_F(GamePageTest, AnyWordTheLettersSpellCounts) {
+TEST_F(ClassicGameTest, AnyWordTheLettersSpellCounts) {
     useWords({{"tea", "tea;eat;ate;"}});
     startGame(3);
     waitForTiles();
@@ -311,7 +311,7 @@ TEST_F(GamePageTest, AnyWordTheLettersSpellCounts) {
     EXPECT_EQ(game()->score, 1);
 }
 
-TEST_F(GamePageTest, WrongWordShakesAndGoesHomeWhileTheCountdownRunsOn) {
+TEST_F(ClassicGameTest, WrongWordShakesAndGoesHomeWhileTheCountdownRunsOn) {
     startGame(4);
     waitForTiles();
     SpellGamePage* page = game();
@@ -333,7 +333,7 @@ TEST_F(GamePageTest, WrongWordShakesAndGoesHomeWhileTheCountdownRunsOn) {
     EXPECT_EQ(page->score, 0);
 }
 
-TEST_F(GamePageTest, JudgedWordTakesNoTapsSoItScoresOnce) {
+TEST_F(ClassicGameTest, JudgedWordTakesNoTapsSoItScoresOnce) {
     startGame(3);
     waitForTiles();
     SpellGamePage* page = game();
@@ -350,7 +350,7 @@ TEST_F(GamePageTest, JudgedWordTakesNoTapsSoItScoresOnce) {
     EXPECT_TRUE(h().log().contains("tile tap while the word is judged: ignored"));
 }
 
-TEST_F(GamePageTest, TileSentBackWhileTravellingIsNotCountedByItsFirstMove) {
+TEST_F(ClassicGameTest, TileSentBackWhileTravellingIsNotCountedByItsFirstMove) {
     useWords({{"tea", "tea;eat;ate;"}});
     startGame(3);
     waitForTiles();
@@ -370,7 +370,7 @@ TEST_F(GamePageTest, TileSentBackWhileTravellingIsNotCountedByItsFirstMove) {
     EXPECT_EQ(countOf(sounds(), kRightSound), 1);
 }
 
-TEST_F(GamePageTest, LastTileArrivingAfterTheTimeRanOutIsStillJudged) {
+TEST_F(ClassicGameTest, LastTileArrivingAfterTheTimeRanOutIsStillJudged) {
     struct Case {
         bool right;
         bool gameGoesOn;
@@ -401,7 +401,7 @@ TEST_F(GamePageTest, LastTileArrivingAfterTheTimeRanOutIsStillJudged) {
     }
 }
 
-TEST_F(GamePageTest, SixRightWordsStepThroughTheColours) {
+TEST_F(ClassicGameTest, SixRightWordsStepThroughTheColours) {
     std::vector<Row> rows;
     for (const char* w : {"tea", "oak", "sun", "owl", "pig", "hen", "elk"})
         rows.push_back({w, std::string(w) + ";"});
@@ -417,7 +417,7 @@ TEST_F(GamePageTest, SixRightWordsStepThroughTheColours) {
     EXPECT_EQ(colours, (std::vector<int>{9, 10, 11, 12, 0, 1, 2}));
 }
 
-TEST_F(GamePageTest, KeyboardTypesLettersAndTakesTheLastTileBack) {
+TEST_F(ClassicGameTest, KeyboardTypesLettersAndTakesTheLastTileBack) {
     useWords({{"bear", "bear;bare;"}});
     startGame(4);
     waitForTiles();
@@ -442,7 +442,7 @@ TEST_F(GamePageTest, KeyboardTypesLettersAndTakesTheLastTileBack) {
 
 // ---- Time-up and leaving ------------------------------------------------------------------
 
-TEST_F(GamePageTest, TimeUpOffersTheScoreCoversTheTilesAndShowsTheResultAfter3_6s) {
+TEST_F(ClassicGameTest, TimeUpOffersTheScoreCoversTheTilesAndShowsTheResultAfter3_6s) {
     qe::Settings::shared().setInt("SPELL_KEY_HIGHSCORE3", 0);
     startGame(3);
     waitForTiles();
@@ -488,7 +488,7 @@ TEST_F(GamePageTest, TimeUpOffersTheScoreCoversTheTilesAndShowsTheResultAfter3_6
     EXPECT_EQ(score->color, SPELL_BTN_RED);
 }
 
-TEST_F(GamePageTest, BackLeavesAtOnceAndStoresNoBest) {
+TEST_F(ClassicGameTest, BackLeavesAtOnceAndStoresNoBest) {
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "back key" : "button");
         qe::Scene* below = qe::Scene::create();
@@ -513,13 +513,13 @@ TEST_F(GamePageTest, BackLeavesAtOnceAndStoresNoBest) {
     }
 }
 
-TEST_F(GamePageTest, EnteringOpensTheTouchGate) {
+TEST_F(ClassicGameTest, EnteringOpensTheTouchGate) {
     SpellTouch::sharedInstance()->setUsable(false);
     startGame(4);
     EXPECT_TRUE(SpellTouch::sharedInstance()->usable);
 }
 
-TEST_F(GamePageTest, OnlyClassicLengthsBuildAPage) {
+TEST_F(ClassicGameTest, OnlyClassicLengthsBuildAPage) {
     for (int letters : {0, 2, 6}) {
         EXPECT_EQ(SpellGamePage::scene(letters), nullptr) << letters;
         EXPECT_TRUE(h().log().contains("words of " + std::to_string(letters) + " letters cannot be played"));

@@ -50,12 +50,12 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ScoreLayoutTest : public ClassicStage, public ::testing::WithParamInterface<LayoutCase> {
+class ClassicScoreLayoutTest : public ClassicStage, public ::testing::WithParamInterface<LayoutCase> {
 protected:
     qe::EngineHarness::Options harnessOptions() const override { return {.language = GetParam().language}; }
 };
 
-TEST_P(ScoreLayoutTest, StacksTilesCaptionCardAndButtonsFromTheTopDown) {
+TEST_P(ClassicScoreLayoutTest, StacksTilesCaptionCardAndButtonsFromTheTopDown) {
     const LayoutCase& c = GetParam();
     show(SpellScorePage::scene(c.answers, c.meaning, 7, c.color));
     SpellScorePage* page = result();
@@ -118,7 +118,7 @@ TEST_P(ScoreLayoutTest, StacksTilesCaptionCardAndButtonsFromTheTopDown) {
 
 // y starts at 1136 - 0.08 * 1136 = 1045.12; a 3-letter word spans 72 % of the width, longer
 // ones 90 %.
-INSTANTIATE_TEST_SUITE_P(At640, ScoreLayoutTest,
+INSTANTIATE_TEST_SUITE_P(At640, ClassicScoreLayoutTest,
                          ::testing::Values(LayoutCase{"ThreeLettersEnglishOtherSpellings",
                                                       qe::Language::English,
                                                       {"tea", "eat", "ate"},
@@ -160,12 +160,12 @@ INSTANTIATE_TEST_SUITE_P(At640, ScoreLayoutTest,
                                                       "c/score/score_bg_purple_cn.png"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-class NarrowScorePageTest : public ClassicStage {
+class ClassicScoreNarrowTest : public ClassicStage {
 protected:
     qe::EngineHarness::Options harnessOptions() const override { return {.viewSize = {360, 640}}; }
 };
 
-TEST_F(NarrowScorePageTest, ButtonRowShrinksToANarrowView) {
+TEST_F(ClassicScoreNarrowTest, ButtonRowShrinksToANarrowView) {
     // s = 1 + 0.72 (360 / 640 - 1) = 0.685, but four buttons of 150 points would span 411.
     show(SpellScorePage::scene({"tea", "eat"}, "n. 茶", 2, SPELL_BTN_ORANGE2));
     float left = 360, right = 0;
@@ -186,7 +186,7 @@ TEST_F(NarrowScorePageTest, ButtonRowShrinksToANarrowView) {
 
 // ---- Buttons, keys and the banner -----------------------------------------------------------
 
-class ScorePageTest : public ClassicStage {
+class ClassicScoreTest : public ClassicStage {
 protected:
     void SetUp() override {
         ClassicStage::SetUp();
@@ -205,7 +205,7 @@ protected:
     }
 };
 
-TEST_F(ScorePageTest, BackReturnsToTheMenuWithTheButtonSound) {
+TEST_F(ClassicScoreTest, BackReturnsToTheMenuWithTheButtonSound) {
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "Escape" : "button");
         qe::Scene* menu = showOverMenu({"bear", "bare"});
@@ -221,7 +221,7 @@ TEST_F(ScorePageTest, BackReturnsToTheMenuWithTheButtonSound) {
     }
 }
 
-TEST_F(ScorePageTest, ReplayStartsAGameOfTheSameLengthOverTheMenu) {
+TEST_F(ClassicScoreTest, ReplayStartsAGameOfTheSameLengthOverTheMenu) {
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "Enter" : "button");
         showOverMenu({"apple"});
@@ -241,7 +241,7 @@ TEST_F(ScorePageTest, ReplayStartsAGameOfTheSameLengthOverTheMenu) {
     }
 }
 
-TEST_F(ScorePageTest, LeaderboardOfTheWordLength) {
+TEST_F(ClassicScoreTest, LeaderboardOfTheWordLength) {
     struct Case {
         Answers answers;
         const char* id;
@@ -260,7 +260,7 @@ TEST_F(ScorePageTest, LeaderboardOfTheWordLength) {
     }
 }
 
-TEST_F(ScorePageTest, BannerShowsWhileThePageIsOnStage) {
+TEST_F(ClassicScoreTest, BannerShowsWhileThePageIsOnStage) {
     h().providePlugin<qe::RecordingAdsPlugin>("AdsGDT");
     auto& settings = KvBuildSettings::shared();
     settings.clear();
@@ -280,7 +280,7 @@ TEST_F(ScorePageTest, BannerShowsWhileThePageIsOnStage) {
     KvAdManager::sharedManager()->init();
 }
 
-TEST_F(ScorePageTest, MeaningIsCopiedWithoutLineBreaksAndCutOnACharacter) {
+TEST_F(ClassicScoreTest, MeaningIsCopiedWithoutLineBreaksAndCutOnACharacter) {
     std::string longMeaning;
     for (int i = 0; i < 200; ++i)
         longMeaning += "茶";  // 3 bytes each
@@ -298,7 +298,7 @@ TEST_F(ScorePageTest, MeaningIsCopiedWithoutLineBreaksAndCutOnACharacter) {
         EXPECT_TRUE(h().log().contains(line)) << line;
 }
 
-TEST_F(ScorePageTest, WithoutAWordTheCardStillShowsAndReplayKnowsTheLength) {
+TEST_F(ClassicScoreTest, WithoutAWordTheCardStillShowsAndReplayKnowsTheLength) {
     show(SpellScorePage::scene({}, "", 0, SPELL_BTN_ORANGE2, 4));
     EXPECT_TRUE(h().findAllOf<SpellLetterButton>().empty());
     EXPECT_TRUE(h().log().contains("aslist:0"));

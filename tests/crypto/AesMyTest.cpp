@@ -14,6 +14,7 @@
 
 #include "app/KvBuildSettings.h"
 #include "base/Log.h"
+#include "testing/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -242,6 +243,21 @@ TEST_F(AesMyTest, UnwritablePathGivesZeroAndAPrintedLine) {
     EXPECT_EQ(encrypt_save(5, "hello", file.c_str()), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), file + " encrypt and save error!\n");
     EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(AesMyTest, FullDiskKeepsTheOldFileWhole) {
+    const std::string file = path("save.bin");
+    ASSERT_EQ(encrypt_save(5, "hello", file.c_str()), 1);
+    const Bytes before = readFile(file);
+    const std::string bigger(4096, 'b');
+    ::testing::internal::CaptureStdout();
+    {
+        qe::FileSizeLimit full(64);
+        EXPECT_EQ(encrypt_save(bigger.size(), bigger.data(), file.c_str()), 0);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), file + " encrypt and save error!\n");
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(AesMyTest, WithoutAValidKeyBothOperationsRefuseWithoutLeakingTheKey) {

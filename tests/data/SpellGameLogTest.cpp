@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "DataTestSupport.h"
 
 namespace {
@@ -62,6 +64,18 @@ TEST_F(SpellGameLogTest, RightWordIsCountedAndWrittenOutAtOnce) {
     qe::Settings::shared().reopen();
     EXPECT_EQ(log->getGameTimes(3), 5);
     EXPECT_EQ(log->getGameTimes(4), 0);
+}
+
+// The stored count is outside input: a file may hold the largest int, and counting the next
+// right word must neither wrap to a negative count nor overflow.
+TEST_F(SpellGameLogTest, CountAtTheLargestIntStaysThere) {
+    auto* log = SpellGameLog::sharedLog();
+    setCount(4, INT_MAX);
+    EXPECT_TRUE(log->playGameOnce(4));
+    EXPECT_EQ(log->getGameTimes(4), INT_MAX);
+    EXPECT_EQ(log->getGameMaxHardLevel(4), 50);
+    qe::Settings::shared().reopen();
+    EXPECT_EQ(log->getGameTimes(4), INT_MAX);
 }
 
 }  // namespace

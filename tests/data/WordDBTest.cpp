@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "data/SpellWord.h"
 #include "data/SqliteDB.h"
 #include "data/TmpDB.h"
+#include "testing/FileSizeLimit.h"
 
 namespace {
 
@@ -112,6 +115,79 @@ TEST_F(WordDBTest, LeftoverOfAnInterruptedCopyIsNotTakenForTheList) {
     WordDB db(WordDB::kFileName);
     EXPECT_EQ(readFile(data(WordDB::kFileName)), readFile(asset(WordDB::kFileName)));
     EXPECT_TRUE(db.isWordExist("zebra"));
+}
+
+// A copy in the writable directory that went bad is no list to keep for ever: each launch
+// would draw nothing and check nothing, without a word in the log.
+TEST_F(WordDBTest, DamagedCopyIsReplacedByTheShippedListWithALogLine) {
+    shipFixture();
+    const std::string shipped = readFile(asset(WordDB::kFileName));
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }, "no table wordlist"},
+        {"garbage", [](const fs::path& f) { std::ofstream(f) << std::string(5000, 'g'); }, "not a database"},
+        {"truncated",
+         [&](const fs::path& f) {
+             std::ofstream(f, std::ios::binary) << shipped.substr(0, shipped.size() / 2);
+         },
+         "malformed"},
+        {"other table", [](const fs::path& f) { sql(f, "create table other(x);"); }, "no table wordlist"},
+        {"missing column",
+         [](const fs::path& f) {
+             sql(f, "create table wordlist(wid integer primary key, word text, len integer);");
+         },
+         "has no column answer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(data(WordDB::kFileName));
+        c.damage(data(WordDB::kFileName));
+        log_->clear();
+        {
+            WordDB db(WordDB::kFileName);
+            EXPECT_TRUE(db.isWordExist("cat"));
+            std::unique_ptr<SpellWord> word(db.getRandomWord2(3, 50));
+            EXPECT_NE(word, nullptr);
+        }
+        EXPECT_TRUE(log_->contains("copying it again from the shipped list")) << c.name;
+        EXPECT_TRUE(log_->contains(c.reason)) << c.name;
+        EXPECT_EQ(readFile(data(WordDB::kFileName)), shipped);
+    }
+}
+
+TEST_F(WordDBTest, QueryErrorsAreLogged) {
+    shipFixture();
+    WordDB db(WordDB::kFileName);
+    log_->clear();
+    EXPECT_EQ(db.getDataCount("select * from nowhere;"), 0);
+    EXPECT_TRUE(log_->contains("db: query failed on"));
+    EXPECT_TRUE(log_->contains("no such table: nowhere"));
+    log_->clear();
+    EXPECT_EQ(db.getDataCount("select * from nowhere where x = ?;", {std::string("x")}), 0);
+    EXPECT_TRUE(log_->contains("no such table: nowhere"));
+    log_->clear();
+    db.closeDB();
+    EXPECT_EQ(db.getRandomWord2(3, 50), nullptr);
+    EXPECT_TRUE(log_->contains("database is not open"));
+}
+
+TEST_F(WordDBTest, CopyOnAFullDiskLeavesNoPartSoTheNextLaunchCopiesAgain) {
+    shipFixture();
+    {
+        qe::FileSizeLimit full(1024);
+        std::unique_ptr<WordDB> db;
+        const std::string out = capture([&] { db = std::make_unique<WordDB>(WordDB::kFileName); });
+        EXPECT_NE(out.find("COPY FAILED"), std::string::npos);
+        EXPECT_FALSE(db->isWordExist("cat"));
+    }
+    EXPECT_FALSE(fs::exists(data(WordDB::kFileName)));
+    EXPECT_TRUE(fs::is_empty(dir_ / "data")) << "a part of the copy was left behind";
+    WordDB db(WordDB::kFileName);
+    EXPECT_TRUE(db.isWordExist("cat"));
 }
 
 TEST_F(WordDBTest, MissingNameOpensNothing) {

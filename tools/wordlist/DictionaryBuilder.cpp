@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -250,17 +251,31 @@ std::string dropNameSenses(std::string_view line) {
     return joinSenses(line.substr(0, head), kept);
 }
 
+// ECDICT writes its line breaks as the two characters '\' 'n', but a quoted CSV field may
+// hold real ones ("\n", "\r\n", "\r"); both kinds end a line, so the line limit holds.
 std::vector<std::string> translationLines(std::string_view translation) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start <= translation.size()) {
-        size_t end = translation.find("\\n", start);
-        if (end == std::string_view::npos)
-            end = translation.size();
+        size_t end = start;
+        size_t width = 0;
+        while (end < translation.size()) {
+            if (translation.compare(end, 2, "\\n") == 0 || translation.compare(end, 2, "\r\n") == 0) {
+                width = 2;
+                break;
+            }
+            if (translation[end] == '\n' || translation[end] == '\r') {
+                width = 1;
+                break;
+            }
+            ++end;
+        }
         const std::string_view line = trim(translation.substr(start, end - start));
         if (!line.empty())
             lines.emplace_back(line);
-        start = end + 2;
+        if (width == 0)
+            break;
+        start = end + width;
     }
     return lines;
 }
@@ -818,6 +833,15 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
 // Files
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// A count or rank column: its leading decimal number, 0 when there is none, held within int
+// (atoi's result is undefined past it).
+int numberField(const std::string& field) {
+    const long long value = std::strtoll(field.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+}  // namespace
+
 bool readEcdict(const std::string& path, std::vector<DictEntry>& out, std::FILE* err) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -842,13 +866,13 @@ bool readEcdict(const std::string& path, std::vector<DictEntry>& out, std::FILE*
         entry.word = std::move(fields[0]);
         entry.phonetic = std::move(fields[1]);
         entry.translation = std::move(fields[3]);
-        entry.collins = std::atoi(fields[5].c_str());
+        entry.collins = numberField(fields[5]);
         entry.oxford = fields[6] == "1";
         entry.tags = std::move(fields[7]);
         entry.exchange = std::move(fields[10]);
-        entry.frequencyRank = std::atoi(fields[9].c_str());
+        entry.frequencyRank = numberField(fields[9]);
         if (entry.frequencyRank == 0)
-            entry.frequencyRank = std::atoi(fields[8].c_str());
+            entry.frequencyRank = numberField(fields[8]);
         out.push_back(std::move(entry));
     }
     return true;

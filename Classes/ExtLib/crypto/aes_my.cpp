@@ -5,12 +5,14 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <mbedtls/platform_util.h>
 
 #include "app/KvBuildSettings.h"
 #include "base/Log.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -110,14 +112,10 @@ int encrypt_save(unsigned int length, const void* data, const char* path) {
     wipe(key, kBlock);
     wipe(iv, kBlock);
 
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        std::printf("%s encrypt and save error!\n", path);
-        return 0;
-    }
-    const bool written = padded == 0 || std::fwrite(work.data(), 1, padded, file) == padded;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
+    // Whole or not at all: a full disk must leave the previous file, not a cut cipher text
+    // that decrypts to garbage.
+    if (!qe::writeFileAtomically(path,
+                                 std::string_view(reinterpret_cast<const char*>(work.data()), padded))) {
         std::printf("%s encrypt and save error!\n", path);
         return 0;
     }

@@ -35,8 +35,9 @@ int aes_crypt_ecb(aes_context* ctx, int mode, const unsigned char input[16], uns
 int aes_crypt_cbc(aes_context* ctx, int mode, std::size_t length, unsigned char iv[16],
                   const unsigned char* input, unsigned char* output);
 
-// Encrypts the first `length` bytes of `data` and writes them to `path` (created or cut to
-// length 0). 1 on success; 0 when the file cannot be opened or written, or no key is set.
+// Encrypts the first `length` bytes of `data` and writes them to `path`, whole or not at all
+// (a temporary file renamed over it). 1 on success; 0 when the file cannot be written (the
+// old file is then kept as it was), or no key is set.
 int encrypt_save(unsigned int length, const void* data, const char* path);
 // Decrypts `length` bytes of `input` into `output` (which may be `input`). 0 on success;
 // AES_ERR_INVALID_INPUT_LENGTH when `length` is not a non-negative multiple of 16, and

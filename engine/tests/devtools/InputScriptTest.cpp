@@ -76,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap 1 2 3", "takes 2"}, BadLine{"tap x 2", "\"x\" is not a number"},
                       BadLine{"wait 1s", "\"1s\" is not a number"}, BadLine{"wait -1", "negative"},
                       BadLine{"drag 0 0 1 1", "takes 5"}, BadLine{"drag 0 0 1 1 -2", "negative"},
-                      BadLine{"wait nan", "not a number"},
+                      BadLine{"wait nan", "not a number"}, BadLine{"wait 1e30", "at most 3600"},
+                      BadLine{"wait 3600.1", "at most 3600"}, BadLine{"wait 1e400", "not a number"},
+                      BadLine{"wait 99999999999999999999999999999999999999999999", "at most 3600"},
+                      BadLine{"drag 0 0 1 1 1e20", "at most 3600"}, BadLine{"tap 1e39 0", "coordinates"},
+                      BadLine{"down 0 -2000000", "coordinates"}, BadLine{"drag 0 0 1e7 1 1", "coordinates"},
                       BadLine{"key home", "back, menu, backspace or enter"},
                       BadLine{"keys", "needs an argument"}, BadLine{"keys a-b", "letters and digits"},
                       BadLine{"tapnode", "needs an argument"}, BadLine{"shot", "needs an argument"},
@@ -115,7 +119,11 @@ TEST_P(NodeSelectorTest, Parses) {
     EXPECT_EQ(s->field, p.field);
     EXPECT_EQ(s->value, p.value);
     EXPECT_EQ(s->index, p.index);
-    EXPECT_EQ(qe::NodeSelector::parse(s->toString())->value, s->value);
+    EXPECT_EQ(s->toString(), p.text);
+    const auto again = qe::NodeSelector::parse(s->toString());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->value, s->value);
+    EXPECT_EQ(again->index, s->index);
 }
 
 using F = qe::NodeSelector::Field;
@@ -126,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         SelectorCase{"text=START", true, F::Text, "START", 0},
         SelectorCase{"text=a=b", true, F::Text, "a=b", 0},
         SelectorCase{"class=SpellLetterButton#2", true, F::Class, "SpellLetterButton", 2},
+        SelectorCase{"class=SpellLetterButton#0", true, F::Class, "SpellLetterButton", 0},
+        SelectorCase{"text=No.5#0", true, F::Text, "No.5", 0},
+        SelectorCase{"text=a#5#0", true, F::Text, "a#5", 0},
+        SelectorCase{"text=x#1234567", true, F::Text, "x#1234567", 0},
         SelectorCase{"text=#1", false, F::Text, "", 0},  // nothing left before the index
         SelectorCase{"text=No.#", true, F::Text, "No.#", 0},
         SelectorCase{"text=#hash", true, F::Text, "#hash", 0}, SelectorCase{"text=", false, F::Text, "", 0},

@@ -39,6 +39,7 @@ public:
     std::vector<qe::Vec2> locate(const qe::NodeSelector& s) override {
         qe::NodeSelector first = s;
         first.index = 0;
+        first.indexWritten = false;
         return nodes[first.toString()];
     }
     // Each tile is one element of `tiles`: its address tells it apart wherever it moves.
@@ -157,6 +158,23 @@ TEST_F(ScriptRunnerTest, RunErrorsAreLoggedWithTheLineAndTheRestStillRuns) {
     EXPECT_TRUE(log_->contains("script line 3: shot: cannot write unwritable.png"));
     EXPECT_TRUE(log_->contains("script line 4: unknown command \"bogus\""));
     EXPECT_EQ(target_.events.back(), "key back");
+}
+
+// The message names the selector as the script wrote it, "#0" included.
+TEST_F(ScriptRunnerTest, AMissedSelectorIsReportedAsWritten) {
+    target_.nodes["class=Tile"] = {{1, 1}};
+    EXPECT_FALSE(run("tapnode class=Tile#1\ntapnode class=Ghost#0\n"));
+    EXPECT_TRUE(log_->contains("script line 1: tapnode: no visible node matches class=Tile#1"));
+    EXPECT_TRUE(log_->contains("script line 2: tapnode: no visible node matches class=Ghost#0"));
+}
+
+// Numbers past a script's bounds never reach the runner; a caller in code that asks for
+// more still gets a bounded run instead of a wrapped frame count.
+TEST_F(ScriptRunnerTest, WaitsAreBoundedWhateverTheCallerAsks) {
+    EXPECT_FALSE(run("wait 1e30\nwait 5e9\n"));
+    EXPECT_EQ(target_.frames, 0);
+    runner_.wait(1e30f);
+    EXPECT_EQ(target_.frames, static_cast<int>(qe::kMaxScriptSeconds * 60));
 }
 
 TEST_F(ScriptRunnerTest, InputWaitsForAPageChangeToEnd) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/KvAppInfo.h"
 #include "app/KvHostActivity.h"
@@ -103,10 +107,11 @@ TEST_F(HostBridgeTest, LibraryLoadHandsTheVmToTheEngine) {
     EXPECT_STREQ(KvHostActivity::classPath(), "cn/mavo/bramble/Quillet");
 }
 
-// The host loads the library with System.load; the VM itself then calls our JNI_OnLoad and
-// must accept the version it returns.
-TEST_F(HostBridgeTest, JavaLoadingTheLibraryHandsOverTheVm) {
-    qe::JavaBridge::setJavaVM(nullptr);
+// The host loads the library with System.load; the VM itself then calls the library's
+// JNI_OnLoad and must accept the version it returns (it throws UnsatisfiedLinkError
+// otherwise). The library keeps its own copy of the engine inside, so what it does with the
+// VM is seen through the calls of the tests above, which run the same code linked in here.
+TEST_F(HostBridgeTest, JavaLoadingTheLibraryAcceptsItsEntryPoint) {
     JNIEnv* env = testEnv();
     jclass system = env->FindClass("java/lang/System");
     ASSERT_NE(system, nullptr);
@@ -120,9 +125,66 @@ TEST_F(HostBridgeTest, JavaLoadingTheLibraryHandsOverTheVm) {
     env->DeleteLocalRef(path);
     env->DeleteLocalRef(system);
     ASSERT_FALSE(threw);
+    // The library's copy is its own: loading it leaves this one as it was.
     EXPECT_EQ(qe::JavaBridge::javaVM(), testVm());
-    KvAppInfo::exitGame();
-    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 1);
+}
+
+// Checked JNI aborts the whole process on a class path that is not modified UTF-8; the
+// bridge refuses such a path with a log line, and the game goes on.
+TEST_F(HostBridgeTest, ClassPathThatIsNotModifiedUtf8IsRefusedWithALogLine) {
+    const char* const bad[] = {
+        "cn/mavo/\xff\xfe",                  // no UTF-8 at all
+        "cn/mavo/\xF0\x9F\x98\x80/Quillet",  // four-byte form, which modified UTF-8 writes as a pair
+        "cn/mavo/\xC3",                      // cut inside a character
+        "cn/mavo/\xC1\x81",                  // overlong
+        "cn/mavo/\xE0\x80\x80",              // overlong
+    };
+    for (const char* path : bad) {
+        SCOPED_TRACE(path);
+        log_->clear();
+        KvHostActivity::setClassPath(path);
+        KvAppInfo::exitGame();
+        EXPECT_FALSE(testEnv()->ExceptionCheck());
+        EXPECT_TRUE(log_->contains("class path of a host call is not valid modified UTF-8"));
+    }
+    qe::JavaBridge::StaticMethod method;
+    EXPECT_FALSE(qe::JavaBridge::lookUpStaticMethod(method, "cn/mavo/bramble/Quillet", "exit\x80", "()V"));
+    EXPECT_TRUE(log_->contains("method name of a host call"));
+
+    // Valid modified UTF-8 that names no class is only a missing class: quiet.
+    log_->clear();
+    for (const char* path : {"cn/mavo/bramble/\xC3\x9C"
+                             "bung",
+                             "cn/\xED\xA0\xBD\xED\xB8\x80/Host",
+                             "a\xC0\x80"
+                             "b"}) {
+        KvHostActivity::setClassPath(path);
+        KvAppInfo::exitGame();
+    }
+    EXPECT_TRUE(log_->lines().empty());
+    EXPECT_EQ(count("cn/mavo/bramble/Quillet", "exitCalls"), 0);
+}
+
+// The host needs the library's entry points and nothing else: every other symbol it showed
+// could clash with the host's own libraries and slowed each load.
+TEST(PhoneLibraryTest, ExportsOnlyItsEntryPoints) {
+    const std::string command = std::string("nm -D --defined-only '") + QUORBLE_JNI_LIBRARY + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> exported;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::istringstream fields(line);
+        std::string address, kind, name;
+        if (fields >> address >> kind >> name)
+            exported.push_back(name.substr(0, name.find('@')));
+    }
+    ASSERT_EQ(::pclose(pipe), 0) << command;
+    EXPECT_NE(std::find(exported.begin(), exported.end(), "JNI_OnLoad"), exported.end());
+    for (const std::string& name : exported) {
+        EXPECT_TRUE(name == "JNI_OnLoad" || name == "JNI_OnUnload" || name.rfind("Java_", 0) == 0)
+            << "exported: " << name;
+    }
 }
 
 TEST_F(HostBridgeTest, ExitAndRateReachTheHostActivityOnceEach) {

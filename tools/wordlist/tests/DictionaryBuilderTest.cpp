@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,6 +45,19 @@ TEST(DictionaryBuilderCsv, QuotedFieldsKeepCommasQuotesAndEmptyFields) {
     EXPECT_EQ(records[1], (std::vector<std::string>{"tea", "ti:", "n. 茶, 茶叶\\n[医] 茶"}));
     EXPECT_EQ(records[2], (std::vector<std::string>{"say", "", "he said \"hi\""}));
     EXPECT_EQ(records[3], (std::vector<std::string>{"last", "x", ""}));
+}
+
+TEST(DictionaryBuilderCsv, RealLineBreaksInAQuotedMeaningCountAgainstItsLineLimit) {
+    const std::string text = "tea,ti:,\"n. 一\nv. 二\r\na. 三\nad. 四\nvt. 五\"\nnext,x,y\n";
+    size_t pos = 0;
+    std::vector<std::string> fields;
+    ASSERT_TRUE(wordlist::readCsvRecord(text, pos, fields));
+    ASSERT_EQ(fields.size(), 3u);
+    const std::string meaning = cleanMeaning(fields[2]);
+    EXPECT_EQ(meaning, "n. 一\nv. 二\na. 三");
+    EXPECT_EQ(std::count(meaning.begin(), meaning.end(), '\n'), wordlist::kMaxMeaningLines - 1);
+    ASSERT_TRUE(wordlist::readCsvRecord(text, pos, fields));
+    EXPECT_EQ(fields[0], "next");
 }
 
 TEST(DictionaryBuilderGrades, LowestRungOfTheExamLadderWins) {
@@ -93,6 +107,9 @@ TEST(DictionaryBuilderMeanings, CleanedForTheSmallScreen) {
         {"n. (Eat)人名\\nv. 吃", "v. 吃"},
         // At most three lines.
         {"n. 一\\nv. 二\\na. 三\\nad. 四", "n. 一\nv. 二\na. 三"},
+        // Real line breaks (a quoted CSV field may hold them) end lines like the written ones.
+        {"n. 一\nv. 二\r\na. 三\rad. 四", "n. 一\nv. 二\na. 三"},
+        {"n. 茶\n[网络] 茶叶\r\n\r\nv. 喝茶", "n. 茶\nv. 喝茶"},
         {"", ""},
     };
     for (const Case& c : cases)
