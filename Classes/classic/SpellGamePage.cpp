@@ -255,6 +255,11 @@ void SpellGamePage::loadNextGame() {
     curWord = next;
     if (curWord == nullptr) {
         qe::log("no %d-letter word to play: the game ends as at time-up", wordLen);
+        // No word came: the placeholder letters never show.
+        for (SpellLetterButton* tile : letterButtons) {
+            tile->stopAllActions();
+            tile->setVisible(false);
+        }
         timeUp();
         return;
     }

@@ -232,7 +232,9 @@ TEST_F(ClassicGameTest, AnEmptyListEndsTheGameAsAtTimeUp) {
         startGame(3);
         EXPECT_TRUE(h().log().contains("no 3-letter word to play: the game ends as at time-up"));
         EXPECT_NE(game()->timeUpLayer, nullptr);
-        wait(3.6 + 0.6 + 0.1);
+        wait(0.5);
+        EXPECT_TRUE(h().findAllOf<SpellLetterButton>().empty()) << "no placeholder tile shows";
+        wait(3.1 + 0.6 + 0.1);
         SpellScorePage* page = result();
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(page->answers.empty());
