@@ -99,8 +99,8 @@ bool SpellTestScorePage::init() {
     qe::ImageButton* replay = button("replay", &SpellTestScorePage::replay_toggled);
     qe::ImageButton* board = button("lb", &SpellTestScorePage::leaderboard_toggled);
     qe::ImageButton* share = button("share", &SpellTestScorePage::share_toggled);
-    // The layout scale shrinks slower than the window: on a narrow one the row, at s, would
-    // be wider than the page and cut its outer buttons off; then it is set just as wide.
+    // A row wider than the page at s (pictures wider than the design's) would cut its outer
+    // buttons off; then it is set just as wide.
     const float natural = back->contentSize().width + replay->contentSize().width +
                           board->contentSize().width + share->contentSize().width;
     const float rowScale = natural > 0 ? std::min(s, W / natural) : s;

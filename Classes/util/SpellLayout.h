@@ -4,7 +4,8 @@
 #include "base/Geometry.h"
 
 // Design sizes, fonts and gaps grow with the visible width: 1 + 0.72 * (width / 640 - 1),
-// so a 640-point-wide view gives exactly 1.
+// so a 640-point-wide view gives exactly 1. Narrower views take width / 640, so the design
+// still fits across them.
 float spellLayoutScale();
 
 // The page background, also the clear colour and most themes' letter colour.

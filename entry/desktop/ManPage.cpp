@@ -42,7 +42,11 @@ std::string quorbleManPage(const std::string& version) {
         page += ".TP\n\\fB" + roff(f.flag) + "\\fR";
         if (*f.argument)
             page += " \\fI" + roff(f.argument) + "\\fR";
-        page += "\n" + roff(f.help) + "\n";
+        // Appended piece by piece: GCC 12 at -O3 takes a literal prepended to a temporary
+        // string for an overlapping copy (a false -Wrestrict).
+        page += '\n';
+        page += roff(f.help);
+        page += '\n';
     }
     page +=
         ".SH FILES\n"

@@ -165,23 +165,24 @@ protected:
     qe::EngineHarness::Options harnessOptions() const override { return {.viewSize = {360, 640}}; }
 };
 
-TEST_F(ClassicScoreNarrowTest, ButtonRowShrinksToANarrowView) {
-    // s = 1 + 0.72 (360 / 640 - 1) = 0.685, but four buttons of 150 points would span 411.
+TEST_F(ClassicScoreNarrowTest, ButtonRowStaysOnANarrowView) {
+    // Below the design width the layout scale is width / 640 = 0.5625: the row of four
+    // 150-point buttons spans 337.5 points, centred in 360.
     show(SpellScorePage::scene({"tea", "eat"}, "n. 茶", 2, SPELL_BTN_ORANGE2));
     float left = 360, right = 0;
     for (const char* kind : {"main", "replay", "lb", "share"}) {
         qe::Node* b = h().find(std::string("picture=c/score/score_") + kind + "_orange2.png");
         ASSERT_NE(b, nullptr) << kind;
-        EXPECT_FLOAT_EQ(b->scaleX(), 0.6f) << kind;
+        EXPECT_FLOAT_EQ(b->scaleX(), 0.5625f) << kind;
         const qe::Vec2 centre = b->convertToWorldSpace(b->anchorPointInPoints());
-        left = std::min(left, centre.x - 45);
-        right = std::max(right, centre.x + 45);
+        left = std::min(left, centre.x - 75 * 0.5625f);
+        right = std::max(right, centre.x + 75 * 0.5625f);
     }
-    EXPECT_NEAR(left, 0, 1e-3);
-    EXPECT_NEAR(right, 360, 1e-3);
+    EXPECT_NEAR(left, 11.25, 1e-3);
+    EXPECT_NEAR(right, 348.75, 1e-3);
     auto* card = h().find("picture=c/score/score_bg_orange2_en.png");
     ASSERT_NE(card, nullptr);
-    EXPECT_NEAR(card->scaleX(), 0.685, 1e-4) << "the rest keeps the layout scale";
+    EXPECT_NEAR(card->scaleX(), 0.5625, 1e-4) << "the rest keeps the layout scale";
 }
 
 // ---- Buttons, keys and the banner -----------------------------------------------------------

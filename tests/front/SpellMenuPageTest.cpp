@@ -437,3 +437,21 @@ TEST_F(MenuStage, MenuAtRestNeedsNoFrame) {
 }
 
 }  // namespace
+
+// A phone-sized view narrower than the design: every button of the menu lies inside it.
+class MenuNarrowTest : public MenuStage {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override { return {.viewSize = {360, 640}}; }
+};
+
+TEST_F(MenuNarrowTest, EveryButtonFitsAcrossTheView) {
+    showMenu();
+    const auto buttons = h().findAll("class=ImageButton");
+    ASSERT_FALSE(buttons.empty());
+    for (const qe::Node* button : buttons) {
+        const qe::Rect box = qe::NodeInspector::worldBounds(*button);
+        SCOPED_TRACE(qe::NodeInspector::facts(*button).picture.value_or("?"));
+        EXPECT_GE(box.origin.x, -0.5f);
+        EXPECT_LE(box.origin.x + box.size.width, 360.5f);
+    }
+}

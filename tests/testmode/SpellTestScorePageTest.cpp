@@ -84,9 +84,9 @@ TEST_F(SpellTestScorePageTest, TheLayoutAt640Points) {
     }
 }
 
-// The layout scale shrinks slower than the window, so at 360 points the row of four
-// buttons at s would be 411 points wide: it is set to the page's width instead.
-class NarrowScorePageTest : public SpellTestScorePageTest {
+// At 360 points the layout scale is width / 640: the row of four buttons stays on the
+// page, centred.
+class NarrowTestScorePageTest : public SpellTestScorePageTest {
 protected:
     qe::EngineHarness::Options harnessOptions() const override {
         qe::EngineHarness::Options options = SpellTestScorePageTest::harnessOptions();
@@ -95,7 +95,7 @@ protected:
     }
 };
 
-TEST_F(NarrowScorePageTest, TheRowOfButtonsStaysOnThePage) {
+TEST_F(NarrowTestScorePageTest, TheRowOfButtonsStaysOnThePage) {
     show(0);
     float left = 1e9f, right = -1e9f;
     for (const char* kind : {"main", "replay", "lb", "share"}) {
@@ -105,8 +105,9 @@ TEST_F(NarrowScorePageTest, TheRowOfButtonsStaysOnThePage) {
         left = std::min(left, box.minX());
         right = std::max(right, box.maxX());
     }
-    EXPECT_NEAR(left, 0, 0.01);
-    EXPECT_NEAR(right, 360, 0.01);
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, 360);
+    EXPECT_NEAR(left, 360 - right, 0.01) << "centred";
 }
 
 TEST_F(SpellTestScorePageTest, TextsLongerThanTheirBuffersAreCutOnACharacterBoundary) {
