@@ -24,8 +24,20 @@ long envNumber(const char* name, long fallback) {
     return text && *text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
+// The seed also picks the language: the Chinese menu offers the test modes too.
+unsigned monkeySeed() {
+    static const auto seed = static_cast<unsigned>(envNumber("QUORBLE_MONKEY_SEED", std::random_device{}()));
+    return seed;
+}
+
 class MonkeyTest : public MenuStage {
 protected:
+    qe::EngineHarness::Options harnessOptions() const override {
+        qe::EngineHarness::Options options;
+        options.language = monkeySeed() % 2 ? qe::Language::Chinese : qe::Language::English;
+        return options;
+    }
+
     // The pages showing now; counted into `visits`.
     std::vector<std::string> showing() {
         std::vector<std::string> out;
@@ -56,9 +68,9 @@ protected:
 
 TEST_F(MonkeyTest, RandomPlayNeverBreaksAndBackAlwaysLeadsToTheMenu) {
     const long targetFrames = envNumber("QUORBLE_MONKEY_FRAMES", 3000);
-    const auto seed = static_cast<unsigned>(envNumber("QUORBLE_MONKEY_SEED", std::random_device{}()));
-    std::printf("monkey: seed %u, %ld frames (QUORBLE_MONKEY_SEED=%u repeats this run)\n", seed, targetFrames,
-                seed);
+    const unsigned seed = monkeySeed();
+    std::printf("monkey: seed %u, %ld frames, %s (QUORBLE_MONKEY_SEED=%u repeats this run)\n", seed,
+                targetFrames, seed % 2 ? "Chinese" : "English", seed);
     RecordProperty("seed", std::to_string(seed));
     std::mt19937 rng(seed);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
