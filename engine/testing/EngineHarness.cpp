@@ -101,6 +101,11 @@ void EngineHarness::step(float dt) {
     driver_.stepFrame(dt);
 }
 
+void EngineHarness::step(float dt, int frames) {
+    for (int i = 0; i < frames; ++i)
+        step(dt);
+}
+
 void EngineHarness::advance(double seconds) {
     if (!(seconds > 0))
         return;

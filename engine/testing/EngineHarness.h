@@ -68,6 +68,8 @@ public:
     static constexpr float kFrame = ScriptRunner::kFrame;
     // One frame of `dt` seconds, drawn.
     void step(float dt = kFrame);
+    // `frames` frames of `dt` seconds each, every one drawn.
+    void step(float dt, int frames);
     // Whole 1/60-s frames, then one frame of the remainder, so the total is exact. Only
     // the last is drawn unless Options::drawEveryFrame.
     void advance(double seconds);

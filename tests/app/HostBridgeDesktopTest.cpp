@@ -11,6 +11,7 @@
 #include "app/KvShare.h"
 #include "base/Log.h"
 #include "platform/RecordingHostServices.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
@@ -22,18 +23,16 @@ protected:
         auto host = std::make_unique<qe::RecordingHostServices>();
         host_ = host.get();
         qe::HostServices::install(std::move(host));
-        log_ = std::make_shared<qe::MemoryLogSink>();
-        qe::setLogSink(log_);
         KvBuildSettings::shared().clear();
     }
     void TearDown() override {
         KvBuildSettings::shared().clear();
-        qe::setLogSink(nullptr);
         qe::HostServices::install(nullptr);
     }
 
     qe::RecordingHostServices* host_ = nullptr;
-    std::shared_ptr<qe::MemoryLogSink> log_;
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 TEST_F(HostBridgeDesktopTest, ExitGameLeavesTheRunLoop) {

@@ -25,6 +25,7 @@
 #include "base/ReleasePool.h"
 #include "platform/FileUtils.h"
 #include "render/OffscreenRenderer.h"
+#include "testing/ScratchDir.h"
 #include "ui/Label.h"
 #include "ui/SpriteFrame.h"
 #include "ui/SpriteFrameCache.h"
@@ -611,8 +612,8 @@ TEST_F(AssetTree, AliasesPointToFilesInsideTheTree) {
 
 // Generating again from the same inputs gives byte-identical files.
 TEST_F(AssetTree, GeneratorIsDeterministic) {
-    const fs::path out = fs::temp_directory_path() / ("quorble-artgen-" + std::to_string(getpid()));
-    fs::remove_all(out);
+    const qe::ScratchDir scratch("artgen");
+    const fs::path& out = scratch.path();
     // Font and text-layout libraries keep caches until exit, which a sanitizer build of
     // the tool would report as leaks; the tool's own output is what is checked here.
     const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + QUORBLE_ARTGEN + "' --out '" +
@@ -636,7 +637,6 @@ TEST_F(AssetTree, GeneratorIsDeterministic) {
         EXPECT_TRUE(bytes(e.path()) == bytes(built)) << "differs from the build's copy";
     }
     EXPECT_GT(files, 0);
-    fs::remove_all(out);
 }
 
 }  // namespace

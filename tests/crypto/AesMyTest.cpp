@@ -15,6 +15,8 @@
 #include "app/KvBuildSettings.h"
 #include "base/Log.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -38,24 +40,14 @@ constexpr const char* kTestKey = "123456789012345";
 
 class AesMyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorble-aes-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        log_ = std::make_shared<qe::MemoryLogSink>();
-        qe::setLogSink(log_);
-        aes_my_set_key_text(kTestKey);
-    }
-    void TearDown() override {
-        aes_my_set_key_text(nullptr);
-        qe::setLogSink(nullptr);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { aes_my_set_key_text(kTestKey); }
+    void TearDown() override { aes_my_set_key_text(nullptr); }
     std::string path(const char* name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
-    std::shared_ptr<qe::MemoryLogSink> log_;
+    qe::ScratchDir scratch_{"aes"};
+    const std::filesystem::path dir_ = scratch_.path();
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 // FIPS-197 appendix C: one block per key size.

@@ -15,6 +15,8 @@
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 
 namespace datatest {
 
@@ -82,35 +84,25 @@ protected:
         auto& files = qe::FileUtils::shared();
         savedAssets_ = files.assetRoot();
         savedWritable_ = files.writablePath();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        dir_ = fs::temp_directory_path() / ("quorble-data-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "assets");
         fs::create_directories(dir_ / "data");
         files.setAssetRoot((dir_ / "assets").string());
         files.setWritableDir((dir_ / "data").string());
         qe::Settings::shared().open((dir_ / "data" / "settings.xml").string());
-        log_ = std::make_shared<qe::MemoryLogSink>();
-        qe::setLogSink(log_);
     }
     void TearDown() override {
-        qe::setLogSink(nullptr);
         auto& files = qe::FileUtils::shared();
         files.setAssetRoot(savedAssets_);
         files.setWritableDir(savedWritable_);
         qe::Settings::shared().reopen();
-        fs::remove_all(dir_);
     }
     fs::path asset(const std::string& name) const { return dir_ / "assets" / name; }
     fs::path data(const std::string& name) const { return dir_ / "data" / name; }
 
-    fs::path dir_;
-    std::shared_ptr<qe::MemoryLogSink> log_;
+    qe::ScratchDir scratch_{"data"};
+    const fs::path dir_ = scratch_.path();
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 
 private:
     std::string savedAssets_;

@@ -11,6 +11,8 @@
 
 #include "base/Log.h"
 #include "platform/Settings.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,19 +22,7 @@ namespace {
 // afterwards whether anything flushed the settings.
 class SpellHighScoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorble-highscore-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        useFreshSettings("settings.xml");
-        log_ = std::make_shared<qe::MemoryLogSink>();
-        qe::setLogSink(log_);
-    }
-    void TearDown() override {
-        qe::setLogSink(nullptr);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { useFreshSettings("settings.xml"); }
 
     void useFreshSettings(const std::string& name) {
         settingsPath_ = (dir_ / name).string();
@@ -62,9 +52,11 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    qe::ScratchDir scratch_{"highscore"};
+    const std::filesystem::path dir_ = scratch_.path();
     std::string settingsPath_;
-    std::shared_ptr<qe::MemoryLogSink> log_;
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 struct Recorder : SpellHighScoreObserver {

@@ -13,6 +13,8 @@
 #include "audio/RecordingAudioBackend.h"
 #include "base/Log.h"
 #include "platform/Settings.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -38,28 +40,18 @@ Lines concat(Lines a, const Lines& b) {
 class SpellMusicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorble-music-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         settingsPath_ = (dir_ / "settings.xml").string();
         qe::Settings::shared().open(settingsPath_);
         auto recorder = std::make_unique<qe::RecordingAudioBackend>();
         sound_ = recorder.get();
         qe::AudioEngine::shared().setBackend(std::move(recorder));
-        log_ = std::make_shared<qe::MemoryLogSink>();
-        qe::setLogSink(log_);
         music_ = SpellMusic::sharedMusic();  // the first call of the process starts up once
         fs::remove(settingsPath_);
         qe::Settings::shared().open(settingsPath_);
         sound_->clear();
         log_->clear();
     }
-    void TearDown() override {
-        qe::setLogSink(nullptr);
-        qe::AudioEngine::shared().setBackend(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { qe::AudioEngine::shared().setBackend(nullptr); }
 
     // What a later launch would read from disk.
     std::string stored(const char* key) const {
@@ -76,10 +68,12 @@ protected:
         ASSERT_TRUE(settings.flush());
     }
 
-    fs::path dir_;
+    qe::ScratchDir scratch_{"music"};
+    const std::filesystem::path dir_ = scratch_.path();
     std::string settingsPath_;
     qe::RecordingAudioBackend* sound_ = nullptr;
-    std::shared_ptr<qe::MemoryLogSink> log_;
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
     SpellMusic* music_ = nullptr;
 };
 

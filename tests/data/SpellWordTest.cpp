@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
 class SpellWordTest : public ::testing::Test {
 protected:
-    void SetUp() override { qe::setLogSink(log_); }
-    void TearDown() override { qe::setLogSink(nullptr); }
-    std::shared_ptr<qe::MemoryLogSink> log_ = std::make_shared<qe::MemoryLogSink>();
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 bool validUtf8(const char* s) {

@@ -15,6 +15,8 @@
 #include "base/Log.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -39,19 +41,12 @@ class LocalizedStringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot_ = qe::FileUtils::shared().assetRoot();
-        dir_ = fs::temp_directory_path() / ("quorble-strings-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "Localization");
         qe::FileUtils::shared().setAssetRoot(dir_.string());
-        log_ = std::make_shared<qe::MemoryLogSink>();
-        qe::setLogSink(log_);
     }
     void TearDown() override {
         qe::Application::setLanguageOverride(std::nullopt);
-        qe::setLogSink(nullptr);
         qe::FileUtils::shared().setAssetRoot(previousRoot_);
-        fs::remove_all(dir_);
     }
     void writeAsset(const std::string& path, const std::string& text) {
         std::ofstream(dir_ / path, std::ios::binary) << text;
@@ -65,8 +60,10 @@ protected:
     }
 
     std::string previousRoot_;
-    fs::path dir_;
-    std::shared_ptr<qe::MemoryLogSink> log_;
+    qe::ScratchDir scratch_{"strings"};
+    const std::filesystem::path dir_ = scratch_.path();
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 TEST_F(LocalizedStringTest, LookupRules) {

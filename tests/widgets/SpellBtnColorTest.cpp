@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
@@ -36,15 +37,13 @@ TEST(SpellBtnColor, ClassicOrderWrapsFromYellowToPurple) {
 }
 
 TEST(SpellBtnColor, ValueOutsideTheTableLogsAndFallsBackToOrange2) {
-    auto sink = std::make_shared<qe::MemoryLogSink>();
-    qe::setLogSink(sink);
+    qe::LogCapture log;
     for (int bad : {-1, 13, 1000}) {
         const auto color = static_cast<SPELL_BTN_COLOR>(bad);
         EXPECT_FALSE(spellBtnColorIsValid(color));
         EXPECT_STREQ("orange2", spellBtnTheme(color).colorWord);
     }
-    qe::setLogSink(nullptr);
-    EXPECT_TRUE(sink->contains("SPELL_BTN_COLOR 13 is not a theme"));
+    EXPECT_TRUE(log.contains("SPELL_BTN_COLOR 13 is not a theme"));
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ TEST_F(ActionCallBackTest, RunsInTheFrameWhereThePartsBeforeItEndAndSeesTheirEnd
                                           calls_.push_back("done");
                                       }),
                                       MoveBy::create(0.5f, {0, 10})));
-    run(0.49f);
+    h().step(0.49f);
     EXPECT_TRUE(calls_.empty());
-    run(0.02f);
+    h().step(0.02f);
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_FLOAT_EQ(xAtCall, 10);
     // The part after the call-back already used the 0.01 s left over in that frame.
@@ -55,28 +55,28 @@ TEST_F(ActionCallBackTest, RunsInTheFrameWhereThePartsBeforeItEndAndSeesTheirEnd
 TEST_F(ActionCallBackTest, CallBacksRunInSequenceOrder) {
     node_->runAction(Sequence::create(note("a"), note("b"), Delay::create(0.3f), note("c"),
                                       Delay::create(0.3f), note("d")));
-    run(0);
+    h().step(0);
     EXPECT_EQ(calls_, (std::vector<std::string>{"a", "b"}));
-    run(0.29f);
+    h().step(0.29f);
     EXPECT_EQ(calls_.size(), 2u);
-    run(0.02f);
+    h().step(0.02f);
     EXPECT_EQ(calls_, (std::vector<std::string>{"a", "b", "c"}));
     // One long frame crosses the last delay and the last call-back at once.
-    run(5);
+    h().step(5);
     EXPECT_EQ(calls_, (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(node_->numberOfRunningActions(), 0);
 }
 
 TEST_F(ActionCallBackTest, ALongFrameRunsEveryDueCallBackOfARepeatOnce) {
     node_->runAction(Repeat::create(Sequence::create(Delay::create(0.1f), note("tick")), 3));
-    run(1);
+    h().step(1);
     EXPECT_EQ(calls_.size(), 3u);
 }
 
 TEST_F(ActionCallBackTest, WithTheNodeGetsTheNodeItRunsOn) {
     Node* seen = nullptr;
     node_->runAction(CallBack::create([&](Node* n) { seen = n; }));
-    run(0);
+    h().step(0);
     EXPECT_EQ(seen, node_);
 }
 
@@ -89,9 +89,9 @@ class StoppedCallBackTest : public ActionCallBackTest, public ::testing::WithPar
 TEST_P(StoppedCallBackTest, PendingCallBackNeverRuns) {
     Action* action = node_->runAction(Sequence::create(Delay::create(1), note("late")));
     action->setTag(7);
-    run(0.5f);
+    h().step(0.5f);
     GetParam().stop(node_, action);
-    run(2);
+    h().step(2);
     EXPECT_TRUE(calls_.empty());
     EXPECT_EQ(node_->numberOfRunningActions(), 0);
 }
@@ -108,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ActionCallBackTest, RemovedWithoutCleanupPausesAndResumesWhereItWas) {
     RefPtr<Node> keep(node_);
     node_->runAction(Sequence::create(MoveBy::create(1, {10, 0}), note("end")));
-    run(0.5f);
+    h().step(0.5f);
     node_->removeFromParent(false);
-    run(2);
+    h().step(2);
     EXPECT_FLOAT_EQ(node_->position().x, 5);
     EXPECT_TRUE(calls_.empty());
     page_->addChild(node_);
-    run(0.6f);
+    h().step(0.6f);
     EXPECT_EQ(calls_, (std::vector<std::string>{"end"}));
 }
 
@@ -122,7 +122,7 @@ TEST_F(ActionCallBackTest, CallBackThatStopsItsNodeDropsTheRestOfItsSequence) {
     node_->runAction(Sequence::create(note("first"), CallBack::create([](Node* n) { n->stopAllActions(); }),
                                       note("never")));
     node_->runAction(Sequence::create(Delay::create(0.1f), note("other action, also stopped")));
-    run(1);
+    h().step(1);
     EXPECT_EQ(calls_, (std::vector<std::string>{"first"}));
     EXPECT_EQ(node_->numberOfRunningActions(), 0);
 }
@@ -134,8 +134,8 @@ TEST_F(ActionCallBackTest, CallBackThatRemovesItsOwnNodeFinishesSafely) {
         Spawn::create(CallBack::create([](Node* n) { n->removeFromParent(true); }),
                       RepeatForever::create(Sequence::create(
                           Delay::create(0.01f), CallBack::create([this] { calls_.push_back("x"); })))));
-    run(0.05f);
-    run(0.05f);
+    h().step(0.05f);
+    h().step(0.05f);
     ReleasePool::shared().drain();
     EXPECT_TRUE(node_->children().empty());
     EXPECT_TRUE(calls_.empty());
@@ -146,25 +146,25 @@ TEST_F(ActionCallBackTest, CallBackThatStopsAnotherNodesActionsDropsThemInTheSam
     page_->addChild(other);
     node_->runAction(CallBack::create([other] { other->stopAllActions(); }));
     other->runAction(note("other"));
-    run(0);
+    h().step(0);
     EXPECT_TRUE(calls_.empty());
 }
 
 TEST_F(ActionCallBackTest, ActionStartedFromACallBackBeginsInTheNextFrame) {
     node_->runAction(CallBack::create([](Node* n) { n->runAction(MoveBy::create(1, {10, 0})); }));
-    run(0.5f);
+    h().step(0.5f);
     EXPECT_FLOAT_EQ(node_->position().x, 0);
-    run(0.5f);
+    h().step(0.5f);
     EXPECT_FLOAT_EQ(node_->position().x, 5);
 }
 
 TEST_F(ActionCallBackTest, OffStageNodeHoldsItsActionsUntilItEnters) {
     Node* loose = Node::create();
     loose->runAction(Sequence::create(Delay::create(0.1f), note("ran")));
-    run(1);
+    h().step(1);
     EXPECT_TRUE(calls_.empty());
     page_->addChild(loose);
-    run(0.2f);
+    h().step(0.2f);
     EXPECT_EQ(calls_, (std::vector<std::string>{"ran"}));
 }
 
@@ -175,7 +175,7 @@ TEST_F(ActionCallBackTest, RunningActionKeepsItsTargetAlive) {
     probe->release();
     probe->runAction(Sequence::create(Delay::create(0.5f), note("end")));
     probe->removeFromParent(false);  // off stage, paused, but still referenced by its action
-    run(0);
+    h().step(0);
     EXPECT_FALSE(gone);
     probe->stopAllActions();
     EXPECT_TRUE(gone);
@@ -199,7 +199,7 @@ TEST_F(ActionManagerTest, OneActionCannotRunOnTwoNodes) {
     a->runAction(move);
     b->runAction(move);
     EXPECT_TRUE(log_->contains("already runs on a node"));
-    run(1);
+    h().step(1);
     EXPECT_FLOAT_EQ(a->position().x, 10);
     EXPECT_FLOAT_EQ(b->position().x, 0);
 }
@@ -210,9 +210,9 @@ TEST_F(ActionManagerTest, FinishedActionCanRunAgain) {
     page->addChild(a);
     RefPtr<Action> move(MoveBy::create(1, {10, 0}));
     a->runAction(move);
-    run(1.5f);
+    h().step(1.5f);
     a->runAction(move);
-    run(0.5f);
+    h().step(0.5f);
     EXPECT_FLOAT_EQ(a->position().x, 15);
 }
 
@@ -252,7 +252,7 @@ TEST_F(ActionOrderTest, SameFrameCallBacksRunInOrderOfStart) {
         nodes[static_cast<std::size_t>(i)]->runAction(
             Sequence::create(Delay::create(0.5f), CallBack::create([&order, i] { order.push_back(i); })));
     }
-    run(1);
+    h().step(1);
     ASSERT_EQ(order.size(), 64u);
     for (std::size_t k = 0; k < order.size(); ++k)
         EXPECT_EQ(order[k], 63 - static_cast<int>(k));

@@ -248,7 +248,7 @@ protected:
     void advance(float seconds, float frame) {
         while (seconds > 1e-6f) {
             const float dt = std::min(seconds, frame);
-            run(dt);
+            h().step(dt);
             seconds -= dt;
         }
     }
@@ -333,7 +333,7 @@ TEST_F(EaseTest, OvershootingFadeStaysWithinOpacityRange) {
     page->addChild(node);
     node->runAction(EaseElasticOut::create(FadeIn::create(1)));
     for (int i = 0; i < 64; ++i) {
-        run(1.0f / 64);
+        h().step(1.0f / 64);
         // An opacity that wrapped past 255 would read as nearly transparent.
         if (i > 8) {
             EXPECT_GT(node->opacity(), 200) << "frame " << i;

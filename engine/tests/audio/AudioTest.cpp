@@ -10,6 +10,8 @@
 #include "audio/SdlMixerAudioBackend.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 #include "testing/ToneWav.h"
 
 namespace fs = std::filesystem;
@@ -24,21 +26,14 @@ void writeWav(const fs::path& path, double seconds) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qe-audio-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "c" / "music");
         previousRoot_ = qe::FileUtils::shared().assetRoot();
-        log_ = std::make_shared<qe::MemoryLogSink>();
-        qe::setLogSink(log_);
     }
     void TearDown() override {
         qe::AudioEngine::shared().setMusicVolume(1.0f);
         qe::AudioEngine::shared().setEffectsVolume(1.0f);
         qe::AudioEngine::shared().shutdown();
         qe::FileUtils::shared().setAssetRoot(previousRoot_);
-        qe::setLogSink(nullptr);
-        fs::remove_all(dir_);
     }
     qe::RecordingAudioBackend* installRecorder() {
         auto recorder = std::make_unique<qe::RecordingAudioBackend>();
@@ -55,9 +50,11 @@ protected:
                                                   << "c/music/spl_bg.mp3\tc/music/spl_bg.wav\n";
         qe::FileUtils::shared().setAssetRoot(dir_.string());
     }
-    fs::path dir_;
+    qe::ScratchDir scratch_{"audio"};
+    const std::filesystem::path dir_ = scratch_.path();
     std::string previousRoot_;
-    std::shared_ptr<qe::MemoryLogSink> log_;
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 class ScopedEnv {

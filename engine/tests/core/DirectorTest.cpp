@@ -93,14 +93,14 @@ protected:
     Page* startA() {
         Page* a = page("A");
         director().runWithScene(a);
-        run(0);
+        h().step(0);
         journal_.clear();
         return a;
     }
     void tap(Vec2 viewPoint = {100, 100}) {
         director().dispatchTouchBegan(1, viewPoint);
         director().dispatchTouchEnded(1, viewPoint);
-        run(0);
+        h().step(0);
     }
     Journal journal_;
 };
@@ -110,7 +110,7 @@ TEST_F(DirectorTest, FirstPageEntersAtTheNextFrame) {
     director().runWithScene(a);
     EXPECT_TRUE(journal_.empty());
     EXPECT_EQ(director().runningScene(), nullptr);
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"A enter", "A entered"}));
     EXPECT_EQ(director().runningScene(), a);
 }
@@ -127,7 +127,7 @@ TEST_P(PageChangeTest, WithoutFadeTheOutgoingPageLeavesBeforeTheIncomingEnters) 
     Page* b = page("B");
     GetParam().change(director(), b);
     EXPECT_TRUE(journal_.empty()) << "applied only at the next frame";
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"A exitStart", "A exit", "B enter", "B entered"}));
     EXPECT_EQ(director().runningScene(), b);
     EXPECT_EQ(director().sceneCount(), GetParam().stackAfter);
@@ -137,12 +137,12 @@ TEST_P(PageChangeTest, ThroughAFadeTheIncomingEntersFirstAndTheOutgoingLeavesAtT
     startA();
     Page* b = page("B");
     GetParam().change(director(), FadeTransition::create(0.6f, b, {209, 206, 195}));
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"A exitStart", "B enter"}));
     EXPECT_TRUE(director().isInTransition());
-    run(0.59f);
+    h().step(0.59f);
     EXPECT_EQ(journal_.size(), 2u);
-    run(0.02f);
+    h().step(0.02f);
     EXPECT_EQ(journal_, (Journal{"A exitStart", "B enter", "A exit", "B entered"}));
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(director().runningScene(), b);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DirectorTest, FadeOfNoTimeCompletesInItsFirstFrame) {
     startA();
     director().replaceScene(FadeTransition::create(0, page("B")));
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"A exitStart", "B enter", "A exit", "B entered"}));
     EXPECT_FALSE(director().isInTransition());
 }
@@ -167,12 +167,12 @@ TEST_F(DirectorTest, FadeCoversHalfWayAndShowsTheIncomingPageInTheSecondHalf) {
     startA();
     auto* fade = FadeTransition::create(1, page("B"), {209, 206, 195});
     director().pushScene(fade);
-    run(0);
-    run(0.25f);
+    h().step(0);
+    h().step(0.25f);
     EXPECT_EQ(fade->coverOpacity(), 128);
-    run(0.25f);
+    h().step(0.25f);
     EXPECT_EQ(fade->coverOpacity(), 255);
-    run(0.25f);
+    h().step(0.25f);
     EXPECT_EQ(fade->coverOpacity(), 128);
 }
 
@@ -182,19 +182,19 @@ TEST_F(DirectorTest, PagePushedOverLeavesTheStageAndReentersWhenTheTopIsPopped) 
     a->schedule(
         "tick", [&](float) { ++ticks; }, 0.1f);
     a->runAction(MoveBy::create(1, {100, 0}));
-    run(0.5f);
+    h().step(0.5f);
     director().pushScene(page("B"));
-    run(0);
+    h().step(0);
     EXPECT_FALSE(a->isRunning());
     const int ticksBefore = ticks;
-    run(1);
+    h().step(1);
     EXPECT_EQ(ticks, ticksBefore) << "ticks pause below the top page";
     EXPECT_FLOAT_EQ(a->position().x, 50) << "actions pause below the top page";
     journal_.clear();
     director().popScene();
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"B exitStart", "B exit", "A enter", "A entered"}));
-    run(0.5f);
+    h().step(0.5f);
     EXPECT_FLOAT_EQ(a->position().x, 100);
     EXPECT_GT(ticks, ticksBefore);
 }
@@ -204,16 +204,16 @@ TEST_F(DirectorTest, PoppedPageNeverRunsItsPendingCallBacksOrTicks) {
     Page* b = page("B");
     RefPtr<Page> keep(b);  // even while something still holds the page
     director().pushScene(b);
-    run(0);
+    h().step(0);
     int calls = 0;
     b->runAction(Sequence::create(Delay::create(1), CallBack::create([&] { ++calls; })));
     b->pad_->runAction(Sequence::create(Delay::create(1), CallBack::create([&] { ++calls; })));
     b->pad_->schedule(
         "tick", [&](float) { ++calls; }, 0.5f);
-    run(0.4f);
+    h().step(0.4f);
     director().popScene();
-    run(0);
-    run(2);
+    h().step(0);
+    h().step(2);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(b->numberOfRunningActions(), 0);
     EXPECT_FALSE(b->pad_->isScheduled("tick"));
@@ -224,10 +224,10 @@ TEST_F(DirectorTest, ReplacedPageKeepsAnimatingDuringTheFadeAndIsCleanedUpAfter)
     RefPtr<Page> keep(a);
     a->runAction(MoveBy::create(10, {100, 0}));
     director().replaceScene(FadeTransition::create(1, page("B")));
-    run(0);
-    run(0.5f);
+    h().step(0);
+    h().step(0.5f);
     EXPECT_FLOAT_EQ(a->position().x, 5);
-    run(0.6f);
+    h().step(0.6f);
     EXPECT_EQ(a->numberOfRunningActions(), 0);
 }
 
@@ -235,13 +235,13 @@ TEST_F(DirectorTest, TouchesAndKeysAreNotDeliveredDuringAFade) {
     Page* a = startA();
     Page* b = page("B");
     director().pushScene(FadeTransition::create(1, b));
-    run(0);
+    h().step(0);
     journal_.clear();
     tap();
     director().dispatchKeyBack();
-    run(0.5f);
+    h().step(0.5f);
     EXPECT_TRUE(journal_.empty());
-    run(0.6f);
+    h().step(0.6f);
     journal_.clear();
     tap();
     EXPECT_EQ(journal_, (Journal{"B touch", "B touch ended"}));
@@ -254,12 +254,12 @@ TEST_F(DirectorTest, TouchHeldAcrossAPageChangeIsCancelledAndItsEndDropped) {
         director().reset();
         startA();
         director().dispatchTouchBegan(1, {10, 10});
-        run(0);
+        h().step(0);
         Page* b = page("B");
         director().pushScene(fade ? static_cast<Scene*>(FadeTransition::create(1, b)) : b);
-        run(0);
+        h().step(0);
         director().dispatchTouchEnded(1, {10, 10});
-        run(2);
+        h().step(2);
         const Journal expected =
             fade ? Journal{"A touch", "A touch cancelled", "A exitStart", "B enter", "A exit", "B entered"}
                  : Journal{"A touch", "A touch cancelled", "A exitStart", "A exit", "B enter", "B entered"};
@@ -271,7 +271,7 @@ TEST_F(DirectorTest, TouchHeldAcrossAPageChangeIsCancelledAndItsEndDropped) {
 TEST_F(DirectorTest, OnlyTheTopPageGetsTouchesAndKeys) {
     startA();
     director().pushScene(page("B"));
-    run(0);
+    h().step(0);
     journal_.clear();
     tap();
     director().dispatchKeyBack();
@@ -280,18 +280,18 @@ TEST_F(DirectorTest, OnlyTheTopPageGetsTouchesAndKeys) {
     director().dispatchKeyEnter();
     director().dispatchKeyTyped('Q');
     director().dispatchKeyTyped('7');
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"B touch", "B touch ended", "B back", "B menu", "B backspace", "B enter key",
                                  "B typed Q", "B typed 7"}));
 }
 
 TEST_F(DirectorTest, OnlyLettersAndDigitsAreTyped) {
     startA();
-    run(0);
+    h().step(0);
     journal_.clear();
     for (const char ch : std::string("a Z-9\n\xe4."))
         director().dispatchKeyTyped(ch);
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"A typed a", "A typed Z", "A typed 9"}));
 }
 
@@ -321,7 +321,7 @@ TEST_F(DirectorTest, TouchLocationsTrackMovesFromTheStart) {
     director().dispatchTouchBegan(4, {0, 1136});
     director().dispatchTouchMoved(4, {5, 1130});
     director().dispatchTouchMoved(4, {9, 1120});
-    run(0);
+    h().step(0);
     EXPECT_EQ(tracker->start, Vec2(0, 0));
     EXPECT_EQ(tracker->previous, Vec2(5, 6));
     EXPECT_EQ(tracker->now, Vec2(9, 16));
@@ -333,7 +333,7 @@ TEST_F(DirectorTest, TouchThatNeverEndedIsCancelledByTheNextOneWithItsId) {
     director().dispatchTouchBegan(1, {20, 20});
     director().dispatchTouchEnded(1, {20, 20});
     director().dispatchTouchMoved(9, {20, 20});  // never began
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"A touch", "A touch cancelled", "A touch", "A touch ended"}));
 }
 
@@ -341,7 +341,7 @@ TEST_F(DirectorTest, PoppingTheLastPageEndsTheDirector) {
     startA();
     director().popScene();
     EXPECT_FALSE(director().isEnded());
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"A exitStart", "A exit"}));
     EXPECT_TRUE(director().isEnded());
     EXPECT_EQ(director().runningScene(), nullptr);
@@ -353,7 +353,7 @@ TEST_F(DirectorTest, EndingDuringAFadeTakesBothPagesDown) {
     Page* b = page("B");
     RefPtr<Page> keepB(b);
     director().pushScene(FadeTransition::create(1, b));
-    run(0);
+    h().step(0);
     int calls = 0;
     a->schedule(
         "tick", [&](float) { ++calls; }, 0);
@@ -361,10 +361,10 @@ TEST_F(DirectorTest, EndingDuringAFadeTakesBothPagesDown) {
         "tick", [&](float) { ++calls; }, 0);
     journal_.clear();
     director().end();
-    run(0.1f);
+    h().step(0.1f);
     EXPECT_EQ(journal_, (Journal{"B exit", "A exit"}));
     calls = 0;
-    run(0.1f);
+    h().step(0.1f);
     EXPECT_TRUE(director().isEnded());
     EXPECT_FALSE(a->isRunning());
     EXPECT_FALSE(b->isRunning());
@@ -376,12 +376,12 @@ TEST_F(DirectorTest, PageChangeRequestedDuringAFadeWaitsForItsEnd) {
     startA();
     Page* b = page("B");
     director().pushScene(FadeTransition::create(1, b));
-    run(0);
+    h().step(0);
     director().replaceScene(page("C"));
-    run(0.5f);
+    h().step(0.5f);
     EXPECT_TRUE(director().isInTransition());
     EXPECT_EQ(journal_, (Journal{"A exitStart", "B enter"}));
-    run(0.6f);
+    h().step(0.6f);
     EXPECT_EQ(journal_, (Journal{"A exitStart", "B enter", "A exit", "B entered", "B exitStart", "B exit",
                                  "C enter", "C entered"}));
 }
@@ -392,12 +392,12 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndDoesNotCountTheTimeAway) {
     a->schedule(
         "tick", [&](float) { ++ticks; }, 0.1f);
     director().stopAnimation();
-    run(1, 10);
+    h().step(1, 10);
     EXPECT_EQ(ticks, 0);
     director().startAnimation();
-    run(30);  // the frame that spans the time in the background counts as 0 s
+    h().step(30);  // the frame that spans the time in the background counts as 0 s
     EXPECT_EQ(ticks, 0);
-    run(0.1f);
+    h().step(0.1f);
     EXPECT_EQ(ticks, 1);
 }
 
@@ -409,16 +409,16 @@ TEST_F(DirectorTest, FrameRunsInputThenHooksThenActionsThenTimers) {
     a->scheduleOnce(
         "once", [&](float) { journal_.push_back("timer"); }, 0);
     director().dispatchTouchBegan(1, {1, 1});
-    run(0.1f);
+    h().step(0.1f);
     EXPECT_EQ(journal_, (Journal{"A touch", "hook", "action", "timer"}));
 }
 
 TEST_F(DirectorTest, RemovedFrameHookRunsNoMore) {
     int calls = 0;
     const int id = director().addFrameHook([&] { ++calls; });
-    run(0);
+    h().step(0);
     director().removeFrameHook(id);
-    run(0);
+    h().step(0);
     EXPECT_EQ(calls, 1);
 }
 
@@ -427,25 +427,25 @@ TEST_F(DirectorTest, ObjectsNobodyKeptAreReleasedAtTheEndOfTheFrame) {
     auto* probe = new testing::GoneProbe(&gone);
     probe->autorelease();
     EXPECT_FALSE(gone);
-    run(0);
+    h().step(0);
     EXPECT_TRUE(gone);
 }
 
 TEST_F(DirectorTest, NeedsRedrawOnlyWhileSomethingCanChange) {
     Page* a = startA();
-    run(0);
+    h().step(0);
     EXPECT_FALSE(director().needsRedraw());
     a->setPosition(1, 0);
     EXPECT_TRUE(director().needsRedraw());
-    run(0);
+    h().step(0);
     EXPECT_FALSE(director().needsRedraw());
     a->runAction(Delay::create(0.5f));
     EXPECT_TRUE(director().needsRedraw());
-    run(0.6f);
+    h().step(0.6f);
     EXPECT_FALSE(director().needsRedraw());
     director().dispatchKeyMenu();
     EXPECT_TRUE(director().needsRedraw());
-    run(0);
+    h().step(0);
     director().pushScene(page("B"));
     EXPECT_TRUE(director().needsRedraw());
 }

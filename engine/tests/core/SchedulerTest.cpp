@@ -57,7 +57,7 @@ TEST_P(SchedulerRateTest, FiftyTicksPerGameSecondAtAnyFrameRate) {
     const auto [fps, seconds] = GetParam();
     ticker_->schedule(&Ticker::tick, 0.02f);
     for (int s = 1; s <= seconds; ++s) {
-        run(1.0f / static_cast<float>(fps), fps);
+        h().step(1.0f / static_cast<float>(fps), fps);
         EXPECT_EQ(ticker_->ticks, 50 * s) << fps << " fps after " << s << " s";
     }
     EXPECT_FLOAT_EQ(ticker_->lastDt, 0.02f);
@@ -70,32 +70,32 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, SchedulerRateTest,
 
 TEST_F(SchedulerTest, TickComesOnlyOnceItsIntervalHasPassed) {
     ticker_->schedule(&Ticker::tick, 0.5f);
-    run(0.49f);
+    h().step(0.49f);
     EXPECT_EQ(ticker_->ticks, 0);
-    run(0.02f);
+    h().step(0.02f);
     EXPECT_EQ(ticker_->ticks, 1);
     // The 0.01 s over carries on: the next tick is due 0.49 s later.
-    run(0.48f);
+    h().step(0.48f);
     EXPECT_EQ(ticker_->ticks, 1);
-    run(0.02f);
+    h().step(0.02f);
     EXPECT_EQ(ticker_->ticks, 2);
 }
 
 TEST_F(SchedulerTest, SchedulingAgainOnlyChangesTheInterval) {
     ticker_->schedule(&Ticker::tick, 0.1f);
-    run(0.05f);
+    h().step(0.05f);
     ticker_->schedule(&Ticker::tick, 0.02f);  // a second registration would double the ticks
-    run(0.05f);
+    h().step(0.05f);
     // 0.1 s of game time in all, with the 0.02 s interval from the second call on.
     EXPECT_EQ(ticker_->ticks, 5);
-    run(1);
+    h().step(1);
     EXPECT_EQ(ticker_->ticks, 5 + Scheduler::kMaxCatchUpCalls);
 }
 
 TEST_F(SchedulerTest, DifferentMembersAreDifferentTimers) {
     ticker_->schedule(&Ticker::tick, 0.1f);
     ticker_->schedule(&Ticker::other, 0.25f);
-    run(0.5f, 2);
+    h().step(0.5f, 2);
     EXPECT_EQ(ticker_->ticks, Scheduler::kMaxCatchUpCalls);
     EXPECT_EQ(ticker_->others, 4);
     ticker_->unschedule(&Ticker::other);
@@ -105,43 +105,43 @@ TEST_F(SchedulerTest, DifferentMembersAreDifferentTimers) {
 
 TEST_F(SchedulerTest, StalledFrameRunsAtMostTheCatchUpLimitAndDropsTheRest) {
     ticker_->schedule(&Ticker::tick, 0.02f);
-    run(2);
+    h().step(2);
     EXPECT_EQ(ticker_->ticks, Scheduler::kMaxCatchUpCalls);
     // Afterwards the rate is normal again, with no backlog.
-    run(1.0f / 60, 60);
+    h().step(1.0f / 60, 60);
     EXPECT_EQ(ticker_->ticks, Scheduler::kMaxCatchUpCalls + 50);
 }
 
 TEST_F(SchedulerTest, UnschedulingItselfInsideTheCallbackStopsAtOnce) {
     ticker_->onTick = [](Ticker* t) { t->unschedule(&Ticker::tick); };
     ticker_->schedule(&Ticker::tick, 0.02f);
-    run(0.1f);  // five are due in this frame; only the first runs
-    run(1);
+    h().step(0.1f);  // five are due in this frame; only the first runs
+    h().step(1);
     EXPECT_EQ(ticker_->ticks, 1);
 }
 
 TEST_F(SchedulerTest, ReschedulingItselfInsideTheCallbackKeepsOneTimer) {
     ticker_->onTick = [](Ticker* t) { t->schedule(&Ticker::tick, 0.1f); };
     ticker_->schedule(&Ticker::tick, 0.1f);
-    run(0.05f, 20);
+    h().step(0.05f, 20);
     EXPECT_EQ(ticker_->ticks, 10);
 }
 
 TEST_F(SchedulerTest, CallbackScheduledFromACallbackStartsNextFrame) {
     ticker_->schedule(
         "starter", [this](float) { ticker_->schedule(&Ticker::tick, 0); }, 0);
-    run(0.1f);
+    h().step(0.1f);
     EXPECT_EQ(ticker_->ticks, 0);
-    run(0.1f);
+    h().step(0.1f);
     EXPECT_EQ(ticker_->ticks, 1);
 }
 
 TEST_F(SchedulerTest, EveryFrameCallbackGetsTheFrameDt) {
     ticker_->scheduleUpdate();
-    run(0.016f);
-    run(0.033f);
+    h().step(0.016f);
+    h().step(0.033f);
     ticker_->unscheduleUpdate();
-    run(0.016f);
+    h().step(0.016f);
     EXPECT_EQ(ticker_->updates, (std::vector<float>{0.016f, 0.033f}));
 }
 
@@ -149,11 +149,11 @@ TEST_F(SchedulerTest, ScheduleOnceRunsOnceAfterItsDelay) {
     int calls = 0;
     ticker_->scheduleOnce(
         "later", [&](float) { ++calls; }, 0.3f);
-    run(0.29f);
+    h().step(0.29f);
     EXPECT_EQ(calls, 0);
-    run(0.02f);
+    h().step(0.02f);
     EXPECT_EQ(calls, 1);
-    run(5);
+    h().step(5);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ticker_->isScheduled("later"));
 }
@@ -162,11 +162,11 @@ TEST_F(SchedulerTest, PausedWhileTheNodeIsOffStage) {
     RefPtr<Ticker> keep(ticker_);
     ticker_->schedule(&Ticker::tick, 0.1f);
     ticker_->removeFromParent(false);
-    run(1);
+    h().step(1);
     EXPECT_EQ(ticker_->ticks, 0);
     EXPECT_FALSE(director().needsRedraw()) << "a paused timer is no reason to draw";
     page_->addChild(ticker_);
-    run(0.1f);
+    h().step(0.1f);
     EXPECT_EQ(ticker_->ticks, 1);
 }
 
@@ -175,7 +175,7 @@ TEST_F(SchedulerTest, RemovalWithCleanupDropsTheTimers) {
     ticker_->schedule(&Ticker::tick, 0.1f);
     ticker_->removeFromParent(true);
     page_->addChild(ticker_);
-    run(1);
+    h().step(1);
     EXPECT_EQ(ticker_->ticks, 0);
 }
 
@@ -188,10 +188,10 @@ TEST_F(SchedulerTest, NodeThatRemovesItselfFromItsOwnCallbackLivesUntilItReturns
     };
     ticker_->schedule(&Ticker::tick, 0.02f);
     ticker_ = nullptr;
-    run(0.1f);
+    h().step(0.1f);
     EXPECT_TRUE(stillReadable);
     EXPECT_TRUE(page_->children().empty());
-    run(0.1f);
+    h().step(0.1f);
 }
 
 TEST_F(SchedulerTest, CallbackThatRemovesAnotherNodeStopsThatNodesTimersInTheSameFrame) {
@@ -200,7 +200,7 @@ TEST_F(SchedulerTest, CallbackThatRemovesAnotherNodeStopsThatNodesTimersInTheSam
     ticker_->onTick = [victim](Ticker*) { victim->removeFromParent(true); };
     ticker_->schedule(&Ticker::tick, 0);
     victim->schedule(&Ticker::tick, 0);
-    run(0.1f);
+    h().step(0.1f);
     EXPECT_EQ(ticker_->ticks, 1);
 }
 
@@ -211,7 +211,7 @@ TEST_F(SchedulerTest, DestroyedNodeLeavesNoTimerBehind) {
         ReleasePool::shared().drain();  // the only reference goes
     }
     EXPECT_FALSE(director().scheduler().hasActiveCallbacks());
-    run(0.1f);  // a timer left behind would call into the freed node
+    h().step(0.1f);  // a timer left behind would call into the freed node
 }
 
 }  // namespace

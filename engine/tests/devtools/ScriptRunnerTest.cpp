@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/Log.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
@@ -73,12 +74,11 @@ public:
 
 class ScriptRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override { qe::setLogSink(log_); }
-    void TearDown() override { qe::setLogSink(nullptr); }
 
     bool run(const std::string& source) { return runner_.run(qe::InputScript::parse(source)); }
 
-    std::shared_ptr<qe::MemoryLogSink> log_ = std::make_shared<qe::MemoryLogSink>();
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
     FakeTarget target_;
     qe::ScriptRunner runner_{target_};
 };

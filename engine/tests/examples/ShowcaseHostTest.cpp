@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/ScratchDir.h"
+
 #ifndef QUORBLE_HOST_BINARY
 #error "QUORBLE_HOST_BINARY names the host binary under test"
 #endif
@@ -34,13 +36,8 @@ struct HostRun {
 
 class ShowcaseHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qe-showcase-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    qe::ScratchDir scratch_{"showcase"};
+    const fs::path dir_ = scratch_.path();
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -122,8 +119,6 @@ protected:
         }
         return Json::Value();
     }
-
-    fs::path dir_;
 };
 
 TEST_F(ShowcaseHostTest, ScriptedTapShowsInTheDumpAndTheScreenshot) {

@@ -17,6 +17,7 @@
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "testing/LogCapture.h"
 #include "testing/LoopbackHttpServer.h"
 
 namespace {
@@ -26,7 +27,6 @@ using namespace std::chrono_literals;
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qe::setLogSink(log_);
         // A proxy set in the environment must not stand between the client and our server.
         ::setenv("no_proxy", "127.0.0.1,localhost", 1);
         ASSERT_TRUE(server_.listening()) << "test server cannot listen";
@@ -36,7 +36,6 @@ protected:
         server_.route("/big", {"200 OK", std::string(64 * 1024, 'x')});
         server_.route("/silent", {"200 OK", "", true});
     }
-    void TearDown() override { qe::setLogSink(nullptr); }
 
     // Pumps as the frame loop would until `count` handlers ran; a deadline keeps a broken
     // client from hanging the suite.
@@ -64,7 +63,8 @@ protected:
         return result;
     }
 
-    std::shared_ptr<qe::MemoryLogSink> log_ = std::make_shared<qe::MemoryLogSink>();
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
     const std::thread::id mainThread_ = std::this_thread::get_id();
     qe::LoopbackHttpServer server_;
     qe::HttpClient client_;

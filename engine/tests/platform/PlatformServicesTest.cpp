@@ -9,6 +9,7 @@
 #include "platform/Language.h"
 #include "platform/MessageBox.h"
 #include "platform/RecordingHostServices.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
@@ -122,7 +123,6 @@ TEST(ApplicationTest, NonPositiveFrameIntervalIsRefused) {
     app.setAnimationInterval(-1.0);
     EXPECT_DOUBLE_EQ(app.animationInterval(), 1.0 / 30.0);
     EXPECT_TRUE(log->contains("must be positive"));
-    qe::setLogSink(nullptr);
 }
 
 TEST(HostServicesTest, DefaultLogsAndInstalledServicesReceiveTheCalls) {
@@ -144,18 +144,16 @@ TEST(HostServicesTest, DefaultLogsAndInstalledServicesReceiveTheCalls) {
     log->clear();
     qe::HostServices::shared().leaveApp();
     EXPECT_TRUE(log->contains("no host installed"));
-    qe::setLogSink(nullptr);
 }
 
 class MessageBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override { qe::setLogSink(log_); }
     void TearDown() override {
         qe::MessageBox::setPresenter(nullptr);
         qe::MessageBox::setHeadless(true);
-        qe::setLogSink(nullptr);
     }
-    std::shared_ptr<qe::MemoryLogSink> log_ = std::make_shared<qe::MemoryLogSink>();
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 TEST_F(MessageBoxTest, WithoutAWindowTheBoxIsOneLogLine) {

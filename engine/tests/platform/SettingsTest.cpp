@@ -12,27 +12,19 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qe-settings-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = (dir_ / "settings.xml").string();
-        log_ = std::make_shared<qe::MemoryLogSink>();
-        qe::setLogSink(log_);
-    }
-    void TearDown() override {
-        qe::setLogSink(nullptr);
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
+    void SetUp() override { path_ = (dir_ / "settings.xml").string(); }
+    qe::ScratchDir scratch_{"settings"};
+    const std::filesystem::path dir_ = scratch_.path();
     std::string path_;
-    std::shared_ptr<qe::MemoryLogSink> log_;
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 TEST_F(SettingsTest, AbsentKeysReadAsZeroAndEmpty) {

@@ -10,6 +10,7 @@
 #include "plugin/RecordingAdsPlugin.h"
 #include "plugin/RecordingAnalyticsPlugin.h"
 #include "plugin/RecordingSocialPlugin.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
@@ -28,18 +29,15 @@ private:
 
 class PluginRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { qe::setLogSink(log_); }
-    void TearDown() override {
-        registry_.end();
-        qe::setLogSink(nullptr);
-    }
+    void TearDown() override { registry_.end(); }
     void registerTraced(const std::string& name) {
         registry_.registerFactory(name,
                                   [this] { return std::make_unique<TracedPlugin>(&ends_, &registry_); });
     }
     qe::PluginRegistry registry_;
     std::vector<std::string> ends_;
-    std::shared_ptr<qe::MemoryLogSink> log_ = std::make_shared<qe::MemoryLogSink>();
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 class ShareCollector : public qe::ShareResultListener {

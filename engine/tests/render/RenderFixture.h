@@ -1,6 +1,6 @@
 // Shared set-up of the rendering and UI tests: a throw-away asset root holding pictures
-// the test paints itself and links to the system's DejaVu and WenQuanYi fonts, a memory
-// log, and an offscreen renderer.
+// the test paints itself and links to the system's DejaVu and WenQuanYi fonts (TestAssets),
+// and, without a harness, a captured log (RenderFixture).
 #pragma once
 
 #include <SDL.h>
@@ -22,6 +22,8 @@
 #include "render/FontCache.h"
 #include "render/OffscreenRenderer.h"
 #include "render/TextureCache.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 #include "ui/SpriteFrameCache.h"
 
 namespace qe::testing {
@@ -66,54 +68,46 @@ struct Patch {
     Color4B color;
 };
 
-class RenderFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() / ("qe-render-" + std::to_string(::getpid()) + "-" +
-                                                          info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "fonts");
-        log_ = std::make_shared<MemoryLogSink>();
-        setLogSink(log_);
-
-        std::ofstream aliases(root_ / "asset-aliases.txt");
+// A throw-away asset root of a test's own: a scratch directory holding the pictures the
+// test paints and links to the system's fonts, made the asset root (and the caches
+// emptied) for the object's life.
+class TestAssets {
+public:
+    TestAssets() {
+        std::filesystem::create_directories(root() / "fonts");
+        std::ofstream aliases(root() / "asset-aliases.txt");
         latin_ = latinFontFile();
         cjk_ = cjkFontFile();
         if (!latin_.empty()) {
-            std::filesystem::create_symlink(latin_, root_ / "fonts" / "latin.ttf");
+            std::filesystem::create_symlink(latin_, root() / "fonts" / "latin.ttf");
             aliases << "fonts/Copperplate.ttf\tfonts/latin.ttf\n";
             aliases << "Arial\tfonts/latin.ttf\n";
         }
         if (!cjk_.empty()) {
-            std::filesystem::create_symlink(cjk_, root_ / "fonts" / "cjk.ttc");
+            std::filesystem::create_symlink(cjk_, root() / "fonts" / "cjk.ttc");
             aliases << "fonts/fallback-cjk.ttf\tfonts/cjk.ttc\n";
         }
         aliases.close();
         previousRoot_ = FileUtils::shared().assetRoot();
-        FileUtils::shared().setAssetRoot(root_.string());
-        TextureCache::shared().clear();
-        FontCache::shared().clear();
-        SpriteFrameCache::shared().clear();
+        FileUtils::shared().setAssetRoot(root().string());
+        clearCaches();
     }
-
-    void TearDown() override {
+    ~TestAssets() {
         ReleasePool::shared().drain();
-        SpriteFrameCache::shared().clear();
-        TextureCache::shared().clear();
-        FontCache::shared().clear();
+        clearCaches();
         FileUtils::shared().setAssetRoot(previousRoot_);
-        setLogSink(nullptr);
-        // QE_KEEP_TEST_OUTPUT keeps the pictures and screenshots for a look.
-        if (!::testing::Test::HasFailure() && !std::getenv("QE_KEEP_TEST_OUTPUT"))
-            std::filesystem::remove_all(root_);
     }
+    TestAssets(const TestAssets&) = delete;
+    TestAssets& operator=(const TestAssets&) = delete;
 
+    const std::filesystem::path& root() const { return scratch_.path(); }
     bool haveFonts() const { return !latin_.empty() && !cjk_.empty(); }
+    const std::string& latinFont() const { return latin_; }
+    const std::string& cjkFont() const { return cjk_; }
 
     // Writes a w x h PNG at asset path `path`: `background` with `patches` painted over it.
     void writePicture(const std::string& path, int w, int h, Color4B background,
-                      const std::vector<Patch>& patches = {}) {
+                      const std::vector<Patch>& patches = {}) const {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(s, nullptr);
         auto mapped = [&](Color4B c) { return SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a); };
@@ -122,29 +116,58 @@ protected:
             SDL_Rect r{p.x, p.y, p.w, p.h};
             SDL_FillRect(s, &r, mapped(p.color));
         }
-        const auto full = root_ / path;
+        const auto full = root() / path;
         std::filesystem::create_directories(full.parent_path());
         ASSERT_EQ(IMG_SavePNG(s, full.string().c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(s);
     }
 
-    void writeFile(const std::string& path, const std::string& text) {
-        const auto full = root_ / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full) << text;
-    }
+    void writeFile(const std::string& path, const std::string& text) const { scratch_.write(path, text); }
 
-    // Saves the renderer's output beside the test's assets (kept when the test fails).
-    std::string savePng(const OffscreenRenderer& r, const std::string& name) {
-        const std::string path = (root_ / name).string();
+    // Saves the renderer's output beside the test's assets (QE_KEEP_TEST_OUTPUT keeps them).
+    std::string savePng(const OffscreenRenderer& r, const std::string& name) const {
+        const std::string path = (root() / name).string();
         EXPECT_TRUE(r.savePng(path));
         return path;
     }
 
-    std::filesystem::path root_;
-    std::string previousRoot_;
+private:
+    static void clearCaches() {
+        TextureCache::shared().clear();
+        FontCache::shared().clear();
+        SpriteFrameCache::shared().clear();
+    }
+
+    ScratchDir scratch_{"render"};
     std::string latin_, cjk_;
-    std::shared_ptr<MemoryLogSink> log_;
+    std::string previousRoot_;
+};
+
+// Rendering and UI tests without a harness: the test's assets and a captured log.
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log_ = &logCapture_.sink();
+        root_ = assets_.root();
+        latin_ = assets_.latinFont();
+        cjk_ = assets_.cjkFont();
+    }
+
+    bool haveFonts() const { return assets_.haveFonts(); }
+    void writePicture(const std::string& path, int w, int h, Color4B background,
+                      const std::vector<Patch>& patches = {}) {
+        assets_.writePicture(path, w, h, background, patches);
+    }
+    void writeFile(const std::string& path, const std::string& text) { assets_.writeFile(path, text); }
+    std::string savePng(const OffscreenRenderer& r, const std::string& name) {
+        return assets_.savePng(r, name);
+    }
+
+    LogCapture logCapture_;
+    TestAssets assets_;
+    std::filesystem::path root_;
+    std::string latin_, cjk_;
+    MemoryLogSink* log_ = nullptr;
 };
 
 // Colour comparison with a tolerance per channel, printing both on failure.

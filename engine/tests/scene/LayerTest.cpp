@@ -53,7 +53,7 @@ protected:
         const Vec2 view(world.x, director().winSize().height - world.y);
         director().dispatchTouchBegan(1, view);
         director().dispatchTouchEnded(1, view);
-        run(0);
+        h().step(0);
     }
     Scene* page_ = nullptr;
     Journal journal_;
@@ -116,11 +116,11 @@ TEST_F(LayerTest, KeysReachKeyEnabledLayersOnStageOnly) {
     page_->addChild(on);
     page_->addChild(off);
     director().dispatchKeyBack();
-    run(0);
+    h().step(0);
     off->setKeypadEnabled(true);  // takes effect at once on stage
     on->removeFromParent();
     director().dispatchKeyBack();
-    run(0);
+    h().step(0);
     EXPECT_EQ(journal_, (Journal{"on back", "off back"}));
 }
 
@@ -141,7 +141,7 @@ TEST_F(LayerTest, LayerRemovingItselfFromItsTouchHandlerIsSafe) {
     layer->setTouchEnabled(true);
     page_->addChild(layer);
     tapAt({1, 1});
-    run(0);
+    h().step(0);
     EXPECT_TRUE(page_->children().empty());
 }
 

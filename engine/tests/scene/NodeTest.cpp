@@ -223,7 +223,7 @@ TEST_F(NodeDrawTest, ColorLayerFillsItsRectangleWithItsDisplayedColour) {
     back->addChild(red);
     page->addChild(back);
     director().setRenderer(&renderer_);
-    run(0);
+    h().step(0);
     director().setRenderer(nullptr);
     EXPECT_EQ(renderer_.pixelAt({12, 12}), Color4B(255, 0, 0, 255));
     EXPECT_EQ(renderer_.pixelAt({40, 40}), Color4B(0, 0, 255, 255));
@@ -234,15 +234,15 @@ TEST_F(NodeDrawTest, FadeShowsItsColourAtHalfTime) {
     auto* a = Scene::create();
     a->addChild(ColorLayer::create({255, 0, 0, 255}));
     director().runWithScene(a);
-    run(0);
+    h().step(0);
     auto* b = Scene::create();
     b->addChild(ColorLayer::create({0, 255, 0, 255}));
     director().replaceScene(FadeTransition::create(1, b, {209, 206, 195}));
     director().setRenderer(&renderer_);
-    run(0);
-    run(0.5f);
+    h().step(0);
+    h().step(0.5f);
     EXPECT_EQ(renderer_.pixelAt({32, 32}), Color4B(209, 206, 195, 255));
-    run(0.6f);
+    h().step(0.6f);
     EXPECT_EQ(renderer_.pixelAt({32, 32}), Color4B(0, 255, 0, 255));
     director().setRenderer(nullptr);
 }
@@ -344,10 +344,10 @@ TEST_F(NodeTest, NodesMayChangeTheirSiblingsFromStageCalls) {
     page->addChild(first);
     page->addChild(second);
     director().runWithScene(page);
-    run(0);
+    h().step(0);
     EXPECT_EQ(calls, (std::vector<std::string>{"first enter", "added enter"}));
     director().replaceScene(Scene::create());
-    run(0);
+    h().step(0);
     EXPECT_TRUE(page->children().empty());
 }
 

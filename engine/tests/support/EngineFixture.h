@@ -1,15 +1,15 @@
-// A fresh director for every test, a log that the test can read, and helpers to run
-// frames of exact length.
+// The engine tests' fixture: the harness (testing/HarnessTest.h) with the director reset,
+// the harness's log as `log_`, and a helper that puts an empty page on stage. Frames run
+// through the harness's clock: h().step(dt), h().step(dt, frames), h().advance(seconds).
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 #include "base/Log.h"
 #include "base/ReleasePool.h"
 #include "core/Director.h"
 #include "scene/Scene.h"
+#include "testing/HarnessTest.h"
 
 namespace qe::testing {
 
@@ -20,32 +20,22 @@ struct GoneProbe : Node {
     bool* gone;
 };
 
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public HarnessTest {
 protected:
     void SetUp() override {
-        log_ = std::make_shared<MemoryLogSink>();
-        setLogSink(log_);
-        Director::shared().reset();
-    }
-    void TearDown() override {
-        Director::shared().reset();
-        setLogSink(nullptr);
+        HarnessTest::SetUp();
+        log_ = &h().log();
     }
     Director& director() { return Director::shared(); }
-    // Runs `frames` frames of `dt` seconds each.
-    void run(float dt, int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            director().mainLoop(dt);
-    }
-    // Puts a fresh page on stage and returns it.
+    // Puts a fresh page on stage and returns it, after a frame of no time.
     Scene* startPage() {
         Scene* page = Scene::create();
         director().runWithScene(page);
-        run(0);
+        h().step(0);
         return page;
     }
 
-    std::shared_ptr<MemoryLogSink> log_;
+    MemoryLogSink* log_ = nullptr;
 };
 
 }  // namespace qe::testing

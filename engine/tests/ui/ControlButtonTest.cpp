@@ -3,6 +3,7 @@
 #include "core/Director.h"
 #include "scene/Scene.h"
 #include "testing/EngineHarness.h"
+#include "testing/StageTest.h"
 #include "tests/render/RenderFixture.h"
 
 using qe::Color4B;
@@ -59,20 +60,16 @@ std::string name(ControlEvent e) {
 
 constexpr unsigned kAllEvents = 0xFF;
 
-class ControlButtonTest : public qe::testing::RenderFixture {
+class ControlButtonTest : public qe::StageTest {
 protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        writePicture("c/tile.png", 60, 60, kNormal);
-        writePicture("c/tile_p.png", 60, 60, kPressed);
-        harness_ = std::make_unique<qe::EngineHarness>(
-            qe::EngineHarness::Options{.viewSize = {320, 320}, .assetRoot = root_.string()});
-        scene_ = qe::Scene::create();
-        harness_->runScene(scene_);
+    qe::EngineHarness::Options harnessOptions() const override {
+        return {.viewSize = {320, 320}, .assetRoot = assets_.root().string()};
     }
-    void TearDown() override {
-        harness_.reset();
-        RenderFixture::TearDown();
+    void SetUp() override {
+        assets_.writePicture("c/tile.png", 60, 60, kNormal);
+        assets_.writePicture("c/tile_p.png", 60, 60, kPressed);
+        StageTest::SetUp();
+        scene_ = page();
     }
 
     // A letter tile: a 60 x 60 picture, not resized to its title, centred on `at`.
@@ -88,13 +85,12 @@ protected:
         button->addHandler(kAllEvents,
                            [this](ControlButton*, ControlEvent e) { events_.push_back(name(e)); });
         scene_->addChild(button);
-        harness_->step();
+        h().step();
         return button;
     }
     std::vector<std::string> takeEvents() { return std::exchange(events_, {}); }
 
-    qe::EngineHarness& h() { return *harness_; }
-    std::unique_ptr<qe::EngineHarness> harness_;
+    qe::testing::TestAssets assets_;
     qe::Scene* scene_ = nullptr;
     std::vector<std::string> events_;
 };

@@ -2,6 +2,7 @@
 
 #include "scene/Scene.h"
 #include "testing/EngineHarness.h"
+#include "testing/StageTest.h"
 #include "tests/render/RenderFixture.h"
 #include "ui/ImageButton.h"
 #include "ui/ScrollView.h"
@@ -39,23 +40,20 @@ public:
     int began = 0;
 };
 
-class MenuTest : public qe::testing::RenderFixture {
+class MenuTest : public qe::StageTest {
 protected:
+    qe::EngineHarness::Options harnessOptions() const override {
+        return {.viewSize = {320, 320}, .assetRoot = assets_.root().string()};
+    }
     void SetUp() override {
-        RenderFixture::SetUp();
-        writePicture("c/btn.png", 40, 20, kNormal);
-        writePicture("c/btn_p.png", 40, 20, kPressed);
-        writePicture("c/btn_d.png", 40, 20, kDisabled);
-        harness_ = std::make_unique<qe::EngineHarness>(
-            qe::EngineHarness::Options{.viewSize = {320, 320}, .assetRoot = root_.string()});
-        scene_ = qe::Scene::create();
+        assets_.writePicture("c/btn.png", 40, 20, kNormal);
+        assets_.writePicture("c/btn_p.png", 40, 20, kPressed);
+        assets_.writePicture("c/btn_d.png", 40, 20, kDisabled);
+        StageTest::SetUp();
+        scene_ = page();
         catcher_ = Catcher::create();
         scene_->addChild(catcher_);
-        harness_->runScene(scene_);
-    }
-    void TearDown() override {
-        harness_.reset();
-        RenderFixture::TearDown();
+        h().step();
     }
 
     // A button at `at` (its centre) counting its activations in `taps`.
@@ -66,8 +64,7 @@ protected:
         return b;
     }
 
-    qe::EngineHarness& h() { return *harness_; }
-    std::unique_ptr<qe::EngineHarness> harness_;
+    qe::testing::TestAssets assets_;
     qe::Scene* scene_ = nullptr;
     Catcher* catcher_ = nullptr;
 };

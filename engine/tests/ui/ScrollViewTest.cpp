@@ -4,6 +4,7 @@
 #include "core/Director.h"
 #include "scene/Scene.h"
 #include "testing/EngineHarness.h"
+#include "testing/StageTest.h"
 #include "tests/render/RenderFixture.h"
 
 using qe::ScrollView;
@@ -29,13 +30,14 @@ public:
     int began = 0;
 };
 
-class ScrollViewTest : public qe::testing::RenderFixture {
+class ScrollViewTest : public qe::StageTest {
 protected:
+    qe::EngineHarness::Options harnessOptions() const override {
+        return {.viewSize = {320, 320}, .assetRoot = assets_.root().string()};
+    }
     void SetUp() override {
-        RenderFixture::SetUp();
-        harness_ = std::make_unique<qe::EngineHarness>(
-            qe::EngineHarness::Options{.viewSize = {320, 320}, .assetRoot = root_.string()});
-        auto* scene = qe::Scene::create();
+        StageTest::SetUp();
+        qe::Scene* scene = page();
         catcher_ = Catcher::create();
         scene->addChild(catcher_);
         // A 200 x 200 window at (60, 60) onto a 200 x 800 sheet, scrolled to its middle.
@@ -45,11 +47,7 @@ protected:
         view_->setDirection(qe::ScrollDirection::Vertical);
         view_->setContentOffset({0, -300});
         scene->addChild(view_);
-        harness_->runScene(scene);
-    }
-    void TearDown() override {
-        harness_.reset();
-        RenderFixture::TearDown();
+        h().step();
     }
 
     // Drags by `by` in `frames` steps and holds still long enough that release is no flick.
@@ -62,8 +60,7 @@ protected:
     }
     float offsetY() const { return view_->contentOffset().y; }
 
-    qe::EngineHarness& h() { return *harness_; }
-    std::unique_ptr<qe::EngineHarness> harness_;
+    qe::testing::TestAssets assets_;
     ScrollView* view_ = nullptr;
     Catcher* catcher_ = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "ui/SpriteSheet.h"
 
-#include "ui/FrameAnimation.h"
 #include "scene/Scene.h"
 #include "testing/EngineHarness.h"
 #include "tests/render/RenderFixture.h"
+#include "ui/FrameAnimation.h"
 #include "ui/Sprite.h"
 #include "ui/SpriteFrameCache.h"
 

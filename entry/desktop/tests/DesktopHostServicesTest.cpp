@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,19 +22,12 @@ namespace {
 class DesktopHostServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qe-host-services-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         opener_ = dir_ / "opener.sh";
         out_ = dir_ / "args.txt";
         std::ofstream(opener_) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << out_.string()
                                << ".tmp'\nmv '" << out_.string() << ".tmp' '" << out_.string() << "'\n";
         fs::permissions(opener_, fs::perms::owner_all);
         services_.setOpener(opener_.string());
-        qe::setLogSink(log_);
-    }
-    void TearDown() override {
-        qe::setLogSink(nullptr);
-        fs::remove_all(dir_);
     }
     // What the opener received, waiting for the detached process to finish.
     std::string received() {
@@ -44,10 +39,13 @@ protected:
         return s.str();
     }
 
-    fs::path dir_, opener_, out_;
+    qe::ScratchDir scratch_{"host-services"};
+    const fs::path dir_ = scratch_.path();
+    fs::path opener_, out_;
     int leaves_ = 0;
     DesktopHostServices services_{[this] { ++leaves_; }};
-    std::shared_ptr<qe::MemoryLogSink> log_ = std::make_shared<qe::MemoryLogSink>();
+    qe::LogCapture logCapture_;
+    qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
 TEST_F(DesktopHostServicesTest, LeaveAppEndsTheLoop) {
