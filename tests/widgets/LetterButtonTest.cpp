@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "WidgetStage.h"
-#include "ui/FrameAnimation.h"
 #include "ui/ControlButton.h"
+#include "ui/FrameAnimation.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"
 #include "ui/Sprite.h"

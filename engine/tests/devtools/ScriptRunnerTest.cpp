@@ -74,7 +74,6 @@ public:
 
 class ScriptRunnerTest : public ::testing::Test {
 protected:
-
     bool run(const std::string& source) { return runner_.run(qe::InputScript::parse(source)); }
 
     qe::LogCapture logCapture_;
