@@ -18,6 +18,7 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev sqlite3 libjsoncpp-dev libtinyxml2-dev libmbedtls-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libvorbis-dev
+  libespeak-ng-dev espeak-ng-data
   openjdk-17-jdk-headless
   python3-fonttools
   scowl fonts-dejavu-core fonts-wqy-microhei fonts-league-spartan fonts-bebas-neue fonts-comfortaa

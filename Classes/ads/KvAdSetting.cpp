@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <exception>
 #include <memory>
 #include <sstream>
 
@@ -28,8 +29,15 @@ std::unique_ptr<Json::Value> parseDocument(const std::string& body) {
     auto document = std::make_unique<Json::Value>();
     std::string errors;
     std::istringstream in(text);
-    if (!Json::parseFromStream(builder, in, document.get(), &errors))
+    // The reader throws, rather than failing, on nesting past its depth limit ("[[[[..."):
+    // an answer of the server must never end the game.
+    try {
+        if (!Json::parseFromStream(builder, in, document.get(), &errors))
+            return nullptr;
+    } catch (const std::exception& error) {
+        qe::log("KvAdSetting: the ad setting document cannot be read: %s", error.what());
         return nullptr;
+    }
     return document;
 }
 

@@ -3,7 +3,10 @@
 // FileUtils::fullPath. All calls come from the main thread.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "audio/PcmSound.h"
 
 namespace qe {
 
@@ -17,6 +20,9 @@ public:
     virtual void playEffect(const std::string& path) = 0;
     // Drops a cached effect; playing it again reloads it.
     virtual void unloadEffect(const std::string& path) = 0;
+    // Plays a sound held in memory once, as an effect (at the effects volume). The back
+    // end may keep `sound` until it has finished playing; `name` only labels it in logs.
+    virtual void playSound(std::shared_ptr<const PcmSound> sound, const std::string& name) = 0;
 
     // Loads a background-music file so that playMusic() of it starts at once.
     virtual void preloadMusic(const std::string& path) = 0;

@@ -61,6 +61,14 @@ void AudioEngine::playEffect(const std::string& path) {
         backend().playEffect(path);
 }
 
+void AudioEngine::playSound(std::shared_ptr<const PcmSound> sound, const std::string& name) {
+    if (!sound || sound->empty()) {
+        log("audio: playSound of an empty sound (%s), ignored", name.c_str());
+        return;
+    }
+    backend().playSound(std::move(sound), name);
+}
+
 void AudioEngine::unloadEffect(const std::string& path) {
     if (checkPath("unloadEffect", path))
         backend().unloadEffect(path);

@@ -21,6 +21,9 @@ public:
     void preloadEffect(const std::string& path);
     // Plays an effect once; several effects may sound at the same time.
     void playEffect(const std::string& path);
+    // Plays a sound held in memory once, as an effect; `name` labels it in logs and in a
+    // recording back end. An empty sound is logged and ignored.
+    void playSound(std::shared_ptr<const PcmSound> sound, const std::string& name);
     // Frees a cached effect.
     void unloadEffect(const std::string& path);
 

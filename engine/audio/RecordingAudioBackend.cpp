@@ -26,6 +26,11 @@ void RecordingAudioBackend::unloadEffect(const std::string& path) {
     calls_.push_back("unloadEffect " + path);
 }
 
+void RecordingAudioBackend::playSound(std::shared_ptr<const PcmSound> sound, const std::string& name) {
+    calls_.push_back("playSound " + name);
+    sounds_.push_back(std::move(sound));
+}
+
 void RecordingAudioBackend::preloadMusic(const std::string& path) {
     calls_.push_back("preloadMusic " + path);
 }

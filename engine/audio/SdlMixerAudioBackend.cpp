@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -33,6 +34,43 @@ struct SdlMixerAudioBackend::State {
     std::unordered_map<std::string, Mix_Chunk*> effects;
     std::unordered_map<std::string, Mix_Music*> music;
     std::unordered_set<std::string> failedMusic;
+    // Sounds from memory, each freed once its channel no longer plays it.
+    struct Playing {
+        int channel;
+        Mix_Chunk* chunk;
+    };
+    std::vector<Playing> memorySounds;
+
+    void reapMemorySounds() {
+        std::erase_if(memorySounds, [](const Playing& playing) {
+            if (Mix_Playing(playing.channel) && Mix_GetChunk(playing.channel) == playing.chunk)
+                return false;
+            Mix_FreeChunk(playing.chunk);
+            return true;
+        });
+    }
+
+    // Plays `chunk` once on a free channel, growing the mixer a little rather than drop
+    // the sound. Returns the channel, or -1 with one log line when every channel is busy.
+    int play(Mix_Chunk* chunk, const std::string& label) {
+        int channel = Mix_PlayChannel(-1, chunk, 0);
+        if (channel >= 0)
+            return channel;
+        if (channels < kMaxChannels) {
+            const int first = channels;
+            channels = Mix_AllocateChannels(std::min(kMaxChannels, channels + 8));
+            for (int added = first; added < channels; ++added)
+                Mix_Volume(added, effectsVolume);
+            channel = Mix_PlayChannel(-1, chunk, 0);
+            if (channel >= 0)
+                return channel;
+        }
+        if (!warnedNoChannel) {
+            log("audio: all %d channels busy, dropping effect %s", channels, label.c_str());
+            warnedNoChannel = true;
+        }
+        return -1;
+    }
 
     Mix_Chunk* effect(const std::string& path) {
         const std::string full = FileUtils::shared().fullPath(path);
@@ -76,6 +114,8 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     if (state_->deviceOpen) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        for (const State::Playing& playing : state_->memorySounds)
+            Mix_FreeChunk(playing.chunk);
         for (auto& [path, chunk] : state_->effects) {
             if (chunk)
                 Mix_FreeChunk(chunk);
@@ -129,21 +169,30 @@ void SdlMixerAudioBackend::playEffect(const std::string& path) {
     Mix_Chunk* chunk = state_->effect(path);
     if (!chunk)
         return;
-    if (Mix_PlayChannel(-1, chunk, 0) >= 0)
+    state_->play(chunk, path);
+}
+
+void SdlMixerAudioBackend::playSound(std::shared_ptr<const PcmSound> sound, const std::string& name) {
+    if (!state_->deviceOpen || !sound || sound->empty())
         return;
-    // Every channel is busy: grow the mixer a little rather than drop the sound.
-    if (state_->channels < kMaxChannels) {
-        const int first = state_->channels;
-        state_->channels = Mix_AllocateChannels(std::min(kMaxChannels, state_->channels + 8));
-        for (int channel = first; channel < state_->channels; ++channel)
-            Mix_Volume(channel, state_->effectsVolume);
-        if (Mix_PlayChannel(-1, chunk, 0) >= 0)
-            return;
+    state_->reapMemorySounds();
+    // Loaded through a WAV image so the mixer converts rate and format to the device's.
+    const std::vector<std::uint8_t> wav = encodeWav(*sound);
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()))) {
+        chunk = Mix_LoadWAV_RW(stream, 0);
+        SDL_RWclose(stream);
     }
-    if (!state_->warnedNoChannel) {
-        log("audio: all %d channels busy, dropping effect %s", state_->channels, path.c_str());
-        state_->warnedNoChannel = true;
+    if (!chunk) {
+        log("audio: cannot play sound %s: %s", name.c_str(), Mix_GetError());
+        return;
     }
+    const int channel = state_->play(chunk, name);
+    if (channel < 0) {
+        Mix_FreeChunk(chunk);
+        return;
+    }
+    state_->memorySounds.push_back(State::Playing{channel, chunk});
 }
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& path) {

@@ -25,6 +25,7 @@ public:
     void preloadEffect(const std::string& path) override;
     void playEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
+    void playSound(std::shared_ptr<const PcmSound> sound, const std::string& name) override;
     void preloadMusic(const std::string& path) override;
     void playMusic(const std::string& path, bool loop) override;
     void stopMusic() override;

@@ -11,6 +11,7 @@ public:
     void preloadEffect(const std::string&) override {}
     void playEffect(const std::string&) override {}
     void unloadEffect(const std::string&) override {}
+    void playSound(std::shared_ptr<const PcmSound>, const std::string&) override {}
     void preloadMusic(const std::string&) override {}
     void playMusic(const std::string& path, bool loop) override;
     void stopMusic() override;

@@ -164,6 +164,8 @@ TextLayout TextLayout::set(std::string_view text, const Font* primary, const Fon
             font = fallback;
             layout.usesFallback_ = true;
         }
+        if (cp.value != '\n' && !utf8::isSpace(cp.value) && !font->hasGlyph(cp.value))
+            ++layout.missingGlyphs_;
         glyphs.push_back({cp, font});
     }
 

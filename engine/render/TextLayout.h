@@ -57,6 +57,9 @@ public:
     int lineHeight() const { return lineHeight_; }
     // Whether any character was set in the fallback face.
     bool usesFallback() const { return usesFallback_; }
+    // Characters (blanks and line breaks aside) that neither face has a glyph for; each is
+    // drawn as the primary face's "missing" box.
+    int missingGlyphCount() const { return missingGlyphs_; }
 
     // The text in white on transparent (ARGB, straight alpha), each line placed by `align`
     // within the widest line; the caller owns the surface. Null for empty text.
@@ -73,6 +76,7 @@ private:
     int lineHeight_ = 0;
     int ascent_ = 0;
     bool usesFallback_ = false;
+    int missingGlyphs_ = 0;
 };
 
 }  // namespace qe

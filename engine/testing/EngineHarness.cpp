@@ -21,6 +21,7 @@
 #include "plugin/RecordingSocialPlugin.h"
 #include "render/OffscreenRenderer.h"
 #include "scene/Scene.h"
+#include "speech/SpeechSynthesizer.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +67,9 @@ EngineHarness::EngineHarness(const Options& options)
     auto audio = std::make_unique<RecordingAudioBackend>();
     audio_ = audio.get();
     AudioEngine::shared().setBackend(std::move(audio));
+    // The harness's clock runs far ahead of the speech worker: each result comes in the
+    // frame after its request.
+    SpeechSynthesizer::shared().setWaitsInPump(true);
     auto host = std::make_unique<RecordingHostServices>();
     host_ = host.get();
     HostServices::install(std::move(host));
@@ -89,6 +93,8 @@ EngineHarness::~EngineHarness() {
         plugins.unregisterFactory(name);
     HostServices::install(nullptr);
     AudioEngine::shared().setBackend(std::make_unique<SilentAudioBackend>());
+    SpeechSynthesizer::shared().shutdown();
+    SpeechSynthesizer::shared().setWaitsInPump(false);
     Application::setLanguageOverride(std::nullopt);
 
     auto& files = FileUtils::shared();

@@ -74,6 +74,8 @@ public:
     const TextLayout& layout() const { return layout_; }
     // Whether the fallback face set any character (or stood in for a missing font).
     bool usesFallbackFont() const { return usesFallback_; }
+    // Characters of the shown text that no face has, drawn as boxes; 0 when every one shows.
+    int missingGlyphCount() const { return layout_.missingGlyphCount(); }
     // The text as rendered: its size in points (may exceed a box it overflows).
     Size textSize() const;
     // How often the text was rendered into a texture (for tests of caching).

@@ -7,7 +7,7 @@
 #include "DesktopHostServices.h"
 #include "InstallLayout.h"
 #include "audio/AudioEngine.h"
-#include "audio/SilentAudioBackend.h"
+#include "audio/RecordingAudioBackend.h"
 #include "base/AppIdentity.h"
 #include "base/Log.h"
 #include "core/Director.h"
@@ -18,6 +18,7 @@
 #include "platform/Language.h"
 #include "platform/MessageBox.h"
 #include "scene/Scene.h"
+#include "speech/SpeechSynthesizer.h"
 
 HostSession::HostSession(const HostOptions& options, bool headless) : options_(options) {
     auto& files = qe::FileUtils::shared();
@@ -41,8 +42,12 @@ HostSession::HostSession(const HostOptions& options, bool headless) : options_(o
 
     if (!options.lang.empty())
         qe::Application::setLanguageOverride(qe::languageFromName(options.lang));
-    if (headless)
-        qe::AudioEngine::shared().setBackend(std::make_unique<qe::SilentAudioBackend>());
+    if (headless) {
+        // No device: sounds are recorded, and speech is waited for so that a script's
+        // clock, which runs ahead of the speech worker, sees it in the next frame.
+        qe::AudioEngine::shared().setBackend(std::make_unique<qe::RecordingAudioBackend>());
+        qe::SpeechSynthesizer::shared().setWaitsInPump(true);
+    }
     qe::MessageBox::setHeadless(headless);
     qe::HostServices::install(std::make_unique<DesktopHostServices>([this] {
         requestLeave();
@@ -56,6 +61,7 @@ HostSession::~HostSession() {
     loop_.reset();
     app_.reset();
     qe::HostServices::install(nullptr);
+    qe::SpeechSynthesizer::shared().shutdown();
     qe::AudioEngine::shared().shutdown();
     qe::setLogSink(nullptr);
 }

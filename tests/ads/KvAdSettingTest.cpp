@@ -132,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnchangedCase{{"SingleMember"}, {"200 OK", R"({"sl_84of": 0})"}, kHandled, true},
         UnchangedCase{{"Garbage"}, {"200 OK", "<html>not json"}, "parse ad setting file error!", false},
+        // Nesting past the JSON reader's depth limit makes it throw, which used to end the game.
+        UnchangedCase{
+            {"DeepNesting"}, {"200 OK", std::string(2000, '[')}, "parse ad setting file error!", false},
         UnchangedCase{{"Array"}, {"200 OK", R"([{"sl_84of": 0}, 2, 3])"}, "not a JSON object", true},
         UnchangedCase{{"ServerError"},
                       {"500 Internal Server Error", kHideDocument},

@@ -1,6 +1,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -252,4 +253,70 @@ TEST_F(AudioTest, EverySoundTheGameNamesDecodesInTheMixer) {
     mixer.playMusic("c/music/spl_bg.mp3", true);
     EXPECT_TRUE(mixer.isMusicPlaying());
     EXPECT_TRUE(log_->lines().empty()) << log_->lines().front();
+}
+
+namespace {
+
+std::shared_ptr<const qe::PcmSound> toneSound(int rate, double seconds) {
+    auto sound = std::make_shared<qe::PcmSound>();
+    sound->sampleRate = rate;
+    sound->samples.resize(static_cast<std::size_t>(rate * seconds));
+    for (std::size_t i = 0; i < sound->samples.size(); ++i)
+        sound->samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(static_cast<double>(i) * 0.06));
+    return sound;
+}
+
+}  // namespace
+
+TEST_F(AudioTest, SoundsFromMemoryPlayAsEffectsAndEmptyOnesAreRefused) {
+    auto* recorder = installRecorder();
+    auto& audio = qe::AudioEngine::shared();
+    auto tone = toneSound(22050, 0.25);
+    audio.playSound(tone, "tea");
+    audio.playSound(nullptr, "nothing");
+    audio.playSound(std::make_shared<qe::PcmSound>(), "silence");
+    EXPECT_EQ(recorder->calls(), (std::vector<std::string>{"playSound tea"}));
+    ASSERT_EQ(recorder->sounds().size(), 1u);
+    EXPECT_EQ(recorder->sounds().front(), tone);
+    EXPECT_EQ(log_->lines().size(), 2u);
+    EXPECT_TRUE(log_->contains("empty sound (silence)"));
+}
+
+TEST_F(AudioTest, MixerPlaysASoundFromMemoryAndFreesItWhenDone) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    qe::SdlMixerAudioBackend mixer;
+    ASSERT_TRUE(mixer.open());
+    // Another rate than the device's: the mixer converts it.
+    mixer.playSound(toneSound(16000, 0.3), "tone");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_TRUE(log_->lines().empty());
+    Mix_HaltChannel(-1);
+    // The finished chunk is freed at the next play; the new one plays.
+    mixer.playSound(toneSound(22050, 0.3), "tone");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_TRUE(log_->lines().empty());
+}
+
+TEST(PcmSoundTest, MeasuresAndEncodesAsWav) {
+    auto tone = toneSound(20000, 0.5);
+    EXPECT_DOUBLE_EQ(tone->durationSeconds(), 0.5);
+    EXPECT_NEAR(tone->peak(), 8000, 2);
+    EXPECT_NEAR(tone->rms(), 8000.0 / std::sqrt(2.0), 60.0);
+    const std::vector<std::uint8_t> wav = qe::encodeWav(*tone);
+    ASSERT_EQ(wav.size(), 44u + 2u * 10000u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
+    const std::uint32_t rate = wav[24] | (wav[25] << 8) | (wav[26] << 16) | (wav[27] << 24);
+    EXPECT_EQ(rate, 20000u);
+    // The mixer's own decoder reads it back.
+    SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length), nullptr) << SDL_GetError();
+    EXPECT_EQ(spec.freq, 20000);
+    EXPECT_EQ(length, 20000u);
+    SDL_FreeWAV(buffer);
+    EXPECT_EQ(qe::PcmSound{}.rms(), 0.0);
+    EXPECT_EQ(qe::PcmSound{}.durationSeconds(), 0.0);
 }

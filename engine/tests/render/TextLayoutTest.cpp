@@ -89,6 +89,19 @@ TEST_F(TextLayoutTest, EnglishWrapsAtWordsWithinTheWidth) {
     EXPECT_GT(unwrapped.width(), 150);
 }
 
+TEST_F(TextLayoutTest, CountsCharactersNeitherFaceHas) {
+    struct Case {
+        const char* text;
+        int missing;
+    };
+    // U+0F00 (Tibetan) is in neither face; blanks and line breaks never count.
+    for (const Case& c :
+         {Case{"cat 用", 0}, Case{"a\u0F00b", 1}, Case{"\u0F00 \u0F00\n用", 2}, Case{" \n", 0}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(layout(c.text, 0).missingGlyphCount(), c.missing);
+    }
+}
+
 TEST_F(TextLayoutTest, AWordLongerThanTheLineBreaksBetweenLetters) {
     const std::string text = "abcdefghijklmnopqrstuvwxyz";
     const TextLayout l = layout(text, 100);

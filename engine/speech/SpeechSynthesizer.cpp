@@ -1,0 +1,275 @@
+#include "speech/SpeechSynthesizer.h"
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/Log.h"
+#include "core/Director.h"
+
+namespace qe {
+
+namespace {
+
+constexpr std::size_t kMaxTextBytes = 200;
+
+// The library's state is global: one holder at a time, and it remembers which data folder
+// and voice are loaded so that a synthesizer with other options reloads them.
+struct Library {
+    std::mutex mutex;
+    bool up = false;
+    std::string dataPath;
+    std::string voice;
+    std::vector<std::int16_t>* collecting = nullptr;
+};
+
+Library& library() {
+    static Library* instance = new Library();
+    return *instance;
+}
+
+std::string statusMessage(espeak_ng_STATUS status) {
+    char buffer[256] = {};
+    espeak_ng_GetStatusCodeMessage(status, buffer, sizeof buffer);
+    return buffer;
+}
+
+int collectSamples(short* samples, int count, espeak_EVENT*) {
+    std::vector<std::int16_t>* out = library().collecting;
+    if (out && samples && count > 0)
+        out->insert(out->end(), samples, samples + count);
+    return 0;  // go on
+}
+
+// Loads the library's data and the options' voice unless they are loaded. Empty on success,
+// else why not. Called with the library's mutex held.
+//
+// Pitfall: once the library has started, it must never be terminated and started again:
+// its next synthesis then waits forever. So it starts once per process, on the first data
+// folder that works, and a synthesizer that names another folder is refused.
+std::string prepare(Library& lib, const SpeechOptions& options) {
+    if (!options.dataPath.empty() &&
+        !std::filesystem::exists(std::filesystem::path(options.dataPath) / "phontab"))
+        return "no voice data in " + options.dataPath;
+    if (!lib.up) {
+        espeak_ng_InitializePath(options.dataPath.empty() ? nullptr : options.dataPath.c_str());
+        espeak_ng_ERROR_CONTEXT context = nullptr;
+        espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+        espeak_ng_ClearErrorContext(&context);
+        if (status != ENS_OK) {
+            // Safe here: a library that did not start has nothing to stop.
+            espeak_ng_Terminate();
+            return "no voice data (" + statusMessage(status) + ")";
+        }
+        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+        if (status != ENS_OK)
+            return "no sound output (" + statusMessage(status) + ")";
+        espeak_SetSynthCallback(collectSamples);
+        lib.up = true;
+        lib.dataPath = options.dataPath;
+        lib.voice.clear();
+    } else if (options.dataPath != lib.dataPath) {
+        return "the speech data in use is another folder (" + lib.dataPath + ")";
+    }
+    if (lib.voice != options.voice) {
+        const espeak_ng_STATUS status = espeak_ng_SetVoiceByName(options.voice.c_str());
+        if (status != ENS_OK) {
+            lib.voice.clear();
+            return "no voice \"" + options.voice + "\" (" + statusMessage(status) + ")";
+        }
+        lib.voice = options.voice;
+    }
+    return {};
+}
+
+std::string transcribe(const std::string& text) {
+    std::string ipa;
+    const void* rest = text.c_str();
+    // Each call translates up to the next clause break and advances `rest`.
+    while (rest) {
+        const char* part = espeak_TextToPhonemes(&rest, espeakCHARS_UTF8, 0x02);
+        if (!part)
+            break;
+        if (!ipa.empty() && *part)
+            ipa += ' ';
+        ipa += part;
+    }
+    // The library may leave a leading space before the first phoneme.
+    while (!ipa.empty() && ipa.front() == ' ')
+        ipa.erase(ipa.begin());
+    return ipa;
+}
+
+Speech synthesize(const SpeechOptions& options, const std::string& text, SpeechWant want) {
+    Speech speech;
+    speech.text = text;
+    const std::string input = text.substr(0, kMaxTextBytes);
+    if (input.find_first_not_of(" \t\r\n") == std::string::npos) {
+        speech.error = "nothing to say";
+        return speech;
+    }
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    speech.error = prepare(lib, options);
+    if (!speech.error.empty())
+        return speech;
+    const int wantBits = static_cast<int>(want);
+    if (wantBits & static_cast<int>(SpeechWant::Sound)) {
+        auto sound = std::make_shared<PcmSound>();
+        sound->sampleRate = espeak_ng_GetSampleRate();
+        lib.collecting = &sound->samples;
+        espeak_ng_STATUS status = espeak_ng_Synthesize(input.c_str(), input.size() + 1, 0, POS_CHARACTER, 0,
+                                                       espeakCHARS_UTF8, nullptr, nullptr);
+        if (status == ENS_OK)
+            status = espeak_ng_Synchronize();
+        lib.collecting = nullptr;
+        if (status != ENS_OK) {
+            speech.error = "synthesis failed (" + statusMessage(status) + ")";
+            return speech;
+        }
+        if (sound->empty() || sound->peak() == 0) {
+            speech.error = "it yields no sound";
+            return speech;
+        }
+        speech.sound = std::move(sound);
+    }
+    if (wantBits & static_cast<int>(SpeechWant::Transcription)) {
+        speech.ipa = transcribe(input);
+        if (speech.ipa.empty()) {
+            speech.sound.reset();
+            speech.error = "it yields no transcription";
+        }
+    }
+    return speech;
+}
+
+}  // namespace
+
+SpeechSynthesizer& SpeechSynthesizer::shared() {
+    // Never destroyed, so handlers may use it late; the worker is stopped at exit instead.
+    static SpeechSynthesizer* instance = [] {
+        auto* synthesizer = new SpeechSynthesizer();
+        std::atexit([] { SpeechSynthesizer::shared().shutdown(); });
+        return synthesizer;
+    }();
+    return *instance;
+}
+
+SpeechSynthesizer::SpeechSynthesizer(SpeechOptions options) : options_(std::move(options)) {}
+
+SpeechSynthesizer::~SpeechSynthesizer() {
+    shutdown();
+    if (hooked_)
+        Director::shared().removeFrameHook(frameHookId_);
+}
+
+void SpeechSynthesizer::request(const std::string& text, SpeechWant want, SpeechHandler handler) {
+    if (this == &shared())
+        hookIntoFrames();
+    std::lock_guard lock(mutex_);
+    queue_.push_back(Job{text, want, std::move(handler)});
+    if (!worker_.joinable()) {
+        stopping_ = false;
+        worker_ = std::thread([this] { run(); });
+    }
+    changed_.notify_all();
+}
+
+void SpeechSynthesizer::hookIntoFrames() {
+    // Registered again at every request: Director::reset() drops all hooks, and removing
+    // an id that is already gone is harmless.
+    Director& director = Director::shared();
+    if (hooked_)
+        director.removeFrameHook(frameHookId_);
+    frameHookId_ = director.addFrameHook([this] { pump(); }, [this] { return hasResultsReady(); });
+    hooked_ = true;
+}
+
+Speech SpeechSynthesizer::synthesizeNow(const std::string& text, SpeechWant want) {
+    return synthesize(options_, text, want);
+}
+
+void SpeechSynthesizer::setWaitsInPump(bool waits) {
+    std::lock_guard lock(mutex_);
+    waitsInPump_ = waits;
+}
+
+int SpeechSynthesizer::pump() {
+    std::vector<Finished> ready;
+    {
+        std::unique_lock lock(mutex_);
+        if (waitsInPump_)
+            changed_.wait_for(lock, std::chrono::seconds(10), [this] { return queue_.empty() && !busy_; });
+        ready.swap(finished_);
+    }
+    changed_.notify_all();
+    // Outside the lock: handlers may queue new requests.
+    for (Finished& item : ready) {
+        if (!item.speech.ok())
+            log("speech: cannot say \"%s\": %s", item.speech.text.c_str(), item.speech.error.c_str());
+        item.handler(item.speech);
+    }
+    return static_cast<int>(ready.size());
+}
+
+bool SpeechSynthesizer::hasResultsReady() const {
+    std::lock_guard lock(mutex_);
+    return !finished_.empty();
+}
+
+std::size_t SpeechSynthesizer::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size() + finished_.size() + (busy_ ? 1 : 0);
+}
+
+bool SpeechSynthesizer::waitForResults(double seconds) const {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                      [this] { return !finished_.empty() || (queue_.empty() && !busy_); });
+    return !finished_.empty();
+}
+
+void SpeechSynthesizer::shutdown() {
+    std::thread worker;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+        worker = std::move(worker_);
+    }
+    changed_.notify_all();
+    if (worker.joinable())
+        worker.join();
+    std::lock_guard lock(mutex_);
+    finished_.clear();
+    busy_ = false;
+}
+
+void SpeechSynthesizer::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
+                return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+        }
+        Speech speech = synthesize(options_, job.text, job.want);
+        {
+            std::lock_guard lock(mutex_);
+            busy_ = false;
+            if (stopping_)
+                return;
+            finished_.push_back(Finished{std::move(job.handler), std::move(speech)});
+        }
+        changed_.notify_all();
+    }
+}
+
+}  // namespace qe

@@ -1,0 +1,118 @@
+// Speech for words: a sound (mono 16-bit samples) and an IPA transcription, made by the
+// espeak-ng library from text.
+//
+// request() queues the text for one worker thread, started with the first request; the
+// result waits until pump() runs its handler on the thread that calls pump(). The shared
+// synthesizer pumps itself as a frame hook of the director (hooked again at each request,
+// so it survives Director::reset()), so its handlers run on the main thread between frames.
+// The library keeps one global state, so every synthesizer in the process takes turns with
+// it, each with its own voice. The library starts once, on the first data folder that
+// works; a synthesizer naming another folder then fails its requests.
+//
+// Failures (no voice data, an unknown voice, text that yields no sound) come back as a
+// result with an error and no sound; pump() logs each one as one line before its handler.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/PcmSound.h"
+
+namespace qe {
+
+struct SpeechOptions {
+    // The library's data folder (the one holding "phontab"); empty takes the system's.
+    // A folder without that file fails every request with "no voice data".
+    std::string dataPath;
+    // A voice name the library knows; American English by default.
+    std::string voice = "en-us";
+};
+
+// What a request asks for. A transcription alone synthesizes no sound.
+enum class SpeechWant { Sound = 1, Transcription = 2, Both = 3 };
+
+struct Speech {
+    std::string text;
+    // The spoken text; null when not asked for or on failure.
+    std::shared_ptr<const PcmSound> sound;
+    // IPA in UTF-8 with stress marks ("tˈiː"); empty when not asked for or on failure.
+    std::string ipa;
+    // Why it failed; empty on success.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+using SpeechHandler = std::function<void(const Speech&)>;
+
+class SpeechSynthesizer {
+public:
+    // The game's synthesizer (system data, American English); it lives until the process
+    // ends and stops its worker at exit.
+    static SpeechSynthesizer& shared();
+
+    explicit SpeechSynthesizer(SpeechOptions options = {});
+    ~SpeechSynthesizer();
+    SpeechSynthesizer(const SpeechSynthesizer&) = delete;
+    SpeechSynthesizer& operator=(const SpeechSynthesizer&) = delete;
+
+    // Queues `text` (a word or a few; at most 200 bytes are read). `handler` gets the
+    // result in a later pump(), exactly once, unless the synthesizer shuts down first.
+    void request(const std::string& text, SpeechWant want, SpeechHandler handler);
+
+    // Synthesizes on the calling thread and returns the result (not logged); for tools and
+    // benchmarks. Waits while the worker holds the library.
+    Speech synthesizeNow(const std::string& text, SpeechWant want);
+
+    // Runs the handlers of the results finished so far, in order. Returns how many ran.
+    int pump();
+    // When on, pump() first waits (at most 10 s) until every queued request is done, so a
+    // result comes in the frame after its request. For headless runs and tests, whose game
+    // clock runs far ahead of the worker; a windowed game leaves it off and never stalls.
+    void setWaitsInPump(bool waits);
+    // True when pump() has handlers to run.
+    bool hasResultsReady() const;
+    // Requests queued or in synthesis, plus results waiting for pump().
+    std::size_t pendingCount() const;
+    // Blocks until a result waits for pump() or nothing is pending, at most `seconds`.
+    // True when a result is ready. For tests and headless runs that need the worker done.
+    bool waitForResults(double seconds) const;
+
+    // Stops the worker after the synthesis in progress; queued requests and waiting
+    // results are dropped. A later request() starts a new worker.
+    void shutdown();
+
+private:
+    struct Job {
+        std::string text;
+        SpeechWant want;
+        SpeechHandler handler;
+    };
+    struct Finished {
+        SpeechHandler handler;
+        Speech speech;
+    };
+
+    void hookIntoFrames();
+    void run();
+
+    const SpeechOptions options_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::deque<Job> queue_;
+    std::vector<Finished> finished_;
+    std::thread worker_;
+    bool stopping_ = false;
+    bool busy_ = false;
+    int frameHookId_ = -1;
+    bool hooked_ = false;
+    bool waitsInPump_ = false;
+};
+
+}  // namespace qe

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "speech/SpeechSynthesizer.h"
+#include "testing/LogCapture.h"
+#include "testing/ScratchDir.h"
+
+namespace {
+
+// Runs one request to its handler, as the main thread would between frames.
+std::optional<qe::Speech> requestAndPump(qe::SpeechSynthesizer& synthesizer, const std::string& text,
+                                         qe::SpeechWant want) {
+    std::optional<qe::Speech> result;
+    synthesizer.request(text, want, [&result](const qe::Speech& speech) { result = speech; });
+    if (!synthesizer.waitForResults(20.0))
+        return std::nullopt;
+    synthesizer.pump();
+    return result;
+}
+
+TEST(SpeechSynthesizerTest, TeaIsAShortAudibleSoundWithItsTranscription) {
+    qe::SpeechSynthesizer synthesizer;
+    qe::LogCapture log;
+    const std::optional<qe::Speech> tea = requestAndPump(synthesizer, "tea", qe::SpeechWant::Both);
+    ASSERT_TRUE(tea.has_value());
+    ASSERT_TRUE(tea->ok()) << tea->error;
+    ASSERT_NE(tea->sound, nullptr);
+    EXPECT_GT(tea->sound->sampleRate, 8000);
+    EXPECT_GE(tea->sound->durationSeconds(), 0.2);
+    EXPECT_LE(tea->sound->durationSeconds(), 1.2);
+    // Speech, not a click or a hiss: a clear peak and real energy over the whole sound.
+    EXPECT_GT(tea->sound->peak(), 4000);
+    EXPECT_GT(tea->sound->rms(), 500.0);
+    EXPECT_EQ(tea->ipa, "tˈiː");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(SpeechSynthesizerTest, ALongerWordTakesLonger) {
+    qe::SpeechSynthesizer synthesizer;
+    const qe::Speech cat = synthesizer.synthesizeNow("cat", qe::SpeechWant::Sound);
+    const qe::Speech picture = synthesizer.synthesizeNow("picture", qe::SpeechWant::Sound);
+    ASSERT_TRUE(cat.sound && picture.sound);
+    EXPECT_GT(picture.sound->durationSeconds(), cat.sound->durationSeconds() + 0.05);
+}
+
+TEST(SpeechSynthesizerTest, ATranscriptionAloneMakesNoSound) {
+    qe::SpeechSynthesizer synthesizer;
+    const std::optional<qe::Speech> only = requestAndPump(synthesizer, "cat", qe::SpeechWant::Transcription);
+    ASSERT_TRUE(only.has_value());
+    EXPECT_EQ(only->sound, nullptr);
+    EXPECT_EQ(only->ipa, "kˈæt");
+}
+
+TEST(SpeechSynthesizerTest, FailuresAreOneLogLineAndNoSound) {
+    qe::ScratchDir empty("no-voice-data");
+    struct Case {
+        const char* name;
+        qe::SpeechOptions options;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no voice data", {empty.str(), "en-us"}, "tea", "no voice data"},
+        {"unknown voice", {"", "xx-no-such-voice"}, "tea", "no voice \"xx-no-such-voice\""},
+        {"nothing to say", {}, "  ", "nothing to say"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qe::SpeechSynthesizer synthesizer(c.options);
+        qe::LogCapture log;
+        const std::optional<qe::Speech> result = requestAndPump(synthesizer, c.text, qe::SpeechWant::Both);
+        ASSERT_TRUE(result.has_value()) << "the handler runs on failure too";
+        EXPECT_FALSE(result->ok());
+        EXPECT_EQ(result->sound, nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("speech: cannot say")) << log.lines().front();
+        EXPECT_TRUE(log.contains(c.logged)) << log.lines().front();
+    }
+    // A synthesizer with the system's data works after the failed ones.
+    qe::SpeechSynthesizer working;
+    EXPECT_TRUE(working.synthesizeNow("tea", qe::SpeechWant::Sound).ok());
+}
+
+TEST(SpeechSynthesizerTest, ShutdownDropsResultsThatHaveNotBeenDelivered) {
+    qe::SpeechSynthesizer synthesizer;
+    int delivered = 0;
+    synthesizer.request("tea", qe::SpeechWant::Both, [&delivered](const qe::Speech&) { ++delivered; });
+    synthesizer.waitForResults(20.0);
+    synthesizer.shutdown();
+    EXPECT_EQ(synthesizer.pump(), 0);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(synthesizer.pendingCount(), 0u);
+    // It starts again on the next request.
+    EXPECT_TRUE(requestAndPump(synthesizer, "tea", qe::SpeechWant::Sound).has_value());
+}
+
+}  // namespace
