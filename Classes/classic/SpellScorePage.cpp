@@ -19,6 +19,7 @@
 #include "ui/Sprite.h"
 #include "util/SpellLayout.h"
 #include "util/SpellResultParts.h"
+#include "util/SpellWordVoice.h"
 #include "widgets/SpellLetterButton.h"
 
 namespace {
@@ -31,6 +32,8 @@ constexpr qe::Color3B kSpellingsColor{140, 140, 140};
 constexpr float kReplayFade = 0.6f;
 
 }  // namespace
+
+SpellScorePage::~SpellScorePage() = default;
 
 qe::Scene* SpellScorePage::scene(std::vector<std::string> answers, const char* meaning, int score,
                                  SPELL_BTN_COLOR color, int letterCount) {
@@ -63,6 +66,7 @@ bool SpellScorePage::init() {
     float y = winSize.height;
     y -= 0.08f * winSize.height;
     addTiles(y);
+    addPhonetic(y);
     qe::log("aslist:%ld", static_cast<long>(answers.size()));
     addCaption(y);
     y -= 18 * spellLayoutScale();
@@ -82,8 +86,10 @@ void SpellScorePage::addTiles(float& y) {
     const float natural = probe->contentSize().width;
     const float t = natural > 0 ? (W * r / static_cast<float>(count)) / natural : 1;
     std::vector<SpellLetterButton*> tiles;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         tiles.push_back(SpellLetterButton::create(color, word[i], i, t));
+        tiles.back()->setTarget(this, &SpellScorePage::tile_pressed);
+    }
     const qe::Size tileSize = tiles.front()->contentSize();
     y -= tileSize.height / 2;
     for (int i = 0; i < count; ++i) {
@@ -93,6 +99,13 @@ void SpellScorePage::addTiles(float& y) {
         addChild(tiles[i]);
     }
     y -= tileSize.height / 2 + 18 * spellLayoutScale();
+}
+
+void SpellScorePage::addPhonetic(float& y) {
+    if (answers.empty())
+        return;
+    voice_ = std::make_unique<SpellWordVoice>(answers.front());
+    phoneticLabel = spellPhoneticLine(this, winSize.width / 2, y);
 }
 
 void SpellScorePage::addCaption(float& y) {
@@ -177,9 +190,28 @@ void SpellScorePage::onEnter() {
     KvAdManager::sharedManager()->startShowAds();
 }
 
+void SpellScorePage::onEnterTransitionDidFinish() {
+    qe::Layer::onEnterTransitionDidFinish();
+    if (voice_)
+        spellStartVoice(*voice_, phoneticLabel);
+}
+
 void SpellScorePage::onExitTransitionDidStart() {
     qe::Layer::onExitTransitionDidStart();
     KvAdManager::sharedManager()->stopShowAds();
+    if (voice_)
+        voice_->leave();
+}
+
+void SpellScorePage::onExit() {
+    if (voice_)
+        voice_->leave();
+    qe::Layer::onExit();
+}
+
+void SpellScorePage::tile_pressed(SpellLetterButton* /*tile*/) {
+    if (voice_)
+        voice_->say();
 }
 
 void SpellScorePage::back_toggled(qe::Ref* /*sender*/) {

@@ -1,11 +1,13 @@
 // The page that ends a classic game: the missed word on letter tiles in the right order, its
 // Chinese meaning (Chinese devices) or its other spellings ("or eat tea", other languages),
-// the final score on a score card, and back, replay, leaderboard and share buttons. The
-// banner ad shows while the page is on stage.
+// the word's sounds in IPA in a small grey line under the tiles, the final score on a score
+// card, and back, replay, leaderboard and share buttons. The banner ad shows while the page
+// is on stage. The word is said when the page has entered and again at each tap of a tile.
 //
 // Keys (desktop play): Enter replays, Escape goes back.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,11 @@
 #include "widgets/SpellBtnColor.h"
 
 namespace qe {
+class Label;
 class Scene;
-}
+}  // namespace qe
+class SpellLetterButton;
+class SpellWordVoice;
 
 class SpellScorePage : public qe::Layer {
 public:
@@ -34,8 +39,14 @@ public:
     bool init() override;
     // Shows the banner ad.
     void onEnter() override;
-    // Hides the banner ad.
+    // Says the word and shows its transcription, the first time.
+    void onEnterTransitionDidFinish() override;
+    // Hides the banner ad; speech that arrives from now on is dropped.
     void onExitTransitionDidStart() override;
+    void onExit() override;
+
+    // A tile of the word: says the word again.
+    void tile_pressed(SpellLetterButton* tile);
 
     // Back to the page below (the menu).
     void back_toggled(qe::Ref* sender);
@@ -64,11 +75,18 @@ public:
     // Stores the fields; create() builds the page after it.
     SpellScorePage(std::vector<std::string> answers, const char* meaning, int score, SPELL_BTN_COLOR color,
                    int letterCount);
+    ~SpellScorePage() override;
+
+    // The word's IPA line under the tiles (a blank until the transcription arrives).
+    qe::Label* phoneticLabel = nullptr;
 
 private:
     // Each adds its part at the running height `y` and moves `y` below it.
     void addTiles(float& y);
+    void addPhonetic(float& y);
     void addCaption(float& y);
     void addScoreCard(float& y);
     void addButtons(float y);
+
+    std::unique_ptr<SpellWordVoice> voice_;
 };

@@ -9,6 +9,8 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
+#include "input/Touch.h"
+#include "input/TouchPriority.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
@@ -18,6 +20,7 @@
 #include "ui/Sprite.h"
 #include "util/SpellLayout.h"
 #include "util/SpellResultParts.h"
+#include "util/SpellWordVoice.h"
 
 namespace {
 
@@ -44,6 +47,8 @@ SpellTestScorePage::SpellTestScorePage(SPELL_GAME_TYPE type, int finalScore, SPE
     spellCopyText(meaning, sizeof meaning, askedMeaning, "SpellTestScorePage");
 }
 
+SpellTestScorePage::~SpellTestScorePage() = default;
+
 bool SpellTestScorePage::init() {
     if (!qe::Layer::init())
         return false;
@@ -55,14 +60,17 @@ bool SpellTestScorePage::init() {
     const SpellBtnTheme& theme = spellBtnTheme(color);
     float y = H;
 
-    qe::Label* wordLabel =
-        qe::Label::create(word, kWordFont, 90 * qe::Director::shared().visibleSize().width / 640);
+    wordLabel = qe::Label::create(word, kWordFont, 90 * qe::Director::shared().visibleSize().width / 640);
     wordLabel->setColor(theme.themeColor);
     const float wh = wordLabel->contentSize().height;
     y -= 6 * u + wh / 2;
     wordLabel->setPosition(W / 2, y);
     addChild(wordLabel);
     y -= wh / 2;
+    if (word[0] != '\0') {
+        voice_ = std::make_unique<SpellWordVoice>(word);
+        phoneticLabel = spellPhoneticLine(this, W / 2, y);
+    }
 
     const float f = 28 * s;
     meaningLabel = qe::Label::create(meaning, kMeaningFont, f, qe::Size(0.8f * W, 3 * f),
@@ -122,6 +130,10 @@ bool SpellTestScorePage::init() {
     addChild(menu);
 
     setKeypadEnabled(true);
+    // Below the buttons, and swallowing only taps on the word.
+    setTouchMode(qe::TouchMode::Targeted);
+    setTouchPriority(qe::TouchPriority::kDefault);
+    setTouchEnabled(true);
     return true;
 }
 
@@ -130,9 +142,30 @@ void SpellTestScorePage::onEnter() {
     KvAdManager::sharedManager()->startShowAds();
 }
 
+void SpellTestScorePage::onEnterTransitionDidFinish() {
+    qe::Layer::onEnterTransitionDidFinish();
+    if (voice_)
+        spellStartVoice(*voice_, phoneticLabel);
+}
+
 void SpellTestScorePage::onExitTransitionDidStart() {
     qe::Layer::onExitTransitionDidStart();
     KvAdManager::sharedManager()->stopShowAds();
+    if (voice_)
+        voice_->leave();
+}
+
+void SpellTestScorePage::onExit() {
+    if (voice_)
+        voice_->leave();
+    qe::Layer::onExit();
+}
+
+bool SpellTestScorePage::touchBegan(qe::Touch& touch, const qe::TouchEvent& /*event*/) {
+    if (!voice_ || !wordLabel->boundingBox().contains(convertToNodeSpace(touch.location())))
+        return false;
+    voice_->say();
+    return true;
 }
 
 void SpellTestScorePage::back_toggled(qe::Ref*) {

@@ -1,12 +1,15 @@
 // The end of a test game: the word that was asked when time ran out and its meaning at the
-// top, the score on the theme's score card, and back, replay, leaderboard and share buttons.
-// A banner ad shows while the page is on stage.
+// top, with its sounds in IPA in a small grey line under the word, the score on the theme's
+// score card, and back, replay, leaderboard and share buttons. A banner ad shows while the
+// page is on stage. The word is said when the page has entered and again when it is tapped.
 //
 // The test page replaces itself with this page, so the menu lies directly below: back pops
 // to it, replay replaces this page with a new test game of the same type.
 //
 // Keys (desktop play): Enter is replay, Escape is back.
 #pragma once
+
+#include <memory>
 
 #include "base/Create.h"
 #include "base/Geometry.h"
@@ -18,6 +21,7 @@ namespace qe {
 class Label;
 class Scene;
 }  // namespace qe
+class SpellWordVoice;
 
 class SpellTestScorePage : public qe::Creatable<SpellTestScorePage, qe::Layer> {
 public:
@@ -32,13 +36,19 @@ public:
     // fit the buffers).
     SpellTestScorePage(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color, const char* word,
                        const char* meaning);
+    ~SpellTestScorePage() override;
 
     // Lays the page out: word, meaning, score card and score, the row of buttons.
     bool init() override;
     // Starts the banner ad.
     void onEnter() override;
-    // Stops the banner ad, whichever way the page leaves.
+    // Says the word and shows its transcription, the first time.
+    void onEnterTransitionDidFinish() override;
+    // Stops the banner ad, whichever way the page leaves; speech arriving later is dropped.
     void onExitTransitionDidStart() override;
+    void onExit() override;
+    // A tap on the word says it again; other taps are left to the buttons.
+    bool touchBegan(qe::Touch& touch, const qe::TouchEvent& event) override;
 
     // Back to the menu below.
     void back_toggled(qe::Ref* sender);
@@ -62,4 +72,10 @@ public:
     char meaning[kMeaningCapacity] = {};
     // The meaning, in its fixed box.
     qe::Label* meaningLabel = nullptr;
+    // The word, and its IPA line under it (a blank until the transcription arrives).
+    qe::Label* wordLabel = nullptr;
+    qe::Label* phoneticLabel = nullptr;
+
+private:
+    std::unique_ptr<SpellWordVoice> voice_;
 };

@@ -170,7 +170,7 @@ void SpeechSynthesizer::request(const std::string& text, SpeechWant want, Speech
     if (this == &shared())
         hookIntoFrames();
     std::lock_guard lock(mutex_);
-    queue_.push_back(Job{text, want, std::move(handler)});
+    queue_.push_back(Job{options_, text, want, std::move(handler)});
     if (!worker_.joinable()) {
         stopping_ = false;
         worker_ = std::thread([this] { run(); });
@@ -189,7 +189,34 @@ void SpeechSynthesizer::hookIntoFrames() {
 }
 
 Speech SpeechSynthesizer::synthesizeNow(const std::string& text, SpeechWant want) {
-    return synthesize(options_, text, want);
+    SpeechOptions options;
+    {
+        std::lock_guard lock(mutex_);
+        options = options_;
+    }
+    Speech speech = synthesize(options, text, want);
+    std::lock_guard lock(mutex_);
+    if (speech.sound)
+        ++soundsMade_;
+    return speech;
+}
+
+void SpeechSynthesizer::setOptions(SpeechOptions options) {
+    std::lock_guard lock(mutex_);
+    options_ = std::move(options);
+}
+
+void SpeechSynthesizer::setHeld(bool held) {
+    {
+        std::lock_guard lock(mutex_);
+        held_ = held;
+    }
+    changed_.notify_all();
+}
+
+std::size_t SpeechSynthesizer::soundsMade() const {
+    std::lock_guard lock(mutex_);
+    return soundsMade_;
 }
 
 void SpeechSynthesizer::setWaitsInPump(bool waits) {
@@ -202,7 +229,8 @@ int SpeechSynthesizer::pump() {
     {
         std::unique_lock lock(mutex_);
         if (waitsInPump_)
-            changed_.wait_for(lock, std::chrono::seconds(10), [this] { return queue_.empty() && !busy_; });
+            changed_.wait_for(lock, std::chrono::seconds(10),
+                              [this] { return (queue_.empty() || held_) && !busy_; });
         ready.swap(finished_);
     }
     changed_.notify_all();
@@ -253,17 +281,19 @@ void SpeechSynthesizer::run() {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && !held_); });
             if (stopping_)
                 return;
             job = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
         }
-        Speech speech = synthesize(options_, job.text, job.want);
+        Speech speech = synthesize(job.options, job.text, job.want);
         {
             std::lock_guard lock(mutex_);
             busy_ = false;
+            if (speech.sound)
+                ++soundsMade_;
             if (stopping_)
                 return;
             finished_.push_back(Finished{std::move(job.handler), std::move(speech)});

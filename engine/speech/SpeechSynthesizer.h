@@ -78,6 +78,14 @@ public:
     void setWaitsInPump(bool waits);
     // True when pump() has handlers to run.
     bool hasResultsReady() const;
+    // Replaces the data folder and voice for the requests that start from now on.
+    void setOptions(SpeechOptions options);
+    // While held, the worker starts no request (tests: a result that comes after its page
+    // has left). Releasing wakes it.
+    void setHeld(bool held);
+    // Sounds synthesized so far by this synthesizer, failures not counted.
+    std::size_t soundsMade() const;
+
     // Requests queued or in synthesis, plus results waiting for pump().
     std::size_t pendingCount() const;
     // Blocks until a result waits for pump() or nothing is pending, at most `seconds`.
@@ -90,6 +98,7 @@ public:
 
 private:
     struct Job {
+        SpeechOptions options;
         std::string text;
         SpeechWant want;
         SpeechHandler handler;
@@ -102,7 +111,7 @@ private:
     void hookIntoFrames();
     void run();
 
-    const SpeechOptions options_;
+    SpeechOptions options_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::deque<Job> queue_;
@@ -113,6 +122,8 @@ private:
     int frameHookId_ = -1;
     bool hooked_ = false;
     bool waitsInPump_ = false;
+    bool held_ = false;
+    std::size_t soundsMade_ = 0;
 };
 
 }  // namespace qe

@@ -15,6 +15,8 @@
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "plugin/RecordingAdsPlugin.h"
 #include "scene/Scene.h"
+#include "speech/SpeechSynthesizer.h"
+#include "testing/ScratchDir.h"
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
@@ -69,8 +71,13 @@ TEST_P(ClassicScoreLayoutTest, StacksTilesCaptionCardAndButtonsFromTheTopDown) {
         EXPECT_EQ(tiles[i]->letter[0], c.answers.front()[i]) << "the word in the right order";
         EXPECT_EQ(tiles[i]->color, c.color);
     }
-    // Below the tiles: a gap of 18, the caption, a gap of 18, the card.
+    // Below the tiles: a gap of 18, the phonetic line, the caption, a gap of 18, the card.
     float y = c.tileY - c.tileSize / 2 - 18;
+    ASSERT_NE(page->phoneticLabel, nullptr);
+    const float ph = page->phoneticLabel->contentSize().height;
+    EXPECT_NEAR(page->phoneticLabel->position().y, y - ph / 2, 1e-3);
+    EXPECT_EQ(page->phoneticLabel->position().x, 320);
+    y -= ph;
     qe::Label* caption = nullptr;
     for (qe::Label* label : h().findAllOf<qe::Label>()) {
         if (label->dimensions().width > 0)
@@ -199,6 +206,8 @@ protected:
         show(menu);
         director().pushScene(SpellScorePage::scene(std::move(answers), "n. 熊", score, SPELL_BTN_BLUE));
         h().step(0);
+        // The word is said in the next frame.
+        h().step(0);
         return menu;
     }
     void tapButton(const char* kind) {
@@ -308,6 +317,84 @@ TEST_F(ClassicScoreTest, WithoutAWordTheCardStillShowsAndReplayKnowsTheLength) {
     wait(0.61);
     ASSERT_NE(game(), nullptr);
     EXPECT_EQ(game()->wordLen, 4);
+}
+
+}  // namespace
+
+// ---- The spoken word and its transcription ---------------------------------------------------
+
+namespace {
+
+std::vector<std::string> spoken(qe::EngineHarness& h) {
+    std::vector<std::string> lines;
+    for (const std::string& call : h.audio().calls())
+        if (call.rfind("playSound ", 0) == 0)
+            lines.push_back(call);
+    return lines;
+}
+
+
+TEST_F(ClassicScoreTest, SaysTheWordOnEnteringAndAgainAtEachTapOfATile) {
+    h().audio().clear();
+    showOverMenu({"tea", "eat", "ate"});
+    h().step(0);
+    EXPECT_EQ(spoken(h()), std::vector<std::string>{"playSound tea"});
+    ASSERT_EQ(h().audio().sounds().size(), 1u);
+    EXPECT_GT(h().audio().sounds().front()->durationSeconds(), 0.2);
+    SpellScorePage* page = result();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->phoneticLabel->string(), "/tˈiː/");
+    EXPECT_EQ(page->phoneticLabel->missingGlyphCount(), 0);
+
+    const auto tiles = h().findAllOf<SpellLetterButton>();
+    ASSERT_EQ(tiles.size(), 3u);
+    for (SpellLetterButton* tile : {tiles[0], tiles[2]}) {
+        ASSERT_TRUE(h().tapNode(tile));
+        h().step(0);
+    }
+    EXPECT_EQ(spoken(h()), (std::vector<std::string>{"playSound tea", "playSound tea", "playSound tea"}));
+    // The kept sound, not a new synthesis.
+    EXPECT_EQ(h().audio().sounds()[2], h().audio().sounds()[0]);
+}
+
+TEST_F(ClassicScoreTest, WithEffectsOffNothingIsSynthesizedButTheTranscriptionShows) {
+    SpellMusic::sharedMusic()->setMusicEffectOn(false);
+    const std::size_t made = qe::SpeechSynthesizer::shared().soundsMade();
+    showOverMenu({"bear", "bare"});
+    h().step(0);
+    ASSERT_TRUE(h().tapNode(h().findAllOf<SpellLetterButton>().front()));
+    h().step(0);
+    EXPECT_TRUE(spoken(h()).empty());
+    EXPECT_EQ(qe::SpeechSynthesizer::shared().soundsMade(), made);
+    EXPECT_EQ(result()->phoneticLabel->string(), "/bˈɛɹ/");
+}
+
+TEST_F(ClassicScoreTest, APageThatLeftBeforeItsWordWasReadyPlaysNothing) {
+    qe::SpeechSynthesizer::shared().setHeld(true);
+    qe::Scene* menu = showOverMenu({"bear", "bare"});
+    h().key("back");
+    h().step(0);
+    ASSERT_EQ(director().runningScene(), static_cast<qe::Node*>(menu));
+    qe::SpeechSynthesizer::shared().setHeld(false);
+    h().step(0);
+    h().step(0);
+    EXPECT_TRUE(spoken(h()).empty());
+}
+
+TEST_F(ClassicScoreTest, WithoutVoiceDataThePageIsSilentWithOneLogLine) {
+    qe::ScratchDir empty("no-voice");
+    qe::SpeechSynthesizer::shared().setOptions({empty.str(), "en-us"});
+    showOverMenu({"tea", "eat", "ate"});
+    h().step(0);
+    ASSERT_TRUE(h().tapNode(h().findAllOf<SpellLetterButton>().front()));
+    h().step(0);
+    qe::SpeechSynthesizer::shared().setOptions({});
+    EXPECT_TRUE(spoken(h()).empty());
+    EXPECT_EQ(result()->phoneticLabel->string(), " ");
+    int lines = 0;
+    for (const std::string& line : h().log().lines())
+        lines += line.find("speech: cannot say \"tea\": no voice data") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ads/KvAdManager.h"
 #include "app/KvBuildSettings.h"
+#include "data/SpellMusic.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "plugin/RecordingAdsPlugin.h"
 #include "scene/FadeTransition.h"
@@ -22,6 +23,8 @@ protected:
         qe::Director::shared().pushScene(
             SpellTestScorePage::scene(type, score, SPELL_BTN_ORANGE2, word, meaning));
         h().step(0);
+        // The word is said in the next frame.
+        h().step(0);
         return scorePage();
     }
     static const qe::Label* labelOf(const qe::Node* node) { return dynamic_cast<const qe::Label*>(node); }
@@ -35,7 +38,10 @@ TEST_F(SpellTestScorePageTest, TheLayoutAt640Points) {
     ASSERT_NE(word, nullptr);
     const float wh = word->contentSize().height;
     const float wordY = 1136 - 6 * u - wh / 2;
-    const float meaningY = wordY - wh / 2 - 1.5f * 28;
+    ASSERT_NE(page->phoneticLabel, nullptr);
+    const float ph = page->phoneticLabel->contentSize().height;
+    EXPECT_NEAR(page->phoneticLabel->position().y, wordY - wh / 2 - ph / 2, 0.01);
+    const float meaningY = wordY - wh / 2 - ph - 1.5f * 28;
     const float cardY = meaningY - 1.5f * 28 - 2 * u - u - 160;
     const float rowY = cardY - 160 - u - u - 70;
     struct Case {
@@ -222,6 +228,33 @@ TEST_F(SpellTestScorePageTest, TheBannerShowsWhileThePageIsOnStage) {
     // The manager outlives the harness: let it drop the plug-in the harness is about to take away.
     settings.clear();
     KvAdManager::sharedManager()->init();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpellTestScorePageTest, SaysTheWordOnEnteringAndAgainWhenTheWordIsTapped) {
+    SpellMusic::sharedMusic()->setMusicEffectOn(true);
+    clearSounds();
+    SpellTestScorePage* page = show(2, "picture");
+    ASSERT_NE(page, nullptr);
+    auto spoken = [this] {
+        int count = 0;
+        for (const std::string& call : h().audio().calls())
+            count += call == "playSound picture";
+        return count;
+    };
+    EXPECT_EQ(spoken(), 1);
+    EXPECT_EQ(page->phoneticLabel->string(), "/pˈɪktʃɚ/");
+    EXPECT_EQ(page->phoneticLabel->missingGlyphCount(), 0);
+    ASSERT_TRUE(h().tapNode("text=picture"));
+    h().step(0);
+    EXPECT_EQ(spoken(), 2);
+    // A tap beside the word says nothing.
+    h().tap(qe::Vec2(20, 20));
+    h().step(0);
+    EXPECT_EQ(spoken(), 2);
 }
 
 }  // namespace
