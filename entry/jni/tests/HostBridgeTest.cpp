@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestVm.h"
 #include "app/KvAppInfo.h"
 #include "app/KvHostActivity.h"
 #include "app/KvLeaderboard.h"
@@ -19,43 +20,10 @@
 #include "base/Log.h"
 #include "jni/JavaBridge.h"
 
-// Sanitizer builds: the VM handles its own SIGSEGV (null checks, safepoints), so the
-// sanitizer must leave that signal to it; and what the VM allocates for its own life is not
-// ours to account for. Unused in other builds.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n";
-}
-
 namespace {
 
-// One VM per process (the JDK allows no second one); made on first use.
-JavaVM* testVm() {
-    static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + QUORBLE_JNI_TEST_CLASSES;
-        JavaVMOption options[2];
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        const jint result = JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args);
-        return result == JNI_OK ? created : nullptr;
-    }();
-    return vm;
-}
-
-JNIEnv* testEnv() {
-    void* env = nullptr;
-    testVm()->GetEnv(&env, JNI_VERSION_1_4);
-    return static_cast<JNIEnv*>(env);
-}
+using jnitest::testEnv;
+using jnitest::testVm;
 
 class HostBridgeTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestVm.h"
 #include "app/SpellApplication.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -31,16 +33,6 @@
 #include "jni/PhoneHost.h"
 #include "jni/PluginJavaBridge.h"
 #include "scene/Scene.h"
-
-// Sanitizer builds: the VM handles its own SIGSEGV (null checks, safepoints), so the
-// sanitizer must leave that signal to it; and what the VM allocates for its own life is not
-// ours to account for. Unused in other builds.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1";
-}
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libawt\n";
-}
 
 namespace {
 
@@ -80,33 +72,8 @@ struct Environment : ::testing::Environment {
     }
 };
 
-// One VM per process (the JDK allows no second one), with checked JNI; made on first use.
-JavaVM* testVm() {
-    static JavaVM* vm = [] {
-        setUpEnvironment(dataDir());
-        std::string classPath = std::string("-Djava.class.path=") + QUORBLE_JNI_TEST_CLASSES;
-        JavaVMOption options[3];
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
-        options[2].optionString = const_cast<char*>("-Djava.awt.headless=true");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        return JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) == JNI_OK ? created
-                                                                                           : nullptr;
-    }();
-    return vm;
-}
-
-JNIEnv* testEnv() {
-    void* env = nullptr;
-    testVm()->GetEnv(&env, JNI_VERSION_1_4);
-    return static_cast<JNIEnv*>(env);
-}
+using jnitest::testEnv;
+using jnitest::testVm;
 
 // Everything the log prints to standard error while it lives (the library's log goes there
 // on this host).
@@ -410,6 +377,21 @@ TEST(PhoneLaunchTest, TwoLaunchesInTheSameSecondDrawTheSameRandomSequence) {
         if (firstSecond < 0 || firstSecond != secondSecond)
             continue;
         EXPECT_EQ(first, second);
+        // And they come from the launch's second as the seed: the draws after the launch are
+        // a run of that seed's sequence, a little way in (the pages drew some of it).
+        std::vector<long> drawn;
+        std::istringstream values(first);
+        long long ignored = 0;
+        values >> ignored;
+        for (long value = 0; values >> value;)
+            drawn.push_back(value);
+        ASSERT_EQ(drawn.size(), 8u);
+        srand48(static_cast<long>(firstSecond));
+        std::vector<long> seeded;
+        for (int i = 0; i < 5000; ++i)
+            seeded.push_back(lrand48());
+        EXPECT_NE(std::search(seeded.begin(), seeded.end(), drawn.begin(), drawn.end()), seeded.end())
+            << "the draws after the launch are not from the time seed";
         return;
     }
     FAIL() << "no two launches fell in the same second in five tries";
@@ -421,6 +403,9 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--launch-child")
         return launchChild(argv[2], argv[3]);
     ::testing::InitGoogleTest(&argc, argv);
+    // Before the VM and the engine read it.
+    if (!::testing::GTEST_FLAG(list_tests))
+        setUpEnvironment(dataDir());
     ::testing::AddGlobalTestEnvironment(new Environment);
     return RUN_ALL_TESTS();
 }
