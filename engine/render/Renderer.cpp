@@ -142,11 +142,20 @@ void Renderer::beginFrame() {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // One pass over the output when the view fills it; with bars, black first, then the view.
+    const SDL_Point out = outputPixelSize();
+    const bool viewFillsOutput = viewport_.x <= 0 && viewport_.y <= 0 && viewport_.x + viewport_.w >= out.x &&
+                                 viewport_.y + viewport_.h >= out.y;
+    if (!viewFillsOutput) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, toByte(clearColor_.r), toByte(clearColor_.g), toByte(clearColor_.b),
                            toByte(clearColor_.a));
-    SDL_RenderFillRect(renderer_, &viewport_);
+    if (viewFillsOutput)
+        SDL_RenderClear(renderer_);
+    else
+        SDL_RenderFillRect(renderer_, &viewport_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Nothing may spill into the letterbox bars.
     clips_.push_back({viewport_, viewport_.w <= 0 || viewport_.h <= 0});

@@ -6,17 +6,20 @@ namespace qe {
 
 namespace {
 
-SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
+SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync, bool accelerated) {
     if (!window) {
         log("renderer: no window to draw into");
         return nullptr;
     }
     const Uint32 present = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | present);
-    if (!renderer) {
-        log("renderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = nullptr;
+    if (accelerated) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | present);
+        if (!renderer)
+            log("renderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
     }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer)
         log("renderer: cannot create a renderer for the window: %s", SDL_GetError());
     return renderer;
@@ -24,8 +27,15 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
 
 }  // namespace
 
-WindowRenderer::WindowRenderer(SDL_Window* window, Size viewSize, bool vsync)
-    : Renderer(makeRenderer(window, vsync), viewSize), window_(window) {}
+void WindowRenderer::preferSoftwareFramebuffer() {
+    // Without these SDL may present the software renderer's pixels through an OpenGL
+    // context, which loads the GL driver (tens of megabytes and a long start without a GPU).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+}
+
+WindowRenderer::WindowRenderer(SDL_Window* window, Size viewSize, bool vsync, bool accelerated)
+    : Renderer(makeRenderer(window, vsync, accelerated), viewSize), window_(window) {}
 
 WindowRenderer::~WindowRenderer() {
     releaseUploads();

@@ -9,10 +9,15 @@ namespace qe {
 
 class WindowRenderer : public Renderer {
 public:
-    // A renderer on `window` (which must outlive it): hardware accelerated when the system
-    // offers it, else SDL's software renderer. `vsync` waits for the display on present.
-    // ok() is false, with a log line, when neither can be made.
-    WindowRenderer(SDL_Window* window, Size viewSize = appIdentity().designSize, bool vsync = true);
+    // A renderer on `window` (which must outlive it): SDL's software renderer, or with
+    // `accelerated` the system's hardware renderer when it offers one (software otherwise).
+    // `vsync` waits for the display on present. ok() is false, with a log line, when no
+    // renderer can be made.
+    WindowRenderer(SDL_Window* window, Size viewSize = appIdentity().designSize, bool vsync = true,
+                   bool accelerated = false);
+    // Tells SDL to keep a software renderer's window surface off OpenGL. Call before the
+    // window is created when it will not be accelerated.
+    static void preferSoftwareFramebuffer();
     ~WindowRenderer() override;
 
     bool ok() const { return renderer_ != nullptr; }

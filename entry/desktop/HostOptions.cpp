@@ -53,6 +53,7 @@ constexpr SwitchFlag kSwitchFlags[] = {
     {"-v", &HostOptions::verbose},          {"--verbose", &HostOptions::verbose},
     {"--headless", &HostOptions::headless}, {"--fullscreen", &HostOptions::fullscreen},
     {"--showcase", &HostOptions::showcase}, {"--version", &HostOptions::version},
+    {"--gpu", &HostOptions::gpu},
 };
 
 }  // namespace
@@ -62,6 +63,7 @@ const std::vector<HostOptions::FlagHelp>& HostOptions::flagTable() {
         {"--lang", "zh|en", "language of the game (default: the locale's)"},
         {"--size", "WxH", "logical view in points (default 640x1136)"},
         {"--fullscreen", "", "fill the screen (window mode)"},
+        {"--gpu", "", "draw the window through the graphics card (default: in software)"},
         {"--data-dir", "DIR", "writable directory for settings, logs and the word list"},
         {"--assets", "DIR", "asset root (default: the installed or the build's generated assets)"},
         {"--seed", "N", "seed of the random generator"},

@@ -17,6 +17,7 @@ struct HostOptions {
     bool version = false;
     bool headless = false;
     bool fullscreen = false;
+    bool gpu = false;       // draw the window through the graphics card's renderer
     bool showcase = false;  // run the engine showcase even when the game is linked
     std::string scriptPath;
     std::string screenshotPath;  // written at exit

@@ -19,9 +19,6 @@ namespace {
 
 // The mouse's one finger.
 constexpr int kMouseFinger = 1;
-// Longest sleep while idle. HTTP answers wake the loop with an event of their own; this
-// is only a safety net for work that arrives without one.
-constexpr Uint32 kIdleWaitMs = 1000;
 // Room left for the title bar and panels when sizing the window to the screen.
 constexpr float kScreenMargin = 0.94f;
 
@@ -54,9 +51,12 @@ public:
         FramePacer pacer;
         while (!session_.leaveRequested() && !director.isEnded()) {
             SDL_Event event;
-            // Nothing can change until something happens: sleep in the event wait.
+            // Nothing can change until something happens: sleep in the event wait. Idle, the
+            // wait has no timeout: input, window events and HTTP answers (which push an event
+            // of their own) are the only things that bring work, and timers and actions keep
+            // frames coming while they run.
             const int sleep = pacer.sleepMs(now(), wantsFrame());
-            if (sleep != 0 && SDL_WaitEventTimeout(&event, sleep < 0 ? kIdleWaitMs : sleep))
+            if (sleep < 0 ? SDL_WaitEvent(&event) != 0 : sleep > 0 && SDL_WaitEventTimeout(&event, sleep))
                 handle(event);
             while (SDL_PollEvent(&event))
                 handle(event);
@@ -73,6 +73,11 @@ public:
                 director.animationInterval() > 0 ? director.animationInterval() : 1.0 / 60;
             redraw_ = false;
             loop().frame(static_cast<float>(pacer.beginFrame(t, interval)));
+            if (!shownFirstFrame_) {
+                // Start-up measurements wait for this line.
+                qe::log("host: first frame shown");
+                shownFirstFrame_ = true;
+            }
         }
     }
 
@@ -211,6 +216,7 @@ private:
     bool background_ = false;
     bool fingerDown_ = false;
     bool redraw_ = true;
+    bool shownFirstFrame_ = false;
 };
 
 // An event that HTTP answers push to wake the loop from its event wait (the answer itself
@@ -254,6 +260,8 @@ int runWindow(const HostOptions& options) {
         printNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
+    if (!options.gpu)
+        qe::WindowRenderer::preferSoftwareFramebuffer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         printNoDisplay(SDL_GetError());
         return 1;
@@ -279,7 +287,7 @@ int runWindow(const HostOptions& options) {
         }
         {
             const qe::Size view(options.viewWidth, options.viewHeight);
-            qe::WindowRenderer renderer(window, view, true);
+            qe::WindowRenderer renderer(window, view, true, options.gpu);
             if (!renderer.ok()) {
                 std::fprintf(stderr, "quorble: cannot draw into the window (see the log)\n");
                 status = 1;

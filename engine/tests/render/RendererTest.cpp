@@ -284,40 +284,45 @@ TEST_F(RendererTest, SavedPngReadsBackTheSamePixels) {
 TEST_F(RendererTest, WindowBackEndLetterboxesAndMapsMouseToView) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << "no video driver: " << SDL_GetError();
-    // Twice as wide as the view needs: bars left and right.
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640, 284, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    {
-        qe::WindowRenderer r(window, Size(320, 284), false);
-        ASSERT_TRUE(r.ok());
-        r.setClearColor({0, 0, 1, 1});
-        r.beginFrame();
-        r.fillRect(Affine::identity(), Rect(0, 0, 10, 10), kRed);
-        EXPECT_FLOAT_EQ(r.pixelsPerPoint(), 1);
-        EXPECT_EQ(r.viewportPixels().x, 160);
-        const Vec2 v = r.windowToView({160 + 5, 284 - 5});
-        EXPECT_NEAR(v.x, 5, 1e-3);
-        EXPECT_NEAR(v.y, 279, 1e-3);
-        // Read back (the dummy driver's software renderer keeps what it presented): the bar,
-        // the clear colour, the fill at the view's bottom-left corner.
-        r.endFrame();
-        auto readPixel = [&](int x, int y) {
-            Uint8 px[4] = {0, 0, 0, 0};
-            SDL_Rect one{x, y, 1, 1};
-            EXPECT_EQ(SDL_RenderReadPixels(r.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, px, 4), 0)
-                << SDL_GetError();
-            return Color4B{px[0], px[1], px[2], px[3]};
-        };
-        EXPECT_TRUE(near(readPixel(80, 100), kBlack));
-        EXPECT_TRUE(near(readPixel(320, 100), kBlue));
-        EXPECT_TRUE(near(readPixel(165, 279), kRed));
-        EXPECT_LT(r.windowToView({10, 10}).x, 0);  // a click in the bar misses the view
-        SDL_SetWindowSize(window, 320, 568);       // now bars above and below, scale 1
-        r.beginFrame();
-        r.endFrame();
-        EXPECT_EQ(r.viewportPixels().y, 142);
+    // The default software renderer and the accelerated one (software again where the
+    // driver offers no other) must draw the same.
+    for (bool accelerated : {false, true}) {
+        SCOPED_TRACE(accelerated ? "accelerated" : "software");
+        // Twice as wide as the view needs: bars left and right.
+        SDL_Window* window = SDL_CreateWindow("test", 0, 0, 640, 284, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        {
+            qe::WindowRenderer r(window, Size(320, 284), false, accelerated);
+            ASSERT_TRUE(r.ok());
+            r.setClearColor({0, 0, 1, 1});
+            r.beginFrame();
+            r.fillRect(Affine::identity(), Rect(0, 0, 10, 10), kRed);
+            EXPECT_FLOAT_EQ(r.pixelsPerPoint(), 1);
+            EXPECT_EQ(r.viewportPixels().x, 160);
+            const Vec2 v = r.windowToView({160 + 5, 284 - 5});
+            EXPECT_NEAR(v.x, 5, 1e-3);
+            EXPECT_NEAR(v.y, 279, 1e-3);
+            // Read back (the dummy driver's software renderer keeps what it presented): the bar,
+            // the clear colour, the fill at the view's bottom-left corner.
+            r.endFrame();
+            auto readPixel = [&](int x, int y) {
+                Uint8 px[4] = {0, 0, 0, 0};
+                SDL_Rect one{x, y, 1, 1};
+                EXPECT_EQ(SDL_RenderReadPixels(r.sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, px, 4), 0)
+                    << SDL_GetError();
+                return Color4B{px[0], px[1], px[2], px[3]};
+            };
+            EXPECT_TRUE(near(readPixel(80, 100), kBlack));
+            EXPECT_TRUE(near(readPixel(320, 100), kBlue));
+            EXPECT_TRUE(near(readPixel(165, 279), kRed));
+            EXPECT_LT(r.windowToView({10, 10}).x, 0);  // a click in the bar misses the view
+            SDL_SetWindowSize(window, 320, 568);       // now bars above and below, scale 1
+            r.beginFrame();
+            r.endFrame();
+            EXPECT_EQ(r.viewportPixels().y, 142);
+        }
+        SDL_DestroyWindow(window);
     }
-    SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -43,8 +43,8 @@ TEST(HostOptionsTest, ReadsEveryFlagInBothSpellings) {
 // Each switch, in each of its spellings, turns on its own field and no other.
 TEST(HostOptionsTest, EachSwitchTurnsOnOnlyItsOwnField) {
     using Field = bool HostOptions::*;
-    const Field fields[] = {&HostOptions::help, &HostOptions::verbose, &HostOptions::headless,
-                            &HostOptions::fullscreen, &HostOptions::showcase};
+    const Field fields[] = {&HostOptions::help,       &HostOptions::verbose,  &HostOptions::headless,
+                            &HostOptions::fullscreen, &HostOptions::showcase, &HostOptions::gpu};
     const struct {
         const char* flag;
         Field field;
@@ -52,7 +52,7 @@ TEST(HostOptionsTest, EachSwitchTurnsOnOnlyItsOwnField) {
         {"--help", &HostOptions::help},         {"-h", &HostOptions::help},
         {"-v", &HostOptions::verbose},          {"--verbose", &HostOptions::verbose},
         {"--headless", &HostOptions::headless}, {"--fullscreen", &HostOptions::fullscreen},
-        {"--showcase", &HostOptions::showcase},
+        {"--showcase", &HostOptions::showcase}, {"--gpu", &HostOptions::gpu},
     };
     for (const auto& row : rows) {
         const auto o = parse({row.flag});
