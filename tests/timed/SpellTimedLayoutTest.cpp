@@ -70,9 +70,9 @@ struct PlaceCase {
     std::function<Box(const Layout&)> expected;
 };
 
-class GamePagePlaces : public TimedLayoutTest, public ::testing::WithParamInterface<PlaceCase> {};
+class TimedGamePagePlaces : public TimedLayoutTest, public ::testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(GamePagePlaces, At640Points) {
+TEST_P(TimedGamePagePlaces, At640Points) {
     const Box got = GetParam().box(layout());
     const Box want = GetParam().expected(layout());
     EXPECT_NEAR(got.x, want.x, 0.01) << "x";
@@ -86,7 +86,7 @@ Box tileAt(const Layout& layout, int i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Nodes, GamePagePlaces,
+    Nodes, TimedGamePagePlaces,
     ::testing::Values(
         // The back button at its natural size touches the top-left corner.
         PlaceCase{"BackButton",
@@ -158,9 +158,9 @@ struct TextCase {
     qe::Color3B color;
 };
 
-class GamePageTexts : public TimedLayoutTest, public ::testing::WithParamInterface<TextCase> {};
+class TimedGamePageTexts : public TimedLayoutTest, public ::testing::WithParamInterface<TextCase> {};
 
-TEST_P(GamePageTexts, FontSizeAndColour) {
+TEST_P(TimedGamePageTexts, FontSizeAndColour) {
     const TextCase& c = GetParam();
     qe::Label* label = c.label(layout());
     ASSERT_NE(label, nullptr);
@@ -170,7 +170,7 @@ TEST_P(GamePageTexts, FontSizeAndColour) {
     EXPECT_EQ(label->color(), c.color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, GamePageTexts,
+INSTANTIATE_TEST_SUITE_P(Labels, TimedGamePageTexts,
                          ::testing::Values(TextCase{"Score",
                                                     [](const Layout& v) { return v.page->scoreLabel; },
                                                     "0",
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, GamePageTexts,
                                                     "fonts/Copperplate.ttf",
                                                     32,
                                                     {180, 180, 180}},
-                                           TextCase{"Countdown",
+                                           TextCase{"TimedCountdown",
                                                     [](const Layout& v) { return v.page->timeLabel; },
                                                     " ",
                                                     "Arial",
@@ -221,14 +221,14 @@ struct ShakeCase {
     float rotation;
 };
 
-class CheckShake : public TimedLayoutTest, public ::testing::WithParamInterface<ShakeCase> {};
+class TimedCheckShake : public TimedLayoutTest, public ::testing::WithParamInterface<ShakeCase> {};
 
-TEST_P(CheckShake, RotationAtTime) {
+TEST_P(TimedCheckShake, RotationAtTime) {
     h().advance(GetParam().at);
     EXPECT_NEAR(page()->checkButton->rotation(), GetParam().rotation, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, CheckShake,
+INSTANTIATE_TEST_SUITE_P(Times, TimedCheckShake,
                          ::testing::Values(ShakeCase{0.06, 6}, ShakeCase{0.12, -6}, ShakeCase{0.09, 0},
                                            ShakeCase{0.36, -6}, ShakeCase{0.42, 0}, ShakeCase{3.0, 0},
                                            ShakeCase{5.42 + 0.06, 6}, ShakeCase{5.42 + 0.12, -6}),
@@ -252,7 +252,7 @@ TEST_F(TimedLayoutTest, ChineseTextsOfThePromptAndTheHint) {
 
 // ---- Result page ----------------------------------------------------------------------
 
-class ResultLayoutTest : public TimedStage {
+class TimedResultLayoutTest : public TimedStage {
 protected:
     void SetUp() override {
         TimedStage::SetUp();
@@ -261,7 +261,7 @@ protected:
     }
 };
 
-TEST_F(ResultLayoutTest, TitleCardScoreAndAButtonRowThatTouches) {
+TEST_F(TimedResultLayoutTest, TitleCardScoreAndAButtonRowThatTouches) {
     const float u = 0.012f * H;
     auto* title = h().find<qe::Label>("text=GAME OVER");
     ASSERT_NE(title, nullptr);

@@ -59,9 +59,9 @@ struct RefillCase {
     bool byFrequency;
 };
 
-class Refill : public SpellTimedLettersTest, public ::testing::WithParamInterface<RefillCase> {};
+class TimedRefill : public SpellTimedLettersTest, public ::testing::WithParamInterface<RefillCase> {};
 
-TEST_P(Refill, GivesAtLeastTheLettersAskedForInBoundedDraws) {
+TEST_P(TimedRefill, GivesAtLeastTheLettersAskedForInBoundedDraws) {
     const RefillCase& c = GetParam();
     SpellTimedLetters letters(listOf(c.words));
     const std::string refill = letters.refillLetters(c.count, c.existing);
@@ -73,7 +73,7 @@ TEST_P(Refill, GivesAtLeastTheLettersAskedForInBoundedDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lists, Refill,
+    Lists, TimedRefill,
     ::testing::Values(
         RefillCase{"OneWordIsEnough", {"igloo"}, 3, "", "igloo", 1, false},
         RefillCase{"WordsUntilThereAreEnough", {"igloo"}, 5, "ooo", "igligl", 2, false},

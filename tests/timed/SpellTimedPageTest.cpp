@@ -31,9 +31,9 @@ struct CheckCase {
     int errorSounds;
 };
 
-class CheckOutcome : public SpellTimedPageTest, public ::testing::WithParamInterface<CheckCase> {};
+class TimedCheckOutcome : public SpellTimedPageTest, public ::testing::WithParamInterface<CheckCase> {};
 
-TEST_P(CheckOutcome, LabelScoreAndSound) {
+TEST_P(TimedCheckOutcome, LabelScoreAndSound) {
     const CheckCase& c = GetParam();
     useStandardWords();
     startWithBoard(c.board);
@@ -52,7 +52,7 @@ TEST_P(CheckOutcome, LabelScoreAndSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Words, CheckOutcome,
+    Words, TimedCheckOutcome,
     ::testing::Values(CheckCase{"ListedWord", {"cat"}, "catcatdogbirdx", "cat", 1, 0},
                       CheckCase{"TwoLetterListedWord", {"at"}, "catcatdogbirdx", "at", 1, 0},
                       CheckCase{"SameWordTwice", {"cat", "cat"}, "catcatdogbirdx", "USED", 1, 1},
@@ -187,7 +187,7 @@ TEST_F(SpellTimedPageTest, TheScoreFlightMovesFromTheWordToTheScore) {
     EXPECT_NEAR(flight->position().y, (from + to) / 2, 1.0);
 }
 
-// ---- Refill -------------------------------------------------------------------------------
+// ---- TimedRefill -------------------------------------------------------------------------------
 
 TEST_F(SpellTimedPageTest, RefillCountsTheLettersThatStoodOnTheOtherTiles) {
     // The only word a refill can draw is "igloo"; two o's stand on the other tiles, and each
@@ -230,9 +230,9 @@ struct SetUpCase {
     int frequencyLines;  // set-up words taken by letter frequency
 };
 
-class SetUpLetters : public SpellTimedPageTest, public ::testing::WithParamInterface<SetUpCase> {};
+class TimedSetUpLetters : public SpellTimedPageTest, public ::testing::WithParamInterface<SetUpCase> {};
 
-TEST_P(SetUpLetters, AGameAlwaysStartsWithFourteenLetters) {
+TEST_P(TimedSetUpLetters, AGameAlwaysStartsWithFourteenLetters) {
     useWords(GetParam().words);
     start();
     const std::string letters = board();
@@ -243,7 +243,7 @@ TEST_P(SetUpLetters, AGameAlwaysStartsWithFourteenLetters) {
         EXPECT_EQ(page()->letterButtons[i]->index, static_cast<int>(i));
 }
 
-INSTANTIATE_TEST_SUITE_P(WordLists, SetUpLetters,
+INSTANTIATE_TEST_SUITE_P(WordLists, TimedSetUpLetters,
                          ::testing::Values(SetUpCase{"FullList", {{"cat"}, {"dog"}, {"bird"}, {"lamp"}}, 0},
                                            SetUpCase{"EmptyList", {}, 4},
                                            SetUpCase{"NoFourLetterWord", {{"cat"}}, 2},
@@ -258,7 +258,7 @@ TEST_F(SpellTimedPageTest, SetUpJoinsTheLettersOfTwoThreeAndTwoFourLetterWords) 
     EXPECT_EQ(letters, "aabbccddiirrtt");
 }
 
-// ---- Countdown ----------------------------------------------------------------------------
+// ---- TimedCountdown ----------------------------------------------------------------------------
 
 struct CountdownCase {
     int type;
@@ -266,9 +266,9 @@ struct CountdownCase {
     const char* afterOneTick;
 };
 
-class Countdown : public SpellTimedPageTest, public ::testing::WithParamInterface<CountdownCase> {};
+class TimedCountdown : public SpellTimedPageTest, public ::testing::WithParamInterface<CountdownCase> {};
 
-TEST_P(Countdown, LabelReadsWholeSecondsInThreeCharacters) {
+TEST_P(TimedCountdown, LabelReadsWholeSecondsInThreeCharacters) {
     const CountdownCase& c = GetParam();
     useStandardWords();
     start(c.type);
@@ -285,7 +285,7 @@ TEST_P(Countdown, LabelReadsWholeSecondsInThreeCharacters) {
     EXPECT_EQ(played(kTimeoutSound), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, Countdown,
+INSTANTIATE_TEST_SUITE_P(Types, TimedCountdown,
                          ::testing::Values(CountdownCase{SPELL_GAME_TIMED, 4500, " 89"},
                                            CountdownCase{SPELL_GAME_TIMED_180, 9000, "179"}),
                          [](const auto& p) { return "Type" + std::to_string(p.param.type); });
@@ -360,9 +360,9 @@ struct LatePointCase {
     double checkBeforeTimeUp;  // negative: after time-up, from letters tapped before
 };
 
-class LatePoint : public SpellTimedPageTest, public ::testing::WithParamInterface<LatePointCase> {};
+class TimedLatePoint : public SpellTimedPageTest, public ::testing::WithParamInterface<LatePointCase> {};
 
-TEST_P(LatePoint, CountsOnTheResultPageButNotInTheStoredBest) {
+TEST_P(TimedLatePoint, CountsOnTheResultPageButNotInTheStoredBest) {
     useStandardWords();
     startWithBoard();
     submit("cat");
@@ -389,7 +389,7 @@ TEST_P(LatePoint, CountsOnTheResultPageButNotInTheStoredBest) {
     EXPECT_EQ(SpellHighScore::sharedHighScore()->getHighScore(SPELL_GAME_TIMED), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, LatePoint,
+INSTANTIATE_TEST_SUITE_P(Checks, TimedLatePoint,
                          ::testing::Values(LatePointCase{"AcceptedJustBeforeTimeUp", 0.5},
                                            LatePointCase{"CheckedAfterTimeUp", -0.3}),
                          [](const auto& p) { return std::string(p.param.name); });

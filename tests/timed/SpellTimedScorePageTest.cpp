@@ -39,9 +39,9 @@ struct ModeCase {
     int replayTicks;
 };
 
-class ResultOfMode : public SpellTimedScorePageTest, public ::testing::WithParamInterface<ModeCase> {};
+class TimedResultOfMode : public SpellTimedScorePageTest, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(ResultOfMode, LeaderboardOfTheModeAndReplayOfTheSameMode) {
+TEST_P(TimedResultOfMode, LeaderboardOfTheModeAndReplayOfTheSameMode) {
     const ModeCase& c = GetParam();
     showResult(c.type, 12);
     ASSERT_TRUE(tapButton("lb"));
@@ -66,7 +66,7 @@ TEST_P(ResultOfMode, LeaderboardOfTheModeAndReplayOfTheSameMode) {
     EXPECT_EQ(qe::Director::shared().sceneCount(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, ResultOfMode,
+INSTANTIATE_TEST_SUITE_P(Types, TimedResultOfMode,
                          ::testing::Values(ModeCase{SPELL_GAME_TIMED, "90 Seconds", 4500},
                                            ModeCase{SPELL_GAME_TIMED_180, "180 Seconds", 9000}),
                          [](const auto& p) { return "Type" + std::to_string(p.param.type); });
@@ -86,7 +86,7 @@ TEST_F(SpellTimedScorePageTest, EnterReplaysAndEscapeGoesBack) {
 }
 
 // A recording ad plug-in stands in for the one configured network.
-class ResultBanner : public SpellTimedScorePageTest {
+class TimedResultBanner : public SpellTimedScorePageTest {
 protected:
     void SetUp() override {
         SpellTimedScorePageTest::SetUp();
@@ -114,7 +114,7 @@ protected:
     }
 };
 
-TEST_F(ResultBanner, ShowsFromTheFadeOfTheGameToTheFadeOfTheReplay) {
+TEST_F(TimedResultBanner, ShowsFromTheFadeOfTheGameToTheFadeOfTheReplay) {
     useStandardWords();
     startWithBoard();
     page()->remainTicks = 1;
@@ -128,7 +128,7 @@ TEST_F(ResultBanner, ShowsFromTheFadeOfTheGameToTheFadeOfTheReplay) {
     EXPECT_EQ(banner(), (std::vector<std::string>{"showAds", "hideAds"}));
 }
 
-TEST_F(ResultBanner, HiddenWhenBackLeavesThePage) {
+TEST_F(TimedResultBanner, HiddenWhenBackLeavesThePage) {
     showResult(SPELL_GAME_TIMED, 3);
     ASSERT_TRUE(tapButton("main"));
     EXPECT_EQ(banner(), (std::vector<std::string>{"showAds", "hideAds"}));
@@ -149,7 +149,7 @@ struct ShareCase {
     std::vector<std::string> hostCalls;
 };
 
-class ResultShare : public SpellTimedScorePageTest, public ::testing::WithParamInterface<ShareCase> {
+class TimedResultShare : public SpellTimedScorePageTest, public ::testing::WithParamInterface<ShareCase> {
 protected:
     void TearDown() override {
         KvBuildSettings::shared().clear();
@@ -157,7 +157,7 @@ protected:
     }
 };
 
-TEST_P(ResultShare, SharesTheFixedSentenceAndTheLink) {
+TEST_P(TimedResultShare, SharesTheFixedSentenceAndTheLink) {
     const ShareCase& c = GetParam();
     KvBuildSettings::shared().set(KvBuildSetting::ResultShareLink, c.link);
     showResult(SPELL_GAME_TIMED, c.score);
@@ -169,7 +169,7 @@ TEST_P(ResultShare, SharesTheFixedSentenceAndTheLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Links, ResultShare,
+    Links, TimedResultShare,
     ::testing::Values(ShareCase{"LowScore",
                                 3,
                                 "https://example.org/q",
