@@ -333,7 +333,6 @@ std::vector<std::string> spoken(qe::EngineHarness& h) {
     return lines;
 }
 
-
 TEST_F(ClassicScoreTest, SaysTheWordOnEnteringAndAgainAtEachTapOfATile) {
     h().audio().clear();
     showOverMenu({"tea", "eat", "ate"});
