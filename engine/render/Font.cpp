@@ -5,18 +5,19 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "platform/MappedFile.h"
 
 namespace qe {
 
 Font::Font(const std::string& fullPath, int pixelSize) : Font(fullPath, pixelSize, nullptr) {}
 
-Font::Font(const std::string& fullPath, int pixelSize, std::shared_ptr<const std::string> bytes)
+Font::Font(const std::string& fullPath, int pixelSize, std::shared_ptr<const MappedFile> bytes)
     : bytes_(std::move(bytes)), path_(fullPath), pixelSize_(pixelSize) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("font: cannot start the font library: %s", TTF_GetError());
         return;
     }
-    if (bytes_ && !bytes_->empty()) {
+    if (bytes_ && bytes_->size() > 0) {
         SDL_RWops* memory = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
         font_ = memory ? TTF_OpenFontRW(memory, 1, pixelSize) : nullptr;
     } else {
