@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "base/Log.h"
@@ -48,6 +49,20 @@ int Font::measure(std::string_view utf8) const {
     if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0)
         return 0;
     return w;
+}
+
+Font::Fit Font::fit(std::string_view utf8, int maxWidth) const {
+    Fit out;
+    if (!font_ || utf8.empty() || maxWidth < 0)
+        return out;
+    const std::string text(utf8);
+    int extent = 0, count = 0;
+    // The face stops at the first character whose start is at least the given width wide.
+    if (TTF_MeasureUTF8(font_, text.c_str(), maxWidth + 1, &extent, &count) != 0)
+        return out;
+    out.count = static_cast<std::size_t>(std::max(0, count));
+    out.width = extent;
+    return out;
 }
 
 }  // namespace qe

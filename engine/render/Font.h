@@ -38,6 +38,14 @@ public:
     bool hasGlyph(char32_t cp) const;
     // Width in pixels of `utf8` set in this face alone.
     int measure(std::string_view utf8) const;
+    struct Fit {
+        std::size_t count = 0;  // characters from the start that fit
+        int width = 0;          // their width in pixels
+    };
+    // How much of `utf8` fits in `maxWidth` pixels, in one pass over the text. The face
+    // measures each start as part of the whole text, so kerning with the next character
+    // can make a start's width differ by a pixel or two from measure() of that start alone.
+    Fit fit(std::string_view utf8, int maxWidth) const;
     TTF_Font* ttf() const { return font_; }
 
 private:
