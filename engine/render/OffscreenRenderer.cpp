@@ -1,13 +1,12 @@
 #include "render/OffscreenRenderer.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "base/Log.h"
 #include "platform/AtomicFile.h"
+#include "render/PngFile.h"
 
 namespace qe {
 
@@ -75,15 +74,7 @@ bool OffscreenRenderer::savePng(const std::string& path) const {
         return false;
     }
     return writeFileAtomically(path, [&](std::FILE* file) {
-        SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
-        if (!stream) {
-            log("renderer: cannot save %s: %s", path.c_str(), SDL_GetError());
-            return false;
-        }
-        const bool encoded = IMG_SavePNG_RW(surface_, stream, 0) == 0;
-        SDL_RWclose(stream);
-        if (!encoded)
-            log("renderer: cannot save %s: %s", path.c_str(), IMG_GetError());
+        const bool encoded = writePngFile(surface_, file, path);
         // A PNG is never empty: nothing written means the encoder's writes were lost.
         return encoded && std::fflush(file) == 0 && std::ftell(file) > 0;
     });

@@ -1,9 +1,9 @@
 #include "render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "base/Log.h"
+#include "render/PngFile.h"
 #include "render/Renderer.h"
 
 namespace qe {
@@ -31,9 +31,9 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& nam
 }
 
 Texture* Texture::createWithFile(const std::string& fullPath) {
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    SDL_Surface* surface = readPngFile(fullPath);
     if (!surface) {
-        log("texture: cannot load picture %s: %s", fullPath.c_str(), IMG_GetError());
+        log("texture: cannot load picture %s", fullPath.c_str());
         return nullptr;
     }
     return make<Texture>(surface, fullPath);

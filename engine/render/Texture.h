@@ -22,7 +22,7 @@ public:
     // A texture over `surface`, which it takes over (converted to RGBA when needed).
     // Autoreleased; null, with a log line, when `surface` is null or cannot be converted.
     static Texture* createWithSurface(SDL_Surface* surface, const std::string& name);
-    // Decodes a picture file (any format SDL_image reads). Autoreleased; null, with a log
+    // Decodes a PNG file. Autoreleased; null, with a log
     // line, when the file is missing or damaged. Use TextureCache for game pictures.
     static Texture* createWithFile(const std::string& fullPath);
 

@@ -1,9 +1,8 @@
 #include "render/TextureCache.h"
 
-#include <SDL_image.h>
-
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "render/PngFile.h"
 
 namespace qe {
 
@@ -61,9 +60,9 @@ int TextureCache::reloadAll() {
     for (auto& [key, texture] : textures_) {
         if (!files.exists(key))
             continue;
-        SDL_Surface* surface = IMG_Load(key.c_str());
+        SDL_Surface* surface = readPngFile(key);
         if (!surface) {
-            log("texture: cannot read %s again, keeping its pixels: %s", key.c_str(), IMG_GetError());
+            log("texture: cannot read %s again, keeping its pixels", key.c_str());
             continue;
         }
         texture->setSurface(surface);

@@ -2,7 +2,6 @@
 // for resolves through the file utilities to a file of the right kind, and the pictures
 // have the sizes the pages' layouts rely on.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -25,6 +24,7 @@
 #include "base/ReleasePool.h"
 #include "platform/FileUtils.h"
 #include "render/OffscreenRenderer.h"
+#include "render/PngFile.h"
 #include "testing/ScratchDir.h"
 #include "ui/Label.h"
 #include "ui/SpriteFrame.h"
@@ -123,7 +123,7 @@ protected:
 struct Picture {
     SDL_Surface* s = nullptr;
     explicit Picture(const std::string& path) {
-        SDL_Surface* raw = IMG_Load(path.c_str());
+        SDL_Surface* raw = qe::readPngFile(path);
         if (raw) {
             s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(raw);
@@ -198,7 +198,7 @@ TEST_F(AssetTree, EveryPictureTheGameNamesDecodes) {
     for (const std::string& name : gamePictures()) {
         SCOPED_TRACE(name);
         Picture p(full(name));
-        ASSERT_NE(p.s, nullptr) << IMG_GetError();
+        ASSERT_NE(p.s, nullptr);
         EXPECT_GT(p.w(), 0);
         EXPECT_GT(p.h(), 0);
     }

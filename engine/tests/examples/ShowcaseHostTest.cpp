@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "render/PngFile.h"
 #include "testing/ScratchDir.h"
 
 #ifndef QUORBLE_HOST_BINARY
@@ -142,8 +143,8 @@ TEST_F(ShowcaseHostTest, ScriptedTapShowsInTheDumpAndTheScreenshot) {
     EXPECT_TRUE(button);
     EXPECT_TRUE(wrapped);
 
-    SDL_Surface* shot = IMG_Load(path("end.png").c_str());
-    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_Surface* shot = qe::readPngFile(path("end.png"));
+    ASSERT_NE(shot, nullptr);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(shot);
     ASSERT_NE(rgba, nullptr);
@@ -198,7 +199,7 @@ TEST_F(ShowcaseHostTest, ExitFilesWithoutAScriptAndAViewOfAnotherSize) {
     const HostRun r =
         run({"--headless", "--size", "320x480", "--screenshot", path("s.png"), "--dump", path("s.json")});
     ASSERT_EQ(r.status, 0) << r.err;
-    SDL_Surface* shot = IMG_Load(path("s.png").c_str());
+    SDL_Surface* shot = qe::readPngFile(path("s.png"));
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 320);
     EXPECT_EQ(shot->h, 480);

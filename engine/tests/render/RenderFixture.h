@@ -4,7 +4,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include "platform/FileUtils.h"
 #include "render/FontCache.h"
 #include "render/OffscreenRenderer.h"
+#include "render/PngFile.h"
 #include "render/TextureCache.h"
 #include "testing/LogCapture.h"
 #include "testing/ScratchDir.h"
@@ -118,7 +118,10 @@ public:
         }
         const auto full = root() / path;
         std::filesystem::create_directories(full.parent_path());
-        ASSERT_EQ(IMG_SavePNG(s, full.string().c_str()), 0) << IMG_GetError();
+        std::FILE* file = std::fopen(full.string().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(writePngFile(s, file, full.string()));
+        std::fclose(file);
         SDL_FreeSurface(s);
     }
 

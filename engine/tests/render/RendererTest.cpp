@@ -1,10 +1,9 @@
 #include "render/Renderer.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 
 #include "render/OffscreenRenderer.h"
+#include "render/PngFile.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
 #include "render/WindowRenderer.h"
@@ -266,7 +265,7 @@ TEST_F(RendererTest, SavedPngReadsBackTheSamePixels) {
     r.fillRect(Affine::identity(), Rect(0, 0, 10, 10), kBlue);
     r.endFrame();
     const std::string path = savePng(r, "saved.png");
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = qe::readPngFile(path);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->w, 40);
     EXPECT_EQ(loaded->h, 20);
