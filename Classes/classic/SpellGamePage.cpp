@@ -34,7 +34,9 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
+#include "util/SpellGameParts.h"
 #include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/SpellLetterButton.h"
 #include "widgets/SpellPauseLayer.h"
 #include "widgets/SpellTipLabel.h"
@@ -42,16 +44,9 @@
 
 namespace {
 
-constexpr const char* kBackPicture = "c/game2/game_btn_back.png";
 constexpr const char* kVacancyPicture = "c/game2/game_grid_bg_118.png";
 constexpr const char* kHomePicture = "c/game2/game_grid_bg_120.png";
-constexpr const char* kScoreFont = "fonts/Nobel-Bold.ttf";
-constexpr const char* kPromptFont = "fonts/Copperplate.ttf";
-constexpr const char* kFlightFont = "fonts/Piximisa.ttf";
-constexpr qe::Color3B kGreyA{152, 152, 152};
-constexpr qe::Color3B kGreyB{180, 180, 180};
 
-constexpr float kBarWidth = 6;
 constexpr float kMoveSeconds = 0.36f;
 constexpr float kShowDelay = 0.12f;
 constexpr float kShowStagger = 0.14f;
@@ -60,7 +55,6 @@ constexpr float kShakeStep = 0.08f;
 constexpr float kNextWordDelay = 1.2f;
 constexpr float kTipHold = 1.8f;
 constexpr float kResultDelay = 3.6f;
-constexpr float kResultFade = 0.6f;
 constexpr float kFlyOffSeconds = 0.72f;
 constexpr int kShuffleSwaps = 50;
 // A tile runs at most one move: a new one replaces the move still running.
@@ -129,32 +123,16 @@ void SpellGamePage::addLayout() {
     const float W = winSize.width;
     const float H = winSize.height;
     const float s = spellLayoutScale();
-    const float visibleWidth = qe::Director::shared().visibleSize().width;
     float y = H;
 
-    const qe::Color4B barColor(kSpellBackgroundGrey.r, kSpellBackgroundGrey.g, kSpellBackgroundGrey.b, 255);
-    const float barWidth = kBarWidth * visibleWidth / 640;
-    leftBar = qe::ColorLayer::create(barColor, barWidth, 0);
-    leftBar->setPosition(0, 0);
-    rightBar = qe::ColorLayer::create(barColor, barWidth, 0);
-    rightBar->setPosition(W - barWidth, 0);
-    addChild(leftBar);
-    addChild(rightBar);
+    const SpellTopBand band = spellAddTopBand(this, y);
+    leftBar = band.leftBar;
+    rightBar = band.rightBar;
+    scoreLabel = band.scoreLabel;
     updateTimeBars();
-
-    auto* back = qe::ImageButton::create(kBackPicture, kBackPicture, this, &SpellGamePage::back_toggled);
-    back->setScale(s);
-    const qe::Size backSize = back->contentSize() * s;
-    y -= backSize.height / 2;
-    qe::Menu* backMenu = qe::Menu::create(back);
-    backMenu->setPosition(backSize.width / 2, y);
+    qe::Menu* backMenu = qe::Menu::create(band.back);
+    backMenu->setPosition(0, 0);
     addChild(backMenu);
-
-    scoreLabel = qe::Label::create("0", kScoreFont, 64 * s);
-    scoreLabel->setColor(kGreyA);
-    scoreLabel->setPosition(W / 2, y);
-    addChild(scoreLabel);
-    y -= backSize.height / 2;
     const float y0 = y;
 
     const float r = rowFactor(wordLen);
@@ -186,9 +164,9 @@ void SpellGamePage::addLayout() {
     }
 
     y = y1 - 1.5f * cellSize.height;
-    qe::Label* prompt =
-        qe::Label::create(spellLanguageIsChinese() ? "用字母拼出一个单词" : "quorble", kPromptFont, 32 * s);
-    prompt->setColor(kGreyB);
+    qe::Label* prompt = qe::Label::create(spellLanguageIsChinese() ? "用字母拼出一个单词" : "quorble",
+                                          kSpellLetterFont, 32 * s);
+    prompt->setColor(kSpellGreyLight);
     y -= 2 * prompt->contentSize().height;
     prompt->setPosition(W / 2, y);
     addChild(prompt);
@@ -427,7 +405,7 @@ void SpellGamePage::finish_move_anim(SpellLetterButton* tile) {
 }
 
 void SpellGamePage::startScoreFlight() {
-    qe::Label* flight = qe::Label::create("+1", kFlightFont, 48 * spellLayoutScale());
+    qe::Label* flight = qe::Label::create("+1", kSpellNumberFont, 48 * spellLayoutScale());
     flight->setColor(spellBtnTheme(color).themeColor);
     flight->setPosition(winSize.width / 2, slotPos[0].y);
     flight->setOpacity(0);
@@ -474,10 +452,7 @@ void SpellGamePage::addScore(int points) {
 // ---- Countdown ------------------------------------------------------------------------------
 
 void SpellGamePage::updateTimeBars() {
-    const float elapsed = totalTicks > 0 ? (totalTicks - static_cast<float>(remainTicks)) / totalTicks : 0;
-    const qe::Size size(kBarWidth * spellLayoutScale(), winSize.height * elapsed);
-    leftBar->setContentSize(size);
-    rightBar->setContentSize(size);
+    spellFillTimeBars(leftBar, rightBar, totalTicks, remainTicks, winSize.height);
 }
 
 void SpellGamePage::tick(float /*dt*/) {
@@ -545,7 +520,8 @@ void SpellGamePage::finish_show_timeup_tip() {
         qe::Director::shared().popScene();
         return;
     }
-    qe::Director::shared().replaceScene(qe::FadeTransition::create(kResultFade, result, kSpellFadeColor));
+    qe::Director::shared().replaceScene(
+        qe::FadeTransition::create(kSpellResultFadeSeconds, result, kSpellFadeColor));
 }
 
 // ---- Leaving --------------------------------------------------------------------------------

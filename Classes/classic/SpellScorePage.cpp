@@ -1,6 +1,5 @@
 #include "classic/SpellScorePage.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -13,23 +12,17 @@
 #include "data/SpellWord.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
-#include "ui/ImageButton.h"
 #include "ui/Label.h"
-#include "ui/Menu.h"
 #include "ui/Sprite.h"
 #include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "util/SpellResultParts.h"
 #include "util/SpellWordVoice.h"
 #include "widgets/SpellLetterButton.h"
 
 namespace {
 
-constexpr const char* kMeaningFont = "Arial";
-constexpr const char* kSpellingsFont = "fonts/Copperplate.ttf";
-constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
-constexpr qe::Color3B kMeaningColor{180, 180, 180};
 constexpr qe::Color3B kSpellingsColor{140, 140, 140};
-constexpr float kReplayFade = 0.6f;
 
 }  // namespace
 
@@ -115,16 +108,16 @@ void SpellScorePage::addCaption(float& y) {
     if (spellLanguageIsChinese()) {
         if (meaning[0] == '\0')
             return;
-        caption = qe::Label::create(meaning, kMeaningFont, 32 * s, box, qe::TextHAlign::Center,
+        caption = qe::Label::create(meaning, kSpellTextFont, 32 * s, box, qe::TextHAlign::Center,
                                     qe::TextVAlign::Center);
-        caption->setColor(kMeaningColor);
+        caption->setColor(kSpellGreyLight);
         qe::log("fontsize:%.2f cn desc size:%.2f,%.2f", 32 * s, caption->contentSize().width,
                 caption->contentSize().height);
     } else if (answers.size() > 1) {
         std::string text = "or";
         for (size_t i = 1; i < answers.size(); ++i)
             text += " " + answers[i];
-        caption = qe::Label::create(text, kSpellingsFont, 40 * s, box, qe::TextHAlign::Center,
+        caption = qe::Label::create(text, kSpellLetterFont, 40 * s, box, qe::TextHAlign::Center,
                                     qe::TextVAlign::Center);
         caption->setColor(kSpellingsColor);
     } else {
@@ -138,51 +131,12 @@ void SpellScorePage::addCaption(float& y) {
 }
 
 void SpellScorePage::addScoreCard(float& y) {
-    const float s = spellLayoutScale();
-    qe::Sprite* card =
-        qe::Sprite::create(spellScorePicture("bg", color, spellLanguageIsChinese() ? "_cn" : "_en"));
-    card->setScale(s);
-    const qe::Size cardSize = card->contentSize() * s;
-    y -= cardSize.height / 2;
-    card->setPosition(winSize.width / 2, y);
-    addChild(card);
-
-    qe::Label* number = qe::Label::create(std::to_string(score), kScoreFont, 180 * s);
-    number->setColor(spellBtnTheme(color).letterColor);
-    number->setPosition(winSize.width / 2, y);
-    addChild(number);
-    y -= 18 * s + cardSize.height / 2;
+    spellAddScoreCard(this, color, score, winSize.width / 2, y);
+    y -= 18 * spellLayoutScale();
 }
 
 void SpellScorePage::addButtons(float y) {
-    const float s = spellLayoutScale();
-    auto button = [this](const char* kind, void (SpellScorePage::*handler)(qe::Ref*)) {
-        return qe::ImageButton::create(spellScorePicture(kind, color, ""),
-                                       spellScorePicture(kind, color, "_p"), this, handler);
-    };
-    qe::ImageButton* buttons[] = {
-        button("main", &SpellScorePage::back_toggled), button("replay", &SpellScorePage::replay_toggled),
-        button("lb", &SpellScorePage::leaderboard_toggled), button("share", &SpellScorePage::share_toggled)};
-    float natural = 0;
-    for (qe::ImageButton* b : buttons)
-        natural += b->contentSize().width;
-    // The layout scale grows more slowly than the width: on a narrow view the row of four
-    // would reach past both edges, so there it shrinks to the width.
-    const float b = natural * s > winSize.width && natural > 0 ? winSize.width / natural : s;
-    for (qe::ImageButton* each : buttons)
-        each->setScale(b);
-    auto width = [b](qe::Node* each) { return each->contentSize().width * b; };
-
-    y -= 18 * s + buttons[1]->contentSize().height * b / 2;
-    float x = (winSize.width - natural * b) / 2 + width(buttons[0]) / 2;
-    buttons[0]->setPosition(x, y);
-    for (int i = 1; i < 4; ++i) {
-        x += width(buttons[i]);
-        buttons[i]->setPosition(x, y);
-    }
-    qe::Menu* menu = qe::Menu::create(buttons[0], buttons[1], buttons[2], buttons[3]);
-    menu->setPosition(0, 0);
-    addChild(menu);
+    spellAddResultButtons(this, color, winSize.width, y - 18 * spellLayoutScale());
 }
 
 void SpellScorePage::onEnter() {
@@ -227,7 +181,8 @@ void SpellScorePage::replay_toggled(qe::Ref* /*sender*/) {
         qe::Director::shared().popScene();
         return;
     }
-    qe::Director::shared().replaceScene(qe::FadeTransition::create(kReplayFade, game, kSpellFadeColor));
+    qe::Director::shared().replaceScene(
+        qe::FadeTransition::create(kSpellResultFadeSeconds, game, kSpellFadeColor));
 }
 
 void SpellScorePage::leaderboard_toggled(qe::Ref* /*sender*/) {

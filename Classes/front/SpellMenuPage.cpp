@@ -24,6 +24,7 @@
 #include "ui/Sprite.h"
 #include "ui/ToggleButton.h"
 #include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/KvMenu.h"
 #include "widgets/SpellTouch.h"
 
@@ -35,9 +36,7 @@ constexpr float kUnitShare = 0.016f;  // of the content height: the gap unit
 
 constexpr const char* kTitleChinese = "c/menu/menu_title_cn2.png";
 constexpr const char* kTitleOther = "c/menu/menu_title_en.png";
-constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
 constexpr float kScoreFontSize = 72;
-const qe::Color3B kScoreColor{232, 228, 216};
 
 constexpr const char* kLeaderboardId = "spell_three_letter_words";
 constexpr const char* kShareLeadChinese = "Quorble太好玩了，快来一起玩吧! ";
@@ -171,8 +170,9 @@ float SpellMenuPage::addModeButtons(float y, bool chinese, std::vector<qe::MenuI
 
         // The score keeps its proportion to the button through its font size alone.
         const int best = SpellHighScore::sharedHighScore()->getHighScore(mode.type);
-        qe::Label* label = qe::Label::create(std::to_string(best), kScoreFont, kScoreFontSize * layoutScale);
-        label->setColor(kScoreColor);
+        qe::Label* label =
+            qe::Label::create(std::to_string(best), kSpellNumberFont, kScoreFontSize * layoutScale);
+        label->setColor(kSpellBackgroundGrey);
         const float lh = label->contentSize().height;
         label->setPosition(w / 2 + 0.25f * bw, y - 5 * lh / 12);
         highScoreLabels[labelIndex(mode.type)] = label;

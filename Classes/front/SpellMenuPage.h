@@ -18,6 +18,7 @@
 #include "data/SPELL_GAME_TYPE.h"
 #include "data/SpellHighScoreObserver.h"
 #include "scene/Layer.h"
+#include "util/SpellLayout.h"
 
 namespace qe {
 class Label;
@@ -33,7 +34,7 @@ class SpellMenuPage : public qe::Layer, public SpellHighScoreObserver {
 public:
     // Seconds and colour of the fade the mode buttons push their pages through.
     static constexpr float kFadeSeconds = 0.36f;
-    static constexpr qe::Color3B kFadeColor{209, 206, 195};
+    static constexpr qe::Color3B kFadeColor = kSpellFadeColor;
 
     // A new menu page in a new page container (autoreleased).
     static qe::Scene* scene();

@@ -13,14 +13,10 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "util/LocalizedString.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/SpellBtnColor.h"
 
 namespace {
-
-constexpr const char* kHeadingFont = "fonts/Copperplate.ttf";
-constexpr const char* kNumberFont = "fonts/Piximisa.ttf";
-constexpr const char* kTextFont = "Arial";
-constexpr const char* kBackPicture = "c/game2/game_btn_back.png";
 
 const qe::Color3B kInk{84, 76, 66};
 const qe::Color3B kQuiet{140, 133, 120};
@@ -85,8 +81,8 @@ std::string SpellLeaderboardPage::boardTitle(const std::string& boardId) {
 
 void SpellLeaderboardPage::addTitle(const std::string& boardId, float s) {
     const qe::Size win = qe::Director::shared().visibleSize();
-    qe::ImageButton* back =
-        qe::ImageButton::create(kBackPicture, kBackPicture, this, &SpellLeaderboardPage::back_toggled);
+    qe::ImageButton* back = qe::ImageButton::create(kSpellBackPicture, kSpellBackPicture, this,
+                                                    &SpellLeaderboardPage::back_toggled);
     back->setScale(s);
     const qe::Size backSize = back->contentSize();
     back->setPosition(20 * s + backSize.width * s / 2, win.height - 20 * s - backSize.height * s / 2);
@@ -94,9 +90,10 @@ void SpellLeaderboardPage::addTitle(const std::string& boardId, float s) {
     menu->setPosition(0, 0);
     addChild(menu, 1);
 
-    addLabel(this, boardTitle(boardId), kHeadingFont, 52 * s, kInk, {win.width / 2, win.height - 150 * s});
-    addLabel(this, LocalizedString::sharedInstance()->getLocString("leaderboard_best"), kTextFont, 28 * s,
-             kQuiet, {win.width / 2, win.height - 200 * s});
+    addLabel(this, boardTitle(boardId), kSpellLetterFont, 52 * s, kInk,
+             {win.width / 2, win.height - 150 * s});
+    addLabel(this, LocalizedString::sharedInstance()->getLocString("leaderboard_best"), kSpellTextFont,
+             28 * s, kQuiet, {win.width / 2, win.height - 200 * s});
 }
 
 void SpellLeaderboardPage::addRows(const std::string& boardId, float s) {
@@ -104,8 +101,8 @@ void SpellLeaderboardPage::addRows(const std::string& boardId, float s) {
     const auto entries = LocalLeaderboard::shared().top(boardId);
     if (entries.empty()) {
         qe::Label* empty =
-            addLabel(this, LocalizedString::sharedInstance()->getLocString("leaderboard_empty"), kTextFont,
-                     30 * s, kQuiet, {win.width / 2, win.height - 330 * s});
+            addLabel(this, LocalizedString::sharedInstance()->getLocString("leaderboard_empty"),
+                     kSpellTextFont, 30 * s, kQuiet, {win.width / 2, win.height - 330 * s});
         empty->setDimensions({kRowWidth * s, 0});
         empty->setHorizontalAlignment(qe::TextHAlign::Center);
         return;
@@ -121,10 +118,11 @@ void SpellLeaderboardPage::addRows(const std::string& boardId, float s) {
             addChild(shade, -1);
         }
         const qe::Color3B numberColor = i == 0 ? highlight : kInk;
-        addLabel(this, std::to_string(i + 1), kNumberFont, 44 * s, kQuiet, {left + 50 * s, middle});
-        addLabel(this, std::to_string(entries[i].score), kNumberFont, 58 * s, numberColor,
+        addLabel(this, std::to_string(i + 1), kSpellNumberFont, 44 * s, kQuiet, {left + 50 * s, middle});
+        addLabel(this, std::to_string(entries[i].score), kSpellNumberFont, 58 * s, numberColor,
                  {left + 220 * s, middle});
-        addLabel(this, dateText(entries[i].playedAt), kTextFont, 26 * s, kQuiet, {left + 430 * s, middle});
+        addLabel(this, dateText(entries[i].playedAt), kSpellTextFont, 26 * s, kQuiet,
+                 {left + 430 * s, middle});
     }
 }
 

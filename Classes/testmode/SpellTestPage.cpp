@@ -21,7 +21,9 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
+#include "util/SpellGameParts.h"
 #include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/KvAction.h"
 #include "widgets/SpellLetterButton.h"
 #include "widgets/SpellPauseLayer.h"
@@ -30,25 +32,10 @@
 
 namespace {
 
-constexpr qe::Color3B kGreyA{152, 152, 152};
-constexpr qe::Color3B kGreyB{180, 180, 180};
-
-constexpr const char* kBackPicture = "c/game2/game_btn_back.png";
-constexpr const char* kDelPicture = "c/timed/timed_btn_del.png";
-constexpr const char* kDelPressedPicture = "c/timed/timed_btn_del_p.png";
-constexpr const char* kCheckPicture = "c/timed/timed_btn_check.png";
-constexpr const char* kCheckPressedPicture = "c/timed/timed_btn_check_p.png";
-constexpr const char* kScoreFont = "fonts/Nobel-Bold.ttf";
-constexpr const char* kWordFont = "fonts/Copperplate.ttf";
-constexpr const char* kFlightFont = "fonts/Piximisa.ttf";
-constexpr const char* kMeaningFont = "Arial";
-
-constexpr float kBarWidth = 6;
 constexpr int kColumns = 6;
 constexpr float kFlightFadeSeconds = 0.06f;
 constexpr float kFlightMoveSeconds = 0.8f;
 constexpr float kShakeStepSeconds = 0.08f;
-constexpr float kResultFadeSeconds = 0.6f;
 // A band whose draws keep failing is taken as empty after this many in a row.
 constexpr int kMaxEmptyDraws = 3;
 // Draws that repeat an asked word before one is taken anyway (only a band with a handful
@@ -95,43 +82,30 @@ bool SpellTestPage::init() {
     const float H = winSize.height;
     float y = H;
 
-    leftBar = qe::ColorLayer::create(qe::Color4B(kSpellBackgroundGrey, 255));
-    leftBar->setPosition(0, 0);
-    addChild(leftBar);
-    rightBar = qe::ColorLayer::create(qe::Color4B(kSpellBackgroundGrey, 255));
-    rightBar->setPosition(W - kBarWidth * unit, 0);
-    addChild(rightBar);
+    const SpellTopBand band = spellAddTopBand(this, y);
+    leftBar = band.leftBar;
+    rightBar = band.rightBar;
+    scoreLabel = band.scoreLabel;
     updateProgressBar();
 
-    auto* back = qe::ImageButton::create(kBackPicture, kBackPicture, this, &SpellTestPage::back_toggled);
-    back->setScale(s);
-    const qe::Size backSize = back->contentSize() * s;
-    y -= backSize.height / 2;
-    back->setPosition(backSize.width / 2, y);
-
-    scoreLabel = qe::Label::create("0", kScoreFont, 64 * s);
-    scoreLabel->setColor(kGreyA);
-    scoreLabel->setPosition(W / 2, y);
-    addChild(scoreLabel);
-    y -= backSize.height / 2;
-
     const float f = 48 * s;
-    meaningLabel = qe::Label::create(" ", kMeaningFont, f, qe::Size(0.8f * W, 4 * f), qe::TextHAlign::Center,
-                                     qe::TextVAlign::Center);
-    meaningLabel->setColor(kGreyA);
+    meaningLabel = qe::Label::create(" ", kSpellTextFont, f, qe::Size(0.8f * W, 4 * f),
+                                     qe::TextHAlign::Center, qe::TextVAlign::Center);
+    meaningLabel->setColor(kSpellGreyDark);
     addChild(meaningLabel);
 
-    wordLabel = qe::Label::create(" ", kWordFont, 72 * s);
+    wordLabel = qe::Label::create(" ", kSpellLetterFont, 72 * s);
     wordLabel->setColor(spellBtnTheme(color).themeColor);
     const float hw = wordLabel->contentSize().height;
     addChild(wordLabel);
 
-    inputTipLabel = qe::Label::create(spellLanguageIsChinese() ? "拼出单词" : "INPUT", kWordFont, 48 * s);
-    inputTipLabel->setColor(kGreyB);
+    inputTipLabel =
+        qe::Label::create(spellLanguageIsChinese() ? "拼出单词" : "INPUT", kSpellLetterFont, 48 * s);
+    inputTipLabel->setColor(kSpellGreyLight);
     inputTipLabel->setOpacity(0);
     addChild(inputTipLabel);
 
-    auto* underline = qe::ColorLayer::create(qe::Color4B(kGreyB, 255), 200 * s, 2 * s);
+    auto* underline = qe::ColorLayer::create(qe::Color4B(kSpellGreyLight, 255), 200 * s, 2 * s);
     addChild(underline);
 
     const qe::Sprite* tilePicture = qe::Sprite::create(spellBtnTheme(color).tilePicture);
@@ -168,15 +142,16 @@ bool SpellTestPage::init() {
         addChild(letterButtons[i]);
     }
 
-    auto* del = qe::ImageButton::create(kDelPicture, kDelPressedPicture, this, &SpellTestPage::del_toggled);
+    auto* del = qe::ImageButton::create(kSpellDeletePicture, kSpellDeletePressedPicture, this,
+                                        &SpellTestPage::del_toggled);
     del->setScale(tileScale);
     del->setPosition(x0 + 2 * tw, yt - 4 * th);
-    auto* check =
-        qe::ImageButton::create(kCheckPicture, kCheckPressedPicture, this, &SpellTestPage::check_toggled);
+    auto* check = qe::ImageButton::create(kSpellCheckPicture, kSpellCheckPressedPicture, this,
+                                          &SpellTestPage::check_toggled);
     check->setScale(tileScale);
     check->setPosition(x0 + 5 * tw, yt - 4 * th);
 
-    qe::Menu* menu = qe::Menu::create(back, del, check);
+    qe::Menu* menu = qe::Menu::create(band.back, del, check);
     menu->setPosition(0, 0);
     addChild(menu);
 
@@ -314,7 +289,7 @@ void SpellTestPage::check_toggled(qe::Ref*) {
 }
 
 void SpellTestPage::startScoreFlight() {
-    qe::Label* flight = qe::Label::create("+1", kFlightFont, 48 * spellLayoutScale());
+    qe::Label* flight = qe::Label::create("+1", kSpellNumberFont, 48 * spellLayoutScale());
     flight->setColor(spellBtnTheme(color).themeColor);
     flight->setPosition(wordLabel->position());
     flight->setOpacity(0);
@@ -371,10 +346,7 @@ void SpellTestPage::stopTick() {
 }
 
 void SpellTestPage::updateProgressBar() {
-    const float elapsed = totalTicks > 0 ? (totalTicks - static_cast<float>(remainTicks)) / totalTicks : 0;
-    const float width = kBarWidth * spellLayoutScale();
-    leftBar->setContentSize(qe::Size(width, winSize.height * elapsed));
-    rightBar->setContentSize(qe::Size(width, winSize.height * elapsed));
+    spellFillTimeBars(leftBar, rightBar, totalTicks, remainTicks, winSize.height);
 }
 
 void SpellTestPage::showTimeUpTips() {
@@ -396,7 +368,7 @@ void SpellTestPage::finish_show_timeup_tip() {
     const char* meaning = curWord ? curWord->cndesc : "";
     qe::Scene* result = SpellTestScorePage::scene(gameType, score, color, word, meaning);
     qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kResultFadeSeconds, result, kSpellFadeColor));
+        qe::FadeTransition::create(kSpellResultFadeSeconds, result, kSpellFadeColor));
 }
 
 void SpellTestPage::back_toggled(qe::Ref*) {

@@ -25,7 +25,9 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
+#include "util/SpellGameParts.h"
 #include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/KvAction.h"
 #include "widgets/SpellPauseLayer.h"
 #include "widgets/SpellTipLabel.h"
@@ -34,22 +36,9 @@
 
 namespace {
 
-constexpr qe::Color3B kGreyA{152, 152, 152};
-constexpr qe::Color3B kGreyB{180, 180, 180};
-
-constexpr const char* kBackPicture = "c/game2/game_btn_back.png";
 constexpr const char* kTilePicture = "c/game2/game_btn_orange2.png";
-constexpr const char* kDeletePicture = "c/timed/timed_btn_del.png";
-constexpr const char* kDeletePressedPicture = "c/timed/timed_btn_del_p.png";
-constexpr const char* kCheckPicture = "c/timed/timed_btn_check.png";
-constexpr const char* kCheckPressedPicture = "c/timed/timed_btn_check_p.png";
-constexpr const char* kScoreFont = "fonts/Nobel-Bold.ttf";
-constexpr const char* kLetterFont = "fonts/Copperplate.ttf";
-constexpr const char* kFlightFont = "fonts/Piximisa.ttf";
-constexpr const char* kTimeFont = "Arial";
 
 constexpr int kColumns = 4;
-constexpr float kBarWidth = 6;
 constexpr float kUnderlineWidth = 200;
 constexpr float kCheckShakeAngle = 6;
 constexpr float kCheckShakeStep = 0.06f;
@@ -91,7 +80,6 @@ bool SpellTimedPage::init(int type) {
 void SpellTimedPage::buildLayout() {
     qe::Director& director = qe::Director::shared();
     winSize = director.winSize();
-    const qe::Size visible = director.visibleSize();
     const float s = layoutScale = spellLayoutScale();
     const float W = winSize.width;
     const float H = winSize.height;
@@ -99,30 +87,17 @@ void SpellTimedPage::buildLayout() {
     const qe::Color3B theme = spellBtnTheme(color).themeColor;
     float y = H;
 
-    leftBar = qe::ColorLayer::create(qe::Color4B(kSpellBackgroundGrey, 255));
-    leftBar->setPosition(0, 0);
-    addChild(leftBar);
-    rightBar = qe::ColorLayer::create(qe::Color4B(kSpellBackgroundGrey, 255));
-    rightBar->setPosition(W - kBarWidth * visible.width / 640, 0);
-    addChild(rightBar);
+    const SpellTopBand band = spellAddTopBand(this, y);
+    leftBar = band.leftBar;
+    rightBar = band.rightBar;
+    scoreLabel = band.scoreLabel;
     updateProgressBar();
-
-    auto* back = qe::ImageButton::create(kBackPicture, kBackPicture, this, &SpellTimedPage::back_toggled);
-    back->setScale(s);
-    const qe::Size backSize = back->contentSize() * s;
-    y -= backSize.height / 2;
-    qe::Menu* backMenu = qe::Menu::create(back);
-    backMenu->setPosition(backSize.width / 2, y);
+    qe::Menu* backMenu = qe::Menu::create(band.back);
+    backMenu->setPosition(0, 0);
     addChild(backMenu);
-
-    scoreLabel = qe::Label::create("0", kScoreFont, 64 * s);
-    scoreLabel->setColor(kGreyA);
-    scoreLabel->setPosition(W / 2, y);
-    addChild(scoreLabel);
-    y -= backSize.height / 2;
     y -= 0.08f * H;
 
-    wordLabel = qe::Label::create(" ", kLetterFont, 72 * s);
+    wordLabel = qe::Label::create(" ", kSpellLetterFont, 72 * s);
     wordLabel->setColor(theme);
     const float hw = wordLabel->contentSize().height;
     y -= hw / 2;
@@ -130,12 +105,12 @@ void SpellTimedPage::buildLayout() {
     addChild(wordLabel);
     y -= hw / 2;
 
-    auto* underline = qe::ColorLayer::create(qe::Color4B(kGreyB, 255), kUnderlineWidth * s, 2 * s);
+    auto* underline = qe::ColorLayer::create(qe::Color4B(kSpellGreyLight, 255), kUnderlineWidth * s, 2 * s);
     underline->setPosition((W - kUnderlineWidth * s) / 2, y);
     addChild(underline);
 
-    inputTipLabel = qe::Label::create(chinese ? "拼出单词" : "INPUT", kLetterFont, 48 * s);
-    inputTipLabel->setColor(kGreyB);
+    inputTipLabel = qe::Label::create(chinese ? "拼出单词" : "INPUT", kSpellLetterFont, 48 * s);
+    inputTipLabel->setColor(kSpellGreyLight);
     inputTipLabel->setOpacity(0);
     inputTipLabel->setPosition(W / 2, y + 2 * inputTipLabel->contentSize().height / 3);
     inputTipLabel->runAction(KvAction::input_cursor_anim());
@@ -179,13 +154,13 @@ void SpellTimedPage::buildTiles(float top) {
                                                                 y - static_cast<float>(j / kColumns) * th);
     }
 
-    auto* del =
-        qe::ImageButton::create(kDeletePicture, kDeletePressedPicture, this, &SpellTimedPage::del_toggled);
+    auto* del = qe::ImageButton::create(kSpellDeletePicture, kSpellDeletePressedPicture, this,
+                                        &SpellTimedPage::del_toggled);
     del->setScale(tileScale);
     del->setPosition(x0 + 2 * tw, y - 3 * th);
     deleteButton = del;
-    auto* check =
-        qe::ImageButton::create(kCheckPicture, kCheckPressedPicture, this, &SpellTimedPage::check_toggled);
+    auto* check = qe::ImageButton::create(kSpellCheckPicture, kSpellCheckPressedPicture, this,
+                                          &SpellTimedPage::check_toggled);
     check->setScale(tileScale);
     check->setPosition(x0 + 3 * tw, y - 3 * th);
     check->runAction(KvAction::regular_shake(kCheckShakeAngle, kCheckShakeStep, kCheckShakeRest, -1));
@@ -196,15 +171,15 @@ void SpellTimedPage::buildTiles(float top) {
 
     y -= 4 * th;
     auto* hint = qe::Label::create(
-        spellLanguageIsChinese() ? "拼出尽可能多的单词" : "spell out as many words as you can", kLetterFont,
-        32 * s);
-    hint->setColor(kGreyB);
+        spellLanguageIsChinese() ? "拼出尽可能多的单词" : "spell out as many words as you can",
+        kSpellLetterFont, 32 * s);
+    hint->setColor(kSpellGreyLight);
     y -= hint->contentSize().height / 2;
     hint->setPosition(W / 2, y);
     addChild(hint);
 
-    timeLabel = qe::Label::create(" ", kTimeFont, 24);
-    timeLabel->setColor(kGreyB);
+    timeLabel = qe::Label::create(" ", kSpellTextFont, 24);
+    timeLabel->setColor(kSpellGreyLight);
     timeLabel->setPosition(W / 2, timeLabel->contentSize().height);
     addChild(timeLabel);
 }
@@ -348,7 +323,7 @@ void SpellTimedPage::acceptWord(const std::string& word) {
     SpellMusic::sharedMusic()->playRightVoice();
 
     const float s = layoutScale;
-    qe::Label* flight = qe::Label::create("+1", kFlightFont, 48 * s);
+    qe::Label* flight = qe::Label::create("+1", kSpellNumberFont, 48 * s);
     flight->setColor(spellBtnTheme(color).themeColor);
     flight->setPosition(wordLabel->position());
     flight->setOpacity(0);
@@ -416,10 +391,7 @@ void SpellTimedPage::stopTick() {
 }
 
 void SpellTimedPage::updateProgressBar() {
-    const float elapsed = static_cast<float>(totalTicks - remainTicks) / static_cast<float>(totalTicks);
-    const qe::Size bar(kBarWidth * layoutScale, winSize.height * elapsed);
-    leftBar->setContentSize(bar);
-    rightBar->setContentSize(bar);
+    spellFillTimeBars(leftBar, rightBar, totalTicks, remainTicks, winSize.height);
 }
 
 void SpellTimedPage::showTimeUpTips() {

@@ -18,6 +18,7 @@
 #include "data/SPELL_GAME_TYPE.h"
 #include "scene/Layer.h"
 #include "timed/SpellInputItem.h"
+#include "util/SpellLayout.h"
 #include "widgets/SpellBtnColor.h"
 
 namespace qe {
@@ -41,7 +42,7 @@ public:
     static constexpr float kShakeStepSeconds = 0.08f;
     // From time-up to the switch, and the fade of the switch.
     static constexpr float kTimeUpHoldSeconds = 1.8f;
-    static constexpr float kResultFadeSeconds = 0.6f;
+    static constexpr float kResultFadeSeconds = kSpellResultFadeSeconds;
 
     // A new page container holding a new game of `type`; null when set-up fails.
     static qe::Scene* scene(int type);

@@ -1,8 +1,5 @@
 #include "timed/SpellTimedScorePage.h"
 
-#include <cstdio>
-#include <string>
-
 #include "ads/KvAdManager.h"
 #include "app/KvLeaderboard.h"
 #include "base/Log.h"
@@ -11,19 +8,12 @@
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "timed/SpellTimedPage.h"
-#include "ui/ImageButton.h"
 #include "ui/Label.h"
-#include "ui/Menu.h"
-#include "ui/Sprite.h"
 #include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "util/SpellResultParts.h"
 
-namespace {
-
-constexpr const char* kTitleFont = "fonts/Copperplate.ttf";
-constexpr const char* kScoreFont = "fonts/Piximisa.ttf";
-
-}  // namespace
+namespace {}  // namespace
 
 qe::Scene* SpellTimedScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color) {
     SpellTimedScorePage* page = create(type, score, color);
@@ -49,13 +39,13 @@ void SpellTimedScorePage::buildLayout() {
     qe::Director& director = qe::Director::shared();
     winSize = director.winSize();
     const float visibleWidth = director.visibleSize().width;
-    const float s = layoutScale = spellLayoutScale();
+    layoutScale = spellLayoutScale();
     const float W = winSize.width;
     const float u = 0.012f * winSize.height;
     const SpellBtnTheme& theme = spellBtnTheme(color);
     float y = winSize.height;
 
-    auto* title = qe::Label::create("GAME OVER", kTitleFont, 90 * visibleWidth / 640);
+    auto* title = qe::Label::create("GAME OVER", kSpellLetterFont, 90 * visibleWidth / 640);
     title->setColor(theme.themeColor);
     const float gh = title->contentSize().height;
     y -= 12 * u + gh / 2;
@@ -63,46 +53,10 @@ void SpellTimedScorePage::buildLayout() {
     addChild(title);
     y -= gh / 2 + 2 * u;
 
-    const bool chinese = spellLanguageIsChinese();
-    auto* card = qe::Sprite::create(spellScorePicture("bg", color, chinese ? "_cn" : "_en"));
-    card->setScale(s);
-    const float bh = card->contentSize().height * s;
-    y -= u + bh / 2;
-    card->setPosition(W / 2, y);
-    addChild(card);
-
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", score);
-    auto* number = qe::Label::create(text, kScoreFont, 180 * s);
-    number->setColor(theme.letterColor);
-    number->setPosition(card->position());
-    addChild(number);
-    y -= u + bh / 2;
-
-    auto button = [this, s](const char* name, void (SpellTimedScorePage::*handler)(qe::Ref*)) {
-        auto* b = qe::ImageButton::create(spellScorePicture(name, color, ""),
-                                          spellScorePicture(name, color, "_p"), this, handler);
-        b->setScale(s);
-        return b;
-    };
-    qe::ImageButton* back = button("main", &SpellTimedScorePage::back_toggled);
-    qe::ImageButton* replay = button("replay", &SpellTimedScorePage::replay_toggled);
-    qe::ImageButton* board = button("lb", &SpellTimedScorePage::leaderboard_toggled);
-    qe::ImageButton* share = button("share", &SpellTimedScorePage::share_toggled);
-    const float mw = back->contentSize().width * s;
-    const float rw = replay->contentSize().width * s;
-    const float lw = board->contentSize().width * s;
-    const float sw = share->contentSize().width * s;
-    const float rh = replay->contentSize().height * s;
-    y -= u + rh / 2;
-    const float backX = (W - mw - rw - lw - sw) / 2 + mw / 2;
-    back->setPosition(backX, y);
-    replay->setPosition(backX + rw, y);
-    board->setPosition(backX + rw + lw, y);
-    share->setPosition(backX + rw + lw + sw, y);
-    qe::Menu* menu = qe::Menu::create(back, replay, board, share);
-    menu->setPosition(0, 0);
-    addChild(menu);
+    y -= u;
+    spellAddScoreCard(this, color, score, W / 2, y);
+    y -= u;
+    spellAddResultButtons(this, color, W, y - u);
 }
 
 void SpellTimedScorePage::onEnter() {

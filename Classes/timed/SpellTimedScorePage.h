@@ -7,6 +7,7 @@
 #include "base/Ref.h"
 #include "data/SPELL_GAME_TYPE.h"
 #include "scene/Layer.h"
+#include "util/SpellLayout.h"
 #include "widgets/SpellBtnColor.h"
 
 namespace qe {
@@ -15,7 +16,7 @@ class Scene;
 
 class SpellTimedScorePage : public qe::Creatable<SpellTimedScorePage, qe::Layer> {
 public:
-    static constexpr float kReplayFadeSeconds = 0.6f;
+    static constexpr float kReplayFadeSeconds = kSpellResultFadeSeconds;
 
     // A new page container holding the result of a game of `type` that scored `score`,
     // drawn in `color`; null when set-up fails.

@@ -12,6 +12,8 @@ float spellLayoutScale();
 inline constexpr qe::Color3B kSpellBackgroundGrey{232, 228, 216};
 // The colour page switches fade through.
 inline constexpr qe::Color3B kSpellFadeColor{209, 206, 195};
+// The fade from a game into its result page, and from a result page into a new game.
+inline constexpr float kSpellResultFadeSeconds = 0.6f;
 
 // Whether the device language is Chinese (every other language reads the English texts).
 bool spellLanguageIsChinese();

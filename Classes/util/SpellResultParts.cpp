@@ -1,10 +1,16 @@
 #include "util/SpellResultParts.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/KvBuildSettings.h"
 #include "app/KvShare.h"
 #include "base/Log.h"
+#include "ui/Label.h"
+#include "ui/Menu.h"
+#include "ui/Sprite.h"
+#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 // The number is part of the sentence: it does not follow the score.
@@ -13,6 +19,47 @@ constexpr const char* kShareSentence = "终于破纪录了, 12382分! ZIREDIZ ";
 
 std::string spellScorePicture(const char* kind, SPELL_BTN_COLOR color, const char* suffix) {
     return std::string("c/score/score_") + kind + "_" + spellBtnTheme(color).colorWord + suffix + ".png";
+}
+
+qe::Sprite* spellAddScoreCard(qe::Node* parent, SPELL_BTN_COLOR color, int score, float x, float& y) {
+    const float s = spellLayoutScale();
+    qe::Sprite* card =
+        qe::Sprite::create(spellScorePicture("bg", color, spellLanguageIsChinese() ? "_cn" : "_en"));
+    if (!card)
+        return nullptr;
+    card->setScale(s);
+    const float height = card->contentSize().height * s;
+    card->setPosition(x, y - height / 2);
+    parent->addChild(card);
+
+    qe::Label* number = qe::Label::create(std::to_string(score), kSpellNumberFont, 180 * s);
+    number->setColor(spellBtnTheme(color).letterColor);
+    number->setPosition(card->position());
+    parent->addChild(number);
+    y -= height;
+    return card;
+}
+
+qe::Menu* spellAddResultButtons(qe::Node* parent, const std::array<qe::ImageButton*, 4>& buttons, float width,
+                                float top) {
+    float natural = 0;
+    for (qe::ImageButton* b : buttons)
+        natural += b->contentSize().width;
+    // The layout scale grows more slowly than the width, but pictures wider than the
+    // design's would still push the outer buttons past the edges: then the row shrinks.
+    const float scale = natural > 0 ? std::min(spellLayoutScale(), width / natural) : spellLayoutScale();
+    const float y = top - buttons[1]->contentSize().height * scale / 2;
+    float x = (width - natural * scale) / 2 + buttons[0]->contentSize().width * scale / 2;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (i > 0)
+            x += buttons[i]->contentSize().width * scale;
+        buttons[i]->setScale(scale);
+        buttons[i]->setPosition(x, y);
+    }
+    qe::Menu* menu = qe::Menu::create(buttons[0], buttons[1], buttons[2], buttons[3]);
+    menu->setPosition(0, 0);
+    parent->addChild(menu);
+    return menu;
 }
 
 void spellCopyText(char* dest, std::size_t capacity, const char* src, const char* owner) {
