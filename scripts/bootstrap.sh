@@ -14,7 +14,7 @@ shift
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev llvm clang-format
-  libsdl2-dev libsdl2-ttf-dev libpng-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libpng-dev
   libcurl4-openssl-dev libsqlite3-dev sqlite3 libjsoncpp-dev libtinyxml2-dev libmbedtls-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libvorbis-dev

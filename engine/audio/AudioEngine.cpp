@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/SdlMixerAudioBackend.h"
-#include "audio/SilentAudioBackend.h"
+#include "audio/SdlAudioBackend.h"
 #include "base/Log.h"
 
 namespace qe {
@@ -15,13 +14,8 @@ AudioEngine& AudioEngine::shared() {
 
 AudioBackend& AudioEngine::backend() {
     if (!backend_) {
-        auto mixer = std::make_unique<SdlMixerAudioBackend>();
-        if (mixer->open()) {
-            backend_ = std::move(mixer);
-        } else {
-            log("audio: no audio device, sounds are off");
-            backend_ = std::make_unique<SilentAudioBackend>();
-        }
+        // Opens nothing yet: the back end's loader opens the device when a sound is due.
+        backend_ = std::make_unique<SdlAudioBackend>();
         // Volumes are only sent when they differ from a fresh back end's full volume, so
         // a recording back end sees no calls the game did not make.
         if (musicVolume_ != 1.0f)

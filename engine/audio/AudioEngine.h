@@ -1,7 +1,8 @@
 // The game's sound: short effects and one background-music track, over a back end.
 //
-// Until a back end is set, the first call opens SDL2_mixer on the audio device; when no
-// device can be opened the engine logs one line and stays silent. Paths are asset paths
+// Until a back end is set, the first call makes the SDL one (SdlAudioBackend), which opens
+// the audio device off the main thread; when no device can be opened it logs one line and
+// stays silent. Paths are asset paths
 // and go through FileUtils::fullPath, so the alias table can map the game's ".mp3",
 // ".m4a" and ".caf" names to the files the asset tree holds. Main thread only.
 #pragma once
@@ -44,8 +45,8 @@ public:
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
 
-    // Replaces the back end (the engine owns it). Null goes back to the default: the
-    // mixer, opened at the next call.
+    // Replaces the back end (the engine owns it). Null goes back to the default: the SDL
+    // back end, made at the next call.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     // The back end in use, creating the default one when none is set.
     AudioBackend& backend();

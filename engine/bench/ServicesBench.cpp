@@ -1,49 +1,38 @@
 // Costs of the services on the frame path: an effect played from the cache against one
 // decoded at the tap (why the game preloads), the HTTP pump that runs every frame with
 // nothing to deliver, and a notification posted to a handful of observers.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
-#include "audio/SdlMixerAudioBackend.h"
+#include "audio/Mixer.h"
+#include "audio/SoundClip.h"
 #include "base/NotificationCenter.h"
 #include "net/HttpClient.h"
-#include "platform/FileUtils.h"
+#include "testing/ScratchDir.h"
 #include "testing/ToneWav.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A one-second mono tone: about what the game's longest effect decodes to.
-std::string writeTone() {
-    const fs::path dir = fs::temp_directory_path() / ("qe-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path path = dir / "tone.wav";
-    qe::writeToneWav(path, 44100, 1.0, 6000, 0.05);
-    return path.string();
-}
-
 void playEffect(benchmark::State& state, bool cached) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    qe::SdlMixerAudioBackend mixer;
-    if (!mixer.open()) {
-        state.SkipWithError("no audio device");
-        return;
-    }
-    const std::string tone = writeTone();
-    mixer.preloadEffect(tone);
+    // A one-second mono tone: about what the game's longest effect decodes to.
+    qe::ScratchDir dir("bench-effect");
+    const std::string tone = (dir.path() / "tone.wav").string();
+    qe::writeToneWav(tone, 44100, 1.0, 6000, 0.05);
+    qe::Mixer mixer;
+    std::string error;
+    std::shared_ptr<const qe::SoundClip> clip = qe::decodeSoundFile(tone, error);
     for (auto _ : state) {
         if (!cached)
-            mixer.unloadEffect(tone);
-        mixer.playEffect(tone);
-        // Free the channel again, or the run would measure dropped effects.
-        Mix_HaltChannel(-1);
+            clip = qe::decodeSoundFile(tone, error);
+        mixer.playEffect(clip);
+        // Free the voice again, or the run would measure dropped effects.
+        mixer.stopEffect(clip.get());
     }
-    fs::remove_all(fs::path(tone).parent_path());
+    if (!clip)
+        state.SkipWithError(error.c_str());
 }
 
 void BM_PlayEffectFromCache(benchmark::State& state) {

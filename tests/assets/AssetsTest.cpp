@@ -2,7 +2,6 @@
 // for resolves through the file utilities to a file of the right kind, and the pictures
 // have the sizes the pages' layouts rely on.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundClip.h"
 #include "base/ReleasePool.h"
 #include "platform/FileUtils.h"
 #include "render/OffscreenRenderer.h"
@@ -451,32 +451,17 @@ TEST_F(AssetFonts, EveryChineseTextRendersThroughTheFallback) {
 
 class AssetSounds : public AssetTree {
 protected:
-    static void SetUpTestSuite() {
-        AssetTree::SetUpTestSuite();
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        Mix_Init(MIX_INIT_OGG);
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
-    }
-    static void TearDownTestSuite() {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_Quit();
-    }
-    // The sound as mono 16-bit samples at the mixer's rate.
+    // The sound as mono 16-bit samples at the mixer's rate, decoded the way the game plays it.
     static std::vector<int16_t> decode(const std::string& name) {
-        Mix_Chunk* c = Mix_LoadWAV(full(name).c_str());
-        if (!c)
+        std::string error;
+        std::shared_ptr<const qe::SoundClip> clip = qe::decodeSoundFile(full(name), error);
+        if (!clip) {
+            ADD_FAILURE() << name << ": " << error;
             return {};
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &channels);
-        std::vector<int16_t> all(c->alen / 2);
-        std::copy_n(reinterpret_cast<const int16_t*>(c->abuf), all.size(), all.data());
-        Mix_FreeChunk(c);
+        }
         std::vector<int16_t> mono;
-        for (size_t i = 0; i + channels <= all.size(); i += channels)
-            mono.push_back(all[i]);
+        for (size_t i = 0; i < clip->samples.size(); i += static_cast<size_t>(clip->channels))
+            mono.push_back(clip->samples[i]);
         return mono;
     }
     // Mean power of the 10 ms blocks within 40 dB of the loudest, in dBFS.
@@ -507,7 +492,7 @@ TEST_F(AssetSounds, EverySoundNameDecodesAtAnEvenLoudness) {
     for (const char* name : kSounds) {
         SCOPED_TRACE(name);
         const std::vector<int16_t> s = decode(name);
-        ASSERT_GT(s.size(), 441u) << Mix_GetError();
+        ASSERT_GT(s.size(), 441u);
         int16_t peak = 0;
         for (int16_t v : s)
             peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(v)));

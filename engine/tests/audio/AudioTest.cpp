@@ -1,4 +1,4 @@
-#include <SDL_mixer.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
-#include "audio/SdlMixerAudioBackend.h"
+#include "audio/SdlAudioBackend.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "testing/LogCapture.h"
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A short tone, enough for the mixer to decode and play.
+// A short tone, enough for the back end to decode and play.
 void writeWav(const fs::path& path, double seconds) {
     qe::writeToneWav(path, 22050, seconds, 8000, 0.06);
 }
@@ -46,7 +46,9 @@ protected:
     void makeAssets() {
         writeWav(dir_ / "c/music/spl_key_1.wav", 0.2);
         writeWav(dir_ / "c/music/spl_bg.wav", 0.5);
+        writeWav(dir_ / "c/music/spl_long.wav", 2.0);
         std::ofstream(dir_ / "c/music/broken.wav") << "not a sound";
+        std::ofstream(dir_ / "c/music/broken.ogg") << "OggS and then not a Vorbis stream";
         std::ofstream(dir_ / "asset-aliases.txt") << "c/music/spl_key_1.mp3\tc/music/spl_key_1.wav\n"
                                                   << "c/music/spl_bg.mp3\tc/music/spl_bg.wav\n";
         qe::FileUtils::shared().setAssetRoot(dir_.string());
@@ -78,6 +80,19 @@ private:
     std::string old_;
     bool hadOld_ = false;
 };
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<const qe::PcmSound> toneSound(int rate, double seconds) {
+    auto sound = std::make_shared<qe::PcmSound>();
+    sound->sampleRate = rate;
+    sound->samples.resize(static_cast<std::size_t>(rate * seconds));
+    for (std::size_t i = 0; i < sound->samples.size(); ++i)
+        sound->samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(static_cast<double>(i) * 0.06));
+    return sound;
+}
 
 }  // namespace
 
@@ -139,134 +154,142 @@ TEST_F(AudioTest, VolumesAreClampedAndCarriedToANewBackend) {
     EXPECT_EQ(second->calls(), (std::vector<std::string>{"musicVolume 0.50", "effectsVolume 0.00"}));
 }
 
-TEST_F(AudioTest, MixerPlaysEffectsAndMusicOnTheDummyDevice) {
+TEST_F(AudioTest, BackendPlaysEffectsAndMusicOnTheDummyDevice) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     makeAssets();
-    auto mixer = std::make_unique<qe::SdlMixerAudioBackend>();
-    ASSERT_TRUE(mixer->open()) << "the dummy audio driver must open";
+    qe::SdlAudioBackend backend;
 
     // The alias and the file it names share one cache entry.
-    mixer->preloadEffect("c/music/spl_key_1.mp3");
-    mixer->preloadEffect("c/music/spl_key_1.wav");
-    EXPECT_EQ(mixer->cachedEffectCount(), 1);
-    // More effects at once than the mixer starts with: it grows, and new channels get the
-    // effects volume too.
-    mixer->setEffectsVolume(0.5f);
+    backend.preloadEffect("c/music/spl_key_1.mp3");
+    backend.preloadEffect("c/music/spl_key_1.wav");
+    backend.waitUntilSettled();
+    EXPECT_EQ(backend.cachedEffectCount(), 1);
+    EXPECT_FALSE(backend.deviceOpen()) << "nothing was to be heard yet";
+
+    // Many effects at once; beyond the voices the back end has, one log line.
     for (int i = 0; i < 40; ++i)
-        mixer->playEffect("c/music/spl_key_1.mp3");
+        backend.playEffect("c/music/spl_long.wav");
+    backend.waitUntilSettled();
+    EXPECT_TRUE(backend.deviceOpen());
     EXPECT_FALSE(log_->contains("cannot"));
-    EXPECT_FALSE(log_->contains("busy"));
-    EXPECT_GE(Mix_Playing(-1), 40);
-    EXPECT_EQ(Mix_Volume(35, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(backend.playingEffectCount(), 40);
     for (int i = 0; i < 40; ++i)
-        mixer->playEffect("c/music/spl_key_1.mp3");  // beyond the cap
+        backend.playEffect("c/music/spl_long.wav");
+    backend.waitUntilSettled();
     EXPECT_EQ(log_->lines().size(), 1u);
     EXPECT_TRUE(log_->contains("channels busy"));
 
-    mixer->playMusic("c/music/spl_bg.mp3", true);
-    EXPECT_TRUE(mixer->isMusicPlaying());
-    mixer->pauseMusic();
-    EXPECT_FALSE(mixer->isMusicPlaying());
-    mixer->resumeMusic();
-    EXPECT_TRUE(mixer->isMusicPlaying());
-    mixer->stopMusic();
-    EXPECT_FALSE(mixer->isMusicPlaying());
-    mixer->playMusic("c/music/spl_bg.mp3", true);  // data kept after stop
-    EXPECT_TRUE(mixer->isMusicPlaying());
+    backend.playMusic("c/music/spl_bg.mp3", true);
+    EXPECT_TRUE(backend.isMusicPlaying()) << "playing from the call on, while the loader opens it";
+    backend.pauseMusic();
+    EXPECT_FALSE(backend.isMusicPlaying());
+    backend.resumeMusic();
+    EXPECT_TRUE(backend.isMusicPlaying());
+    backend.stopMusic();
+    EXPECT_FALSE(backend.isMusicPlaying());
+    backend.playMusic("c/music/spl_bg.mp3", true);  // data kept after stop
+    backend.waitUntilSettled();
+    EXPECT_TRUE(backend.isMusicPlaying());
 
-    mixer->unloadEffect("c/music/spl_key_1.wav");
-    EXPECT_EQ(mixer->cachedEffectCount(), 0);
-    mixer->playEffect("c/music/spl_key_1.wav");  // reloads
-    EXPECT_EQ(mixer->cachedEffectCount(), 1);
+    backend.unloadEffect("c/music/spl_key_1.wav");
+    EXPECT_EQ(backend.cachedEffectCount(), 1) << "only the long effect is left";
+    backend.playEffect("c/music/spl_key_1.wav");  // reloads
+    backend.waitUntilSettled();
+    EXPECT_EQ(backend.cachedEffectCount(), 2);
+    EXPECT_EQ(log_->lines().size(), 1u);
 }
 
-TEST_F(AudioTest, MixerLogsAFileItCannotLoadOnceAndPlaysNothing) {
+TEST_F(AudioTest, BackendLogsAFileItCannotLoadOnceAndPlaysNothing) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     makeAssets();
-    qe::SdlMixerAudioBackend mixer;
-    ASSERT_TRUE(mixer.open());
+    qe::SdlAudioBackend backend;
     struct Case {
         const char* path;
         bool music;
     };
     for (const Case& c : {Case{"c/music/missing.wav", false}, Case{"c/music/broken.wav", false},
-                          Case{"c/music/missing.mp3", true}, Case{"c/music/broken.wav", true}}) {
+                          Case{"c/music/broken.ogg", false}, Case{"c/music/missing.mp3", true},
+                          Case{"c/music/broken.wav", true}, Case{"c/music/broken.ogg", true}}) {
         SCOPED_TRACE(c.path);
         log_->clear();
         for (int i = 0; i < 3; ++i) {
             if (c.music) {
-                mixer.playMusic(c.path, true);
+                backend.playMusic(c.path, true);
             } else {
-                mixer.playEffect(c.path);
+                backend.playEffect(c.path);
             }
+            backend.waitUntilSettled();
         }
         ASSERT_EQ(log_->lines().size(), 1u);
         EXPECT_NE(log_->lines()[0].find(c.path), std::string::npos);
-        EXPECT_FALSE(mixer.isMusicPlaying());
+        EXPECT_FALSE(backend.isMusicPlaying());
+        EXPECT_EQ(backend.playingEffectCount(), 0);
     }
-    EXPECT_EQ(mixer.cachedEffectCount(), 0);
+    EXPECT_EQ(backend.cachedEffectCount(), 0);
 }
 
-TEST_F(AudioTest, EngineFallsBackToSilenceWithoutAnAudioDevice) {
+TEST_F(AudioTest, EngineStaysSilentWithOneLogLineWithoutAnAudioDevice) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    makeAssets();
     auto& audio = qe::AudioEngine::shared();
     audio.setBackend(nullptr);
     audio.playEffect("c/music/spl_key_1.wav");
-    EXPECT_TRUE(log_->contains("no audio device"));
-    EXPECT_EQ(dynamic_cast<qe::SdlMixerAudioBackend*>(&audio.backend()), nullptr);
     audio.playMusic("c/music/spl_bg.mp3", true);
+    auto* backend = dynamic_cast<qe::SdlAudioBackend*>(&audio.backend());
+    ASSERT_NE(backend, nullptr);
+    backend->waitUntilSettled();
+    EXPECT_TRUE(backend->deviceMissing());
+    audio.playEffect("c/music/spl_key_1.wav");
+    audio.playSound(toneSound(22050, 0.1), "tone");
+    backend->waitUntilSettled();
+    ASSERT_EQ(log_->lines().size(), 1u);
+    EXPECT_TRUE(log_->contains("no audio device"));
+    EXPECT_EQ(backend->playingEffectCount(), 0);
+    // The music state still answers as the game expects.
     EXPECT_TRUE(audio.isMusicPlaying());
+    audio.pauseMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
     audio.stopMusic();
     EXPECT_FALSE(audio.isMusicPlaying());
 }
 
-TEST_F(AudioTest, EngineOpensTheMixerLazilyOnTheDummyDevice) {
+TEST_F(AudioTest, EngineMakesTheSdlBackendLazilyAndAgainAfterShutdown) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     makeAssets();
     auto& audio = qe::AudioEngine::shared();
     audio.setBackend(nullptr);
+    audio.setMusicVolume(0.5f);
     audio.playMusic("c/music/spl_bg.mp3", true);
-    auto* mixer = dynamic_cast<qe::SdlMixerAudioBackend*>(&audio.backend());
-    ASSERT_NE(mixer, nullptr);
-    EXPECT_TRUE(mixer->isOpen());
+    auto* backend = dynamic_cast<qe::SdlAudioBackend*>(&audio.backend());
+    ASSERT_NE(backend, nullptr);
     EXPECT_TRUE(audio.isMusicPlaying());
-    audio.shutdown();  // closes the device; the next call opens it again
+    backend->waitUntilSettled();
+    EXPECT_TRUE(backend->deviceOpen());
+    audio.shutdown();  // closes the device while the music plays; the next call makes it again
     audio.playEffect("c/music/spl_key_1.mp3");
-    EXPECT_NE(dynamic_cast<qe::SdlMixerAudioBackend*>(&audio.backend()), nullptr);
+    EXPECT_NE(dynamic_cast<qe::SdlAudioBackend*>(&audio.backend()), nullptr);
+    EXPECT_TRUE(log_->lines().empty());
 }
 
-TEST_F(AudioTest, EverySoundTheGameNamesDecodesInTheMixer) {
+TEST_F(AudioTest, EverySoundTheGameNamesDecodes) {
     const std::string assets = QUORBLE_TEST_ASSET_DIR;
     if (!fs::exists(fs::path(assets) / "asset-aliases.txt"))
         GTEST_SKIP() << "the asset tree is not built";
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     qe::FileUtils::shared().setAssetRoot(assets);
-    qe::SdlMixerAudioBackend mixer;
-    ASSERT_TRUE(mixer.open());
+    qe::SdlAudioBackend backend;
     const char* sounds[] = {"c/music/spl_bg.mp3",         "c/music/spl_key_1.wav",
                             "c/music/spl_error_1.wav",    "c/music/spl_right_2.mp3",
                             "c/music/spl_show_score.caf", "c/music/spl_timeout_3.wav",
                             "c/music/spl_show_btn_2.m4a"};
     for (const char* sound : sounds)
-        mixer.preloadEffect(sound);
-    EXPECT_EQ(mixer.cachedEffectCount(), 7);
-    mixer.playMusic("c/music/spl_bg.mp3", true);
-    EXPECT_TRUE(mixer.isMusicPlaying());
+        backend.preloadEffect(sound);
+    backend.playMusic("c/music/spl_bg.mp3", true);
+    backend.waitUntilSettled();
+    EXPECT_EQ(backend.cachedEffectCount(), 7);
+    EXPECT_TRUE(backend.isMusicPlaying());
     EXPECT_TRUE(log_->lines().empty()) << log_->lines().front();
 }
-
-namespace {
-
-std::shared_ptr<const qe::PcmSound> toneSound(int rate, double seconds) {
-    auto sound = std::make_shared<qe::PcmSound>();
-    sound->sampleRate = rate;
-    sound->samples.resize(static_cast<std::size_t>(rate * seconds));
-    for (std::size_t i = 0; i < sound->samples.size(); ++i)
-        sound->samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(static_cast<double>(i) * 0.06));
-    return sound;
-}
-
-}  // namespace
 
 TEST_F(AudioTest, SoundsFromMemoryPlayAsEffectsAndEmptyOnesAreRefused) {
     auto* recorder = installRecorder();
@@ -282,18 +305,15 @@ TEST_F(AudioTest, SoundsFromMemoryPlayAsEffectsAndEmptyOnesAreRefused) {
     EXPECT_TRUE(log_->contains("empty sound (silence)"));
 }
 
-TEST_F(AudioTest, MixerPlaysASoundFromMemoryAndFreesItWhenDone) {
+TEST_F(AudioTest, BackendPlaysASoundFromMemoryAtAnyRate) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    qe::SdlMixerAudioBackend mixer;
-    ASSERT_TRUE(mixer.open());
-    // Another rate than the device's: the mixer converts it.
-    mixer.playSound(toneSound(16000, 0.3), "tone");
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    EXPECT_TRUE(log_->lines().empty());
-    Mix_HaltChannel(-1);
-    // The finished chunk is freed at the next play; the new one plays.
-    mixer.playSound(toneSound(22050, 0.3), "tone");
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    qe::SdlAudioBackend backend;
+    // Other rates than the mixer's: the back end converts them.
+    backend.playSound(toneSound(16000, 0.5), "tone");
+    backend.playSound(toneSound(22050, 0.5), "tone");
+    EXPECT_EQ(backend.playingEffectCount(), 2);
+    backend.waitUntilSettled();
+    EXPECT_TRUE(backend.deviceOpen());
     EXPECT_TRUE(log_->lines().empty());
 }
 
@@ -308,7 +328,7 @@ TEST(PcmSoundTest, MeasuresAndEncodesAsWav) {
     EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
     const std::uint32_t rate = wav[24] | (wav[25] << 8) | (wav[26] << 16) | (wav[27] << 24);
     EXPECT_EQ(rate, 20000u);
-    // The mixer's own decoder reads it back.
+    // SDL's own decoder reads it back.
     SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
