@@ -106,7 +106,10 @@ TEST_P(ClassicScoreLayoutTest, StacksTilesCaptionCardAndButtonsFromTheTopDown) {
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->fontName(), "fonts/Piximisa.ttf");
     EXPECT_EQ(number->fontSize(), 180);
-    EXPECT_EQ(number->position(), card->position());
+    // The digits' ink is centred in the card's panel, 20 points below the card's centre; the
+    // number font's digits ride 18 points above the middle of their 180-point line.
+    EXPECT_EQ(number->position().x, card->position().x);
+    EXPECT_NEAR(number->position().y, card->position().y - 38, 2);
     EXPECT_EQ(number->color(),
               c.color == SPELL_BTN_GREEN ? qe::Color3B(240, 237, 230) : qe::Color3B(232, 228, 216));
     // Four buttons of 150 points in a centred row, 18 + 70 below the card.
@@ -353,6 +356,20 @@ TEST_F(ClassicScoreTest, SaysTheWordOnEnteringAndAgainAtEachTapOfATile) {
     EXPECT_EQ(spoken(h()), (std::vector<std::string>{"playSound tea", "playSound tea", "playSound tea"}));
     // The kept sound, not a new synthesis.
     EXPECT_EQ(h().audio().sounds()[2], h().audio().sounds()[0]);
+}
+
+TEST_F(ClassicScoreTest, ShowsTheWordListsTranscriptionAndTheSynthesizersForAWordItLacks) {
+    datatest::sql(h().writableDir() + WordDB::kFileName,
+                  std::string(datatest::kPhoneticTable) + "insert into phonetic values('tea', 'tiː');");
+    showOverMenu({"tea", "eat", "ate"});
+    EXPECT_EQ(result()->phoneticLabel->string(), "/tiː/");
+    // Said all the same.
+    EXPECT_EQ(spoken(h()), std::vector<std::string>{"playSound tea"});
+    h().key("back");
+    h().step(0);
+    showOverMenu({"bear", "bare"});
+    EXPECT_EQ(result()->phoneticLabel->string(), "/bˈɛɹ/");
+    EXPECT_FALSE(h().log().contains("no table of transcriptions"));
 }
 
 TEST_F(ClassicScoreTest, WithEffectsOffNothingIsSynthesizedButTheTranscriptionShows) {
