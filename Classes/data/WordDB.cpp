@@ -138,6 +138,29 @@ bool WordDB::isWordExist(const char* word) {
     return getDataCount("select * from wordlist where word = ?;", {std::string(word)}) > 0;
 }
 
+std::string WordDB::phoneticOf(const std::string& word) {
+    if (hasPhonetics_ < 0) {
+        hasPhonetics_ =
+            getDataCount("select 1 from sqlite_master where type = 'table' and name = 'phonetic';") > 0;
+        if (!hasPhonetics_)
+            qe::log(
+                "word store: %s has no table of transcriptions; the speech library transcribes every word",
+                path().c_str());
+    }
+    std::string ipa;
+    if (!hasPhonetics_)
+        return ipa;
+    getRecords(
+        "select ipa from phonetic where word = ?;", {word},
+        [](void* context, int columnCount, char** values, char**) {
+            if (columnCount > 0 && values[0])
+                *static_cast<std::string*>(context) = values[0];
+            return 0;
+        },
+        &ipa);
+    return ipa;
+}
+
 int WordDB::responseGetWord(void* context, int columnCount, char** values, char** /*names*/) {
     auto value = [&](int i) -> const char* { return i < columnCount ? values[i] : nullptr; };
     auto present = [&](int i) { return value(i) != nullptr && *value(i) != '\0'; };

@@ -40,6 +40,9 @@ public:
     int countTestWords(int lower, int upper);
     // Whether `word` is the word of a row of the list (false for null).
     bool isWordExist(const char* word);
+    // The IPA of `word` from the list's table of transcriptions ("ˈæpl"); empty when the word
+    // has none there, and for every word of a list copied before the table was shipped.
+    std::string phoneticOf(const std::string& word);
 
     // Row callback of the word queries (columns wid, word, answer, len, cn): makes the
     // store named by `context` (the shared one when null) hold a new SpellWord.
@@ -62,4 +65,6 @@ private:
     SpellWord* currentWord_ = nullptr;
     // True while a query runs: only then does the current word still belong to the store.
     bool querying_ = false;
+    // Whether the list has its table of transcriptions: 1 yes, 0 no, -1 not looked yet.
+    int hasPhonetics_ = -1;
 };

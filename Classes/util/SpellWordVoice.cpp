@@ -4,6 +4,7 @@
 
 #include "audio/AudioEngine.h"
 #include "data/SpellMusic.h"
+#include "data/WordDB.h"
 #include "speech/SpeechSynthesizer.h"
 #include "ui/Label.h"
 #include "util/SpellLayout.h"
@@ -117,8 +118,9 @@ qe::Label* spellPhoneticLine(qe::Node* parent, float x, float& y) {
 
 void spellStartVoice(SpellWordVoice& voice, qe::Label* line) {
     // The page owns the voice and the line: the voice drops `show` when the page leaves,
-    // so the line outlives every call.
-    voice.enter("", [line](const std::string& ipa) {
+    // so the line outlives every call. The dictionary's transcription comes first; the
+    // synthesizer's only for a word it has none for.
+    voice.enter(WordDB::sharedDB()->phoneticOf(voice.word()), [line](const std::string& ipa) {
         if (line)
             line->setString("/" + ipa + "/");
     });

@@ -45,5 +45,6 @@ private:
 // transcription arrives) centred at `x` just below the running height `y`, added to
 // `parent`; `y` moves down by the line's height and nothing more.
 qe::Label* spellPhoneticLine(qe::Node* parent, float x, float& y);
-// Starts `voice` for its page: the transcription goes into `line` as "/ipa/".
+// Starts `voice` for its page: the transcription (the word list's, else the synthesizer's)
+// goes into `line` as "/ipa/".
 void spellStartVoice(SpellWordVoice& voice, qe::Label* line);

@@ -355,6 +355,20 @@ TEST_F(ClassicScoreTest, SaysTheWordOnEnteringAndAgainAtEachTapOfATile) {
     EXPECT_EQ(h().audio().sounds()[2], h().audio().sounds()[0]);
 }
 
+TEST_F(ClassicScoreTest, ShowsTheWordListsTranscriptionAndTheSynthesizersForAWordItLacks) {
+    datatest::sql(h().writableDir() + WordDB::kFileName,
+                  std::string(datatest::kPhoneticTable) + "insert into phonetic values('tea', 'tiː');");
+    showOverMenu({"tea", "eat", "ate"});
+    EXPECT_EQ(result()->phoneticLabel->string(), "/tiː/");
+    // Said all the same.
+    EXPECT_EQ(spoken(h()), std::vector<std::string>{"playSound tea"});
+    h().key("back");
+    h().step(0);
+    showOverMenu({"bear", "bare"});
+    EXPECT_EQ(result()->phoneticLabel->string(), "/bˈɛɹ/");
+    EXPECT_FALSE(h().log().contains("no table of transcriptions"));
+}
+
 TEST_F(ClassicScoreTest, WithEffectsOffNothingIsSynthesizedButTheTranscriptionShows) {
     SpellMusic::sharedMusic()->setMusicEffectOn(false);
     const std::size_t made = qe::SpeechSynthesizer::shared().soundsMade();

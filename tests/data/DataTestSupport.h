@@ -26,6 +26,9 @@ namespace fs = std::filesystem;
 inline constexpr const char* kWordlistTable =
     "create table wordlist(wid integer primary key, word text, answer text default '', len integer, cn text,"
     " used integer default 0, hard integer, subject integer default 0);";
+// The word list's table of transcriptions, as the tools ship it.
+inline constexpr const char* kPhoneticTable =
+    "create table phonetic(word text primary key, ipa text not null) without rowid;";
 inline constexpr const char* kRawTable =
     "create table ts_word_interpret(word text, mean_cn text, hard integer, accent text);";
 inline constexpr const char* kTmpTable =

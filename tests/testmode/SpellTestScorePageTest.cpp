@@ -237,6 +237,11 @@ namespace {
 TEST_F(SpellTestScorePageTest, SaysTheWordOnEnteringAndAgainWhenTheWordIsTapped) {
     SpellMusic::sharedMusic()->setMusicEffectOn(true);
     clearSounds();
+    // The word list's transcription, in place of the synthesizer's /pˈɪktʃɚ/.
+    useWords({{"picture", 4}});
+    datatest::sql(
+        h().writableDir() + WordDB::kFileName,
+        std::string(datatest::kPhoneticTable) + "insert into phonetic values('picture', 'ˈpɪktʃə');");
     SpellTestScorePage* page = show(2, "picture");
     ASSERT_NE(page, nullptr);
     auto spoken = [this] {
@@ -246,7 +251,7 @@ TEST_F(SpellTestScorePageTest, SaysTheWordOnEnteringAndAgainWhenTheWordIsTapped)
         return count;
     };
     EXPECT_EQ(spoken(), 1);
-    EXPECT_EQ(page->phoneticLabel->string(), "/pˈɪktʃɚ/");
+    EXPECT_EQ(page->phoneticLabel->string(), "/ˈpɪktʃə/");
     ASSERT_TRUE(h().tapNode("text=picture"));
     h().step(0);
     EXPECT_EQ(spoken(), 2);

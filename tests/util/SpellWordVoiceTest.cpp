@@ -1,5 +1,6 @@
 // The transcriptions of the words a new player meets: the classic pool below the first grade
-// ceiling and the easy test band, read from the shipped list.
+// ceiling and the easy test band, read from the shipped list (its table of transcriptions, and
+// the synthesizer for a word the table lacks), as the result pages show them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/Director.h"
+#include "data/WordDB.h"
 #include "scene/Scene.h"
 #include "speech/SpeechSynthesizer.h"
 #include "testing/HarnessTest.h"
@@ -54,12 +56,18 @@ TEST_F(SpellWordVoiceTest, EveryFirstWordHasATranscriptionThatRendersInFull) {
     ASSERT_FALSE(line->usesFallbackFont());
     qe::SpeechSynthesizer synthesizer;
     for (const std::string& word : words) {
-        const qe::Speech speech = synthesizer.synthesizeNow(word, qe::SpeechWant::Transcription);
-        ASSERT_TRUE(speech.ok()) << word << ": " << speech.error;
-        line->setString("/" + speech.ipa + "/");
-        EXPECT_EQ(line->missingGlyphCount(), 0) << word << " " << speech.ipa;
-        EXPECT_FALSE(line->usesFallbackFont()) << word << " " << speech.ipa;
+        std::string ipa = WordDB::sharedDB()->phoneticOf(word);
+        if (ipa.empty()) {
+            const qe::Speech speech = synthesizer.synthesizeNow(word, qe::SpeechWant::Transcription);
+            ASSERT_TRUE(speech.ok()) << word << ": " << speech.error;
+            ipa = speech.ipa;
+        }
+        ASSERT_FALSE(ipa.empty()) << word;
+        line->setString("/" + ipa + "/");
+        EXPECT_EQ(line->missingGlyphCount(), 0) << word << " " << ipa;
+        EXPECT_FALSE(line->usesFallbackFont()) << word << " " << ipa;
     }
+    WordDB::closeShared();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Builds raw.db and the word list again from the same sources into WORK and checks that both
 # files are byte for byte the ones the build made.
-#   cmake -DTOOL=... -DCSV=... -DSCOWL=... -DSIZE=... -DREVIEW=... -DRAW=... -DSHIPPED=... -DWORK=... -P CheckReproducible.cmake
+#   cmake -DTOOL=... -DCSV=... -DSCOWL=... -DSIZE=... -DREVIEW=... -DSHIP_ARGS=... -DRAW=... -DSHIPPED=... -DWORK=... -P CheckReproducible.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${TOOL} build-raw --ecdict ${CSV} --scowl ${SCOWL} --scowl-size ${SIZE} ${REVIEW}
@@ -10,7 +10,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "build-raw failed (${rc})")
 endif()
 execute_process(COMMAND ${TOOL} ship --raw ${WORK}/raw.db --out ${WORK}/wordlist_1_0_0.db
-    --work ${WORK}/stage --log ${WORK}/ship.log
+    --work ${WORK}/stage --log ${WORK}/ship.log ${SHIP_ARGS}
   RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "ship failed (${rc})")

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "BritishTranscriber.h"
 #include "DictionaryBuilder.h"
+#include "PhoneticField.h"
 #include "base/Log.h"
 #include "data/RawDB.h"
 #include "data/TmpDB.h"
@@ -54,9 +56,12 @@ const char* const kUsage =
     "  sample --list FILE [--seed N] [--count N]\n"
     "             prints N meanings (default 100) drawn with seed N (default 15), a quarter\n"
     "             each from the new player's classic words and the three test bands\n"
-    "  ship --raw FILE --out FILE [--work DIR]\n"
+    "  ship --raw FILE --out FILE [--work DIR] [--phonetics FILE]\n"
     "             import and answers into a fresh list in DIR (default FILE.stage),\n"
-    "             with the indexes of the game's queries, compacted and moved to FILE\n"
+    "             with the indexes of the game's queries and the table of transcriptions\n"
+    "             (the dictionary's, checked against the speech library's British ones,\n"
+    "             or the reviewed ones of the phonetics file), compacted and moved to FILE;\n"
+    "             prints how many transcriptions were taken and why the others were refused\n"
     "\n"
     "options:\n"
     "  --dir DIR  the directory of the databases (default: the current directory)\n"
@@ -76,6 +81,10 @@ const char* const kGameIndexes =
     "create index if not exists wordlist_play on wordlist(subject, len, hard);"
     "create index if not exists wordlist_band on wordlist(hard, wid, word, answer, len, cn);"
     "create index if not exists wordlist_word on wordlist(word);";
+// The IPA of a word, kept beside the list so that the list's own table stays as the game's
+// queries know it. Words the table lacks have no usable transcription in the dictionary.
+const char* const kPhoneticSchema =
+    "create table phonetic(word text primary key, ipa text not null) without rowid;";
 const char* const kDictionarySchema =
     "create table if not exists ts_word_interpret(word text, mean_cn text, hard integer, accent text);";
 const char* const kStagingSchema =
@@ -354,6 +363,85 @@ int moveStaged(const std::string& dir, bool toStaging) {
     return 0;
 }
 
+// Fills the table of transcriptions of DIR/wordlist_1_0_0.db from the accents of DIR/raw.db.
+int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& reviewed) {
+    const wordlist::BritishTranscriber transcriber;
+    if (!transcriber.ready()) {
+        std::fprintf(stderr, "%s: the transcriptions cannot be checked\n", transcriber.error().c_str());
+        return 1;
+    }
+    sqlite3* db = nullptr;
+    const std::string list = dir + WordDB::kFileName;
+    const std::string raw = dir + RawDB::kFileName;
+    bool ok = sqlite3_open(list.c_str(), &db) == SQLITE_OK;
+    sqlite3_stmt* attach = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "attach database ? as raw;", -1, &attach, nullptr) == SQLITE_OK &&
+         sqlite3_bind_text(attach, 1, raw.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3_finalize(attach);
+    ok = ok && sqlite3_exec(db, kPhoneticSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    ok =
+        ok &&
+        sqlite3_prepare_v2(db,
+                           "select w.word, (select accent from raw.ts_word_interpret r where r.word = w.word "
+                           "limit 1) from (select distinct word from wordlist) w order by w.word;",
+                           -1, &select, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "insert into phonetic(word, ipa) values(?, ?);", -1, &insert, nullptr) ==
+            SQLITE_OK;
+    int words = 0;
+    int fromDictionary = 0;
+    int fromReview = 0;
+    std::map<wordlist::PhoneticRefusal, int> refused;
+    while (ok && sqlite3_step(select) == SQLITE_ROW) {
+        ++words;
+        const std::string word = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const auto* accent = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        std::string ipa;
+        if (auto found = reviewed.find(word); found != reviewed.end()) {
+            ipa = found->second;
+            ++fromReview;
+        } else {
+            wordlist::PhoneticResult result = wordlist::normalizePhonetic(accent ? accent : "");
+            const std::string synthesized = transcriber.transcribe(word);
+            if (result.refusal == wordlist::PhoneticRefusal::None &&
+                !wordlist::agreesWithSynthesized(result.ipa, synthesized))
+                result.refusal = wordlist::PhoneticRefusal::Disagrees;
+            if (result.refusal != wordlist::PhoneticRefusal::None) {
+                ++refused[result.refusal];
+                if (result.refusal != wordlist::PhoneticRefusal::Empty)
+                    qe::log("phonetic of %s refused (%s): \"%s\", synthesized %s", word.c_str(),
+                            wordlist::refusalName(result.refusal), accent, synthesized.c_str());
+                continue;
+            }
+            ipa = std::move(result.ipa);
+            ++fromDictionary;
+        }
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, ipa.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+    }
+    sqlite3_finalize(select);
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "commit; detach database raw;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        std::fprintf(stderr, "cannot write the transcriptions into %s: %s\n", list.c_str(),
+                     sqlite3_errmsg(db));
+    sqlite3_close(db);
+    if (!ok)
+        return 1;
+    std::string refusals;
+    for (const auto& [why, count] : refused)
+        refusals += ", " + std::to_string(count) + " " + wordlist::refusalName(why);
+    std::printf("phonetic: %d of %d words transcribed, %d from the dictionary, %d reviewed; refused: %s\n",
+                fromDictionary + fromReview, words, fromDictionary, fromReview,
+                refusals.empty() ? "none" : refusals.c_str() + 2);
+    return 0;
+}
+
 int ship(const Options& options) {
     const std::string rawFile = value(options, "raw");
     const std::string out = value(options, "out");
@@ -362,6 +450,10 @@ int ship(const Options& options) {
         return 2;
     }
     if (!requireFile(rawFile))
+        return 1;
+    wordlist::ReviewedPhonetics reviewed;
+    const std::string phonetics = value(options, "phonetics");
+    if (!phonetics.empty() && !wordlist::readReviewedPhonetics(phonetics, reviewed, stderr))
         return 1;
     const fs::path stage = value(options, "work", out + ".stage");
     std::error_code ec;
@@ -377,6 +469,8 @@ int ship(const Options& options) {
     if (int rc = importWords(dir); rc != 0)
         return rc;
     if (int rc = computeAnswers(dir); rc != 0)
+        return rc;
+    if (int rc = writePhonetics(dir, reviewed); rc != 0)
         return rc;
     {
         WordDB words(WordDB::kFileName);

@@ -9,6 +9,7 @@
 
 #include "ContentReview.h"
 #include "DictionaryBuilder.h"
+#include "PhoneticField.h"
 #include "data/DataTestSupport.h"
 
 namespace {
@@ -141,6 +142,38 @@ TEST_F(ShippedContentTest, TestBandsAskOnlyWordsTheirMeaningAnswers) {
     }
     for (const auto& [british, american] : wordlist::variantPairs(scowl.britishOnly, scowl.americanOnly))
         EXPECT_FALSE(inBands.count(british) && inBands.count(american)) << british << " and " << american;
+}
+
+TEST_F(ShippedContentTest, TranscriptionsSitInATableOfTheirOwn) {
+    // The game's queries and the first-run copy know the list's own table in this form only.
+    EXPECT_EQ(
+        rows(kShipped, "select sql from sqlite_master where name = 'wordlist';"),
+        std::vector<std::string>{
+            "CREATE TABLE wordlist(wid integer primary key, word text, answer text default '', len integer, "
+            "cn text, used integer default 0, hard integer, subject integer default 0)"});
+    EXPECT_EQ(rows(kShipped, "select name, type, \"notnull\", pk from pragma_table_info('phonetic');"),
+              (std::vector<std::string>{"word|TEXT|1|1", "ipa|TEXT|1|0"}));
+    EXPECT_EQ(rows(kShipped, "select count(*) from phonetic where word not in (select word from wordlist);"),
+              std::vector<std::string>{"0"});
+    std::set<std::string> words;
+    for (const Row& row : list_)
+        words.insert(row.word);
+    const std::vector<std::string> transcribed = rows(kShipped, "select word, ipa from phonetic;");
+    // Most words have one; the rest are left to the speech library.
+    EXPECT_GT(transcribed.size(), words.size() * 3 / 4);
+    std::map<std::string, std::string> ipaOf;
+    for (const std::string& line : transcribed) {
+        const std::string word = line.substr(0, line.find('|'));
+        const std::string ipa = line.substr(line.find('|') + 1);
+        ipaOf[word] = ipa;
+        EXPECT_EQ(wordlist::normalizePhonetic(ipa).ipa, ipa) << word << " shows " << ipa;
+    }
+    wordlist::ReviewedPhonetics reviewed;
+    ASSERT_TRUE(wordlist::readReviewedPhonetics((kData / "phonetics.txt").string(), reviewed, stderr));
+    for (const auto& [word, ipa] : reviewed) {
+        EXPECT_TRUE(words.count(word)) << word << " has a reviewed transcription but no row";
+        EXPECT_EQ(ipaOf[word], ipa) << word;
+    }
 }
 
 }  // namespace

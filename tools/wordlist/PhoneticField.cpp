@@ -1,0 +1,314 @@
+#include "PhoneticField.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ContentReview.h"
+
+namespace wordlist {
+
+namespace {
+
+// ---- UTF-8 in and out ------------------------------------------------------------------------
+
+// Code points of `text`; a malformed byte becomes U+FFFD, which no check accepts.
+std::u32string decode(std::string_view text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        if (length == 0 || i + length > text.size()) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        bool ok = true;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            ok = ok && (next >> 6) == 2;
+            code = (code << 6) | (next & 0x3F);
+        }
+        out += ok ? code : U'\uFFFD';
+        i += ok ? length : 1;
+    }
+    return out;
+}
+
+std::string encode(std::u32string_view text) {
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void replaceAll(std::u32string& text, std::u32string_view from, std::u32string_view to) {
+    for (size_t at = text.find(from); at != std::u32string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// ---- the symbols -------------------------------------------------------------------------------
+
+constexpr char32_t kPrimary = U'ˈ';
+constexpr char32_t kSecondary = U'ˌ';
+constexpr char32_t kLong = U'ː';
+
+// The vowel letters of British English transcriptions, the synthesizer's ɐ included.
+bool isVowel(char32_t c) {
+    return std::u32string_view(U"aeiouæɑɒɔəɜɛɪʊʌɐ").find(c) != std::u32string_view::npos;
+}
+
+// Every symbol a shown transcription may hold.
+bool isShownSymbol(char32_t c) {
+    return isVowel(c) ||
+           std::u32string_view(U"bdfhjklmnprstvwzðŋɡʃʒθˈˌː").find(c) != std::u32string_view::npos;
+}
+
+// The field's loose spellings of IPA symbols, one code point for another.
+char32_t properSymbol(char32_t c) {
+    switch (c) {
+        case U'\'':
+        case U'ˊ':
+            return kPrimary;
+        case U':':
+            return kLong;
+        case U'ә':  // Cyrillic schwa
+            return U'ə';
+        case U'g':
+        case U'^':
+            return U'ɡ';
+        case U'є':  // Cyrillic ie
+        case U'ε':  // Greek epsilon
+            return U'ɛ';
+        case U'ɚ':  // an American r-coloured schwa in a British field
+            return U'ə';
+        case U'\u00A0':
+        case U'\t':
+            return U' ';
+        case U'（':
+            return U'(';
+        case U'）':
+            return U')';
+        default:
+            return c;
+    }
+}
+
+// The first variant of `text`, which holds proper symbols: variants are parted by ";", by a
+// blank, by a comma before a blank, a stress or a "-", and by a dot before a blank or between
+// two stressed variants. A dot that may also be a stress mark ("bæθ.bɑːθ", "ˈɛə.fɛə") is
+// refused. A comma or dot at the start, or a comma inside a variant, marks secondary stress.
+bool firstVariant(std::u32string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        const char32_t next = i + 1 < text.size() ? text[i + 1] : U'\0';
+        if (c == U';' || c == U' ')
+            break;
+        if ((c == U',' || c == U'.') && i == 0) {
+            out += kSecondary;
+            continue;
+        }
+        if (c == U',') {
+            if (next == U' ' || next == kPrimary || next == U'-')
+                break;
+            out += kSecondary;
+            continue;
+        }
+        if (c == U'.') {
+            const bool stressedBoth = out.find(kPrimary) != std::u32string::npos &&
+                                      text.find(kPrimary, i + 1) != std::u32string::npos;
+            if (next == U' ' || stressedBoth)
+                break;
+            return false;
+        }
+        out += c;
+    }
+    text = std::move(out);
+    return true;
+}
+
+}  // namespace
+
+const char* refusalName(PhoneticRefusal refusal) {
+    switch (refusal) {
+        case PhoneticRefusal::None:
+            return "accepted";
+        case PhoneticRefusal::Empty:
+            return "empty";
+        case PhoneticRefusal::Variants:
+            return "ambiguous variants";
+        case PhoneticRefusal::Partial:
+            return "a part of the word only";
+        case PhoneticRefusal::Symbols:
+            return "not IPA";
+        case PhoneticRefusal::Stress:
+            return "misplaced stress";
+        case PhoneticRefusal::NoVowel:
+            return "no vowel";
+        case PhoneticRefusal::Disagrees:
+            return "sounds unlike the word";
+    }
+    return "?";
+}
+
+PhoneticResult normalizePhonetic(std::string_view field) {
+    auto refuse = [](PhoneticRefusal why) { return PhoneticResult{{}, why}; };
+    std::u32string text = decode(field);
+    // A run of backslashes is what is left of a damaged ɜ.
+    std::u32string cleaned;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != U'\\') {
+            cleaned += properSymbol(text[i]);
+        } else if (i == 0 || text[i - 1] != U'\\') {
+            cleaned += U'ɜ';
+        }
+    }
+    text = std::move(cleaned);
+    const size_t first = text.find_first_not_of(U' ');
+    if (first == std::u32string::npos)
+        return refuse(PhoneticRefusal::Empty);
+    text = text.substr(first, text.find_last_not_of(U' ') - first + 1);
+    // Some fields come wrapped as "/.../" or "[...]".
+    if (text.size() >= 2 && (text.front() == U'/' || text.front() == U'['))
+        text.erase(0, 1);
+    if (!text.empty() && (text.back() == U'/' || text.back() == U']'))
+        text.pop_back();
+    if (!firstVariant(text))
+        return refuse(PhoneticRefusal::Variants);
+    if (text.find(U'-') != std::u32string::npos)
+        return refuse(PhoneticRefusal::Partial);
+    // Optional sounds: a linking r and the h of "wh" go, the rest stays ("ˈæd(ə)l" -> ˈædəl).
+    replaceAll(text, U"(r)", U"");
+    replaceAll(text, U"(h)", U"");
+    text.erase(std::remove_if(text.begin(), text.end(), [](char32_t c) { return c == U'(' || c == U')'; }),
+               text.end());
+    // A damaged ʊ reads as j where no vowel follows it, and always after ə (ˈbjldɒɡ, ˈtəjiŋ).
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != U'j')
+            continue;
+        const bool vowelNext = i + 1 < text.size() && isVowel(text[i + 1]);
+        if (!vowelNext || (i > 0 && text[i - 1] == U'ə'))
+            text[i] = U'ʊ';
+    }
+    replaceAll(text, U"hw", U"w");
+    replaceAll(text, U"əː", U"ɜː");
+    replaceAll(text, U"ɒː", U"ɔː");
+    if (text.empty() || !std::all_of(text.begin(), text.end(), isShownSymbol))
+        return refuse(PhoneticRefusal::Symbols);
+    // Two primary stresses are the older way of writing an even stress: the first is secondary.
+    const auto primaries = std::count(text.begin(), text.end(), kPrimary);
+    if (primaries > 2)
+        return refuse(PhoneticRefusal::Stress);
+    if (primaries == 2)
+        text[text.find(kPrimary)] = kSecondary;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool mark = text[i] == kPrimary || text[i] == kSecondary;
+        const char32_t next = i + 1 < text.size() ? text[i + 1] : U'\0';
+        if (mark && (next == U'\0' || next == kPrimary || next == kSecondary || next == kLong))
+            return refuse(PhoneticRefusal::Stress);
+        if (text[i] == kLong && (i == 0 || !isVowel(text[i - 1])))
+            return refuse(PhoneticRefusal::Symbols);
+    }
+    if (std::none_of(text.begin(), text.end(), isVowel))
+        return refuse(PhoneticRefusal::NoVowel);
+    return {encode(text), PhoneticRefusal::None};
+}
+
+namespace {
+
+std::u32string consonantSkeleton(std::u32string text) {
+    replaceAll(text, U"ɹ", U"r");
+    replaceAll(text, U"g", U"ɡ");
+    replaceAll(text, U"tʃ", U"t");
+    replaceAll(text, U"dʒ", U"d");
+    std::u32string out;
+    for (char32_t c : text) {
+        if (std::u32string_view(U"pbtdkɡfvθðszʃʒmnŋlw").find(c) == std::u32string_view::npos)
+            continue;
+        c = c == U'z' ? U's' : c == U'ʒ' ? U'ʃ' : c == U'ŋ' ? U'n' : c;
+        if (out.empty() || out.back() != c)
+            out += c;
+    }
+    return out;
+}
+
+int vowelGroups(std::u32string_view text) {
+    int groups = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isVowel(text[i]) && (i == 0 || !isVowel(text[i - 1])))
+            ++groups;
+    }
+    return groups;
+}
+
+}  // namespace
+
+bool agreesWithSynthesized(std::string_view ipa, std::string_view synthesized) {
+    const std::u32string ours = decode(ipa);
+    const std::u32string theirs = decode(synthesized);
+    if (consonantSkeleton(ours) != consonantSkeleton(theirs))
+        return false;
+    const int difference = vowelGroups(ours) - vowelGroups(theirs);
+    return difference == 0 || difference == -1;
+}
+
+namespace {
+
+// Empty when every reviewed line holds IPA as it is shown, else what is wrong with the first
+// that does not.
+std::string checkReviewed(const ReviewedPhonetics& lines) {
+    for (const auto& [word, ipa] : lines) {
+        const PhoneticResult checked = normalizePhonetic(ipa);
+        if (checked.ipa != ipa)
+            return word + ": \"" + ipa + "\" is not IPA as it is shown (" + refusalName(checked.refusal) +
+                   ")";
+    }
+    return {};
+}
+
+}  // namespace
+
+bool parseReviewedPhonetics(std::string_view text, ReviewedPhonetics& out, std::string& error) {
+    ReviewedPhonetics lines;
+    if (!parseFirstSenses(text, lines, error))
+        return false;
+    error = checkReviewed(lines);
+    if (!error.empty())
+        return false;
+    out = std::move(lines);
+    return true;
+}
+
+bool readReviewedPhonetics(const std::string& path, ReviewedPhonetics& out, std::FILE* err) {
+    ReviewedPhonetics lines;
+    if (!readFirstSenses(path, lines, err))
+        return false;
+    if (const std::string error = checkReviewed(lines); !error.empty()) {
+        std::fprintf(err, "%s, %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    out = std::move(lines);
+    return true;
+}
+
+}  // namespace wordlist

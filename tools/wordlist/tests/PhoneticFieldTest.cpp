@@ -1,0 +1,121 @@
+// The dictionary's phonetic field as the IPA the result pages show, from real entries.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PhoneticField.h"
+#include "testing/NamedCase.h"
+
+namespace wordlist {
+namespace {
+
+struct FieldCase : qe::NamedCase {
+    const char* field;
+    const char* ipa;  // empty: refused
+    PhoneticRefusal refusal = PhoneticRefusal::None;
+};
+
+class PhoneticFieldTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(PhoneticFieldTest, NormalizesOrRefuses) {
+    const FieldCase& c = GetParam();
+    const PhoneticResult result = normalizePhonetic(c.field);
+    EXPECT_EQ(result.ipa, c.ipa) << c.field;
+    EXPECT_EQ(result.refusal, c.refusal) << c.field << ": " << refusalName(result.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealEntries, PhoneticFieldTest,
+    ::testing::Values(
+        // Stress, length, the Cyrillic schwa and the ASCII g.
+        FieldCase{{"apple"}, "'æpl", "ˈæpl"}, FieldCase{{"tea"}, "ti:", "tiː"},
+        FieldCase{{"picture"}, "'piktʃә", "ˈpiktʃə"}, FieldCase{{"agonise"}, "'ægәnaiz", "ˈæɡənaiz"},
+        FieldCase{{"already_ipa"}, "əˈbeɪsiz", "əˈbeɪsiz"},
+        FieldCase{{"acute_stress"}, "ˊbeibisæt", "ˈbeibisæt"},
+        // Damaged characters: ^ for ɡ, backslashes for ɜ, j for ʊ, Cyrillic and Greek e for ɛ.
+        FieldCase{{"caret_g"}, "'bæklɔ^", "ˈbæklɔɡ"},
+        FieldCase{{"backslash_er"}, "'k\\\\\\\\:siŋ", "ˈkɜːsiŋ"},
+        FieldCase{{"j_for_u_before_consonant"}, "'bjldɔ^", "ˈbʊldɔɡ"},
+        FieldCase{{"j_for_u_after_schwa"}, "'tәjiŋ", "ˈtəʊiŋ"},
+        FieldCase{{"j_kept_before_vowel"}, "'ju:njәn", "ˈjuːnjən"},
+        FieldCase{{"cyrillic_ie"}, "'єәlain", "ˈɛəlain"}, FieldCase{{"greek_epsilon"}, "'kεәriŋ", "ˈkɛəriŋ"},
+        // The older notation of ɜː, ɔː and of the w of "wh".
+        FieldCase{{"schwa_long"}, "'vә:ʒәn", "ˈvɜːʒən"}, FieldCase{{"short_o_long"}, "bɒ:k", "bɔːk"},
+        FieldCase{{"wh"}, "hwi:l", "wiːl"}, FieldCase{{"wh_inside"}, "'nәuhwєә", "ˈnəuwɛə"},
+        // Variants: the first one.
+        FieldCase{{"semicolon"}, "əb'dʒʊə; əb'dʒɔː", "əbˈdʒʊə"},
+        FieldCase{{"comma_blank"}, "'ælaiz, ә'laiz", "ˈælaiz"},
+        FieldCase{{"dot_blank"}, "kæsk. kɑ:sk", "kæsk"},
+        FieldCase{{"dot_between_stressed"}, "ә'bju:s.ә'bju:z", "əˈbjuːs"},
+        FieldCase{{"comma_before_stress"}, "'diŋ^i,'diŋi", "ˈdiŋɡi"},
+        // Secondary stress written as a comma or a leading dot; two primaries are an even stress.
+        FieldCase{{"leading_dot"}, ".æmpju'ti:", "ˌæmpjuˈtiː"},
+        FieldCase{{"inner_comma"}, "'kʌt,aʊt", "ˈkʌtˌaʊt"},
+        FieldCase{{"two_primaries"}, "'siks'ti:n", "ˌsiksˈtiːn"},
+        // Optional sounds.
+        FieldCase{{"linking_r"}, "ә'dæptә(r)", "əˈdæptə"}, FieldCase{{"optional_schwa"}, "'æd(ə)l", "ˈædəl"},
+        FieldCase{{"optional_length"}, "'ʌn'ri(:)әl", "ˌʌnˈriːəl"},
+        FieldCase{{"fullwidth_brackets"}, "fi（:）ls", "fiːls"},
+        // Wrapping and blanks.
+        FieldCase{{"slashes"}, "/fɜːtl/", "fɜːtl"},
+        FieldCase{{"square_bracket_left_open"}, "['dʒi^iŋ", "ˈdʒiɡiŋ"},
+        FieldCase{{"no_break_space"}, "\u00a0'glʌmli", "ˈɡlʌmli"},
+        // Refused.
+        FieldCase{{"empty"}, "", "", PhoneticRefusal::Empty},
+        FieldCase{{"blank"}, "  ", "", PhoneticRefusal::Empty},
+        FieldCase{{"dot_of_two_readings"}, "bæθ.bɑ:θ", "", PhoneticRefusal::Variants},
+        FieldCase{{"dot_or_stress"}, "'εә.fεә", "", PhoneticRefusal::Variants},
+        FieldCase{{"partial"}, "-lә(r)", "", PhoneticRefusal::Partial},
+        FieldCase{{"other_scripts"}, "强dʌθ. 弱dәθ", "", PhoneticRefusal::Symbols},
+        FieldCase{{"question_marks"}, "f?әd", "", PhoneticRefusal::Symbols},
+        FieldCase{{"latin_c"}, "en'cleiv", "", PhoneticRefusal::Symbols},
+        FieldCase{{"digits"}, "06,0melitin", "", PhoneticRefusal::Symbols},
+        FieldCase{{"length_without_vowel"}, "ː", "", PhoneticRefusal::Symbols},
+        FieldCase{{"broken_utf8"}, "t\xc3i:", "", PhoneticRefusal::Symbols},
+        FieldCase{{"three_primaries"}, "'a'b'a", "", PhoneticRefusal::Stress},
+        FieldCase{{"stress_at_end"}, "tiː'", "", PhoneticRefusal::Stress},
+        FieldCase{{"no_vowel"}, "'ʃ", "", PhoneticRefusal::NoVowel}),
+    qe::CaseName{});
+
+// The dictionary's transcription against the speech library's British one.
+struct AgreementCase : qe::NamedCase {
+    const char* ipa;
+    const char* synthesized;
+    bool agrees;
+};
+
+class PhoneticAgreementTest : public ::testing::TestWithParam<AgreementCase> {};
+
+TEST_P(PhoneticAgreementTest, CatchesTheDictionarysSlips) {
+    const AgreementCase& c = GetParam();
+    EXPECT_EQ(agreesWithSynthesized(c.ipa, c.synthesized), c.agrees) << c.ipa << " / " << c.synthesized;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealEntries, PhoneticAgreementTest,
+    ::testing::Values(AgreementCase{{"same_word"}, "ˈpiktʃə", "pˈɪktʃə", true},
+                      AgreementCase{{"syllabic_l"}, "ˈæpl", "ˈapəl", true},
+                      AgreementCase{{"non_rhotic_and_glide"}, "məˈtjuə", "mətʃˈʊə", true},
+                      AgreementCase{{"voicing_of_s"}, "əˈbizməl", "ɐbˈɪsməl", true},
+                      AgreementCase{{"n_before_k"}, "ˈpænkeik", "pˈaŋkeɪk", true},
+                      AgreementCase{{"doubled_consonant"}, "ˈædʒʌŋkt", "ˈaddʒʌŋkt", true},
+                      AgreementCase{{"base_form_for_a_form"}, "əˈbeɪt", "ɐbˈeɪtɪd", false},
+                      AgreementCase{{"wrong_consonant"}, "θis", "ðˈɪs", false},
+                      AgreementCase{{"wrong_ending"}, "ˈmæksimən", "mˈaksɪməm", false},
+                      AgreementCase{{"a_syllable_too_many"}, "ˈsnæɡid", "snˈaɡd", false}),
+    qe::CaseName{});
+
+TEST(ReviewedPhonetics, TakesShownIpaAndRefusesTheRest) {
+    ReviewedPhonetics reviewed;
+    std::string error;
+    ASSERT_TRUE(parseReviewedPhonetics("# comment\nthis  ðɪs\nbath  bɑːθ\n", reviewed, error)) << error;
+    EXPECT_EQ(reviewed.at("this"), "ðɪs");
+    EXPECT_EQ(reviewed.size(), 2u);
+    // A loose spelling would be shown as it is, so the file must hold the IPA itself.
+    EXPECT_FALSE(parseReviewedPhonetics("tea  ti:\n", reviewed, error));
+    EXPECT_NE(error.find("tea"), std::string::npos) << error;
+    EXPECT_FALSE(parseReviewedPhonetics("tea\n", reviewed, error));
+}
+
+}  // namespace
+}  // namespace wordlist
