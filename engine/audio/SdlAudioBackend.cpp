@@ -290,7 +290,11 @@ SdlAudioBackend::SdlAudioBackend(std::chrono::milliseconds closeWhenQuiet)
     : state_(std::make_unique<State>(closeWhenQuiet)) {
     // The device is opened first, before any file is decoded.
     state_->wantDevice = true;
-    state_->loader = std::thread([state = state_.get()] { state->run(); });
+    state_->loader = std::thread([state = state_.get()] {
+        state->run();
+        // SDL keeps per-thread data (its error text) that it frees only for its own threads.
+        SDL_TLSCleanup();
+    });
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
