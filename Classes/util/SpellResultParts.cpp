@@ -1,11 +1,17 @@
 #include "util/SpellResultParts.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "app/KvBuildSettings.h"
 #include "app/KvShare.h"
 #include "base/Log.h"
+#include "render/FontCache.h"
+#include "render/TextLayout.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
@@ -15,6 +21,42 @@
 namespace {
 // The number is part of the sentence: it does not follow the score.
 constexpr const char* kShareSentence = "终于破纪录了, 12382分! ZIREDIZ ";
+
+// The score cards frame the number with a lighter panel, whose middle lies this far below
+// the card's centre (design points, from the cards' art), under the heading at the top.
+constexpr float kPanelDrop = 20;
+
+// How far the middle of `text`'s ink lies above the middle of its line, as a share of the
+// line's height. A line keeps room for descenders and accents that digits never use, so
+// big digits centred by their line float up into whatever is above them.
+float inkRise(const std::string& text, const char* fontName, int pixelSize) {
+    const qe::Font* font = qe::FontCache::shared().get(fontName, pixelSize);
+    if (!font)
+        return 0;
+    SDL_Surface* pixels = qe::TextLayout::make(text, font, nullptr, 0).rasterize(qe::TextHAlign::Left);
+    if (!pixels)
+        return 0;
+    int top = -1, bottom = -1;
+    if (SDL_LockSurface(pixels) == 0) {
+        for (int y = 0; y < pixels->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * pixels->pitch);
+            for (int x = 0; x < pixels->w; ++x) {
+                if ((row[x] >> 24) > 127) {  // ARGB: the glyphs' coverage
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockSurface(pixels);
+    }
+    const int height = pixels->h;
+    SDL_FreeSurface(pixels);
+    if (top < 0 || height <= 0)
+        return 0;
+    return (height / 2.0f - (top + bottom + 1) / 2.0f) / static_cast<float>(height);
+}
 }  // namespace
 
 std::string spellScorePicture(const char* kind, SPELL_BTN_COLOR color, const char* suffix) {
@@ -32,9 +74,14 @@ qe::Sprite* spellAddScoreCard(qe::Node* parent, SPELL_BTN_COLOR color, int score
     card->setPosition(x, y - height / 2);
     parent->addChild(card);
 
-    qe::Label* number = qe::Label::create(std::to_string(score), kSpellNumberFont, 180 * s);
+    // The digits' ink, not their line, is centred in the panel.
+    const std::string text = std::to_string(score);
+    const float size = 180 * s;
+    qe::Label* number = qe::Label::create(text, kSpellNumberFont, size);
     number->setColor(spellBtnTheme(color).letterColor);
-    number->setPosition(card->position());
+    const float rise =
+        inkRise(text, kSpellNumberFont, static_cast<int>(std::lround(size))) * number->contentSize().height;
+    number->setPosition(card->position() - qe::Vec2(0, kPanelDrop * s + rise));
     parent->addChild(number);
     y -= height;
     return card;

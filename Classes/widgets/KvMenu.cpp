@@ -60,6 +60,10 @@ void KvMenu::touchMoved(qe::Touch& touch, const qe::TouchEvent&) {
 
 void KvMenu::touchEnded(qe::Touch& touch, const qe::TouchEvent& event) {
     const qe::Vec2 p = touch.locationInView();
+    // The lift may come with no move before it (a flick within one frame, a mouse that
+    // jumped): its own distance from the start counts as well.
+    if (travelled(touchBeganLocation, p))
+        moved = true;
     qe::log("KvMenu touch ended:%d pos:%.2f,%.2f", moved ? 1 : 0, p.x, p.y);
     qe::Menu::touchEnded(touch, event);
 }

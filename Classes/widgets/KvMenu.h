@@ -37,7 +37,8 @@ public:
     // Sets `moved` once the travel on an axis, truncated to whole points, exceeds 2. The
     // selected button stays selected however far the touch goes.
     void touchMoved(qe::Touch& touch, const qe::TouchEvent& event) override;
-    // Logs and activates the button the touch began on.
+    // Sets `moved` as well when the lift lies as far from the start, then logs and activates
+    // the button the touch began on.
     void touchEnded(qe::Touch& touch, const qe::TouchEvent& event) override;
     // A swallowing targeted handler at TouchPriority::kScrolledMenu: after scroll
     // views and ordinary menus.

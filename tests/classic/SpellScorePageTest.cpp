@@ -106,7 +106,10 @@ TEST_P(ClassicScoreLayoutTest, StacksTilesCaptionCardAndButtonsFromTheTopDown) {
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->fontName(), "fonts/Piximisa.ttf");
     EXPECT_EQ(number->fontSize(), 180);
-    EXPECT_EQ(number->position(), card->position());
+    // The digits' ink is centred in the card's panel, 20 points below the card's centre; the
+    // number font's digits ride 18 points above the middle of their 180-point line.
+    EXPECT_EQ(number->position().x, card->position().x);
+    EXPECT_NEAR(number->position().y, card->position().y - 38, 2);
     EXPECT_EQ(number->color(),
               c.color == SPELL_BTN_GREEN ? qe::Color3B(240, 237, 230) : qe::Color3B(232, 228, 216));
     // Four buttons of 150 points in a centred row, 18 + 70 below the card.

@@ -49,11 +49,13 @@ TEST_F(SpellTestScorePageTest, TheLayoutAt640Points) {
         qe::Vec2 position;
         qe::Size size;  // on screen
     };
+    // The digits' ink is centred in the card's panel, 20 points below the card's centre; the
+    // number font's digits ride 18 points above the middle of their 180-point line.
     const Case cases[] = {
         {"text=apple", {320, wordY}, word->contentSize()},
         {"text=n. 苹果；苹果树", {320, meaningY}, {512, 84}},
         {"picture=c/score/score_bg_orange2_cn.png", {320, cardY}, {460, 320}},
-        {"text=0", {320, cardY}, labelOf(h().find("text=0"))->contentSize()},
+        {"text=0", {320, cardY - 38}, labelOf(h().find("text=0"))->contentSize()},
         {"picture=c/score/score_main_orange2.png", {95, rowY}, {150, 140}},
         {"picture=c/score/score_replay_orange2.png", {245, rowY}, {150, 140}},
         {"picture=c/score/score_lb_orange2.png", {395, rowY}, {150, 140}},

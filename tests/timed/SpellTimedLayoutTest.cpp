@@ -281,7 +281,9 @@ TEST_F(TimedResultLayoutTest, TitleCardScoreAndAButtonRowThatTouches) {
     EXPECT_EQ(score->fontName(), "fonts/Piximisa.ttf");
     EXPECT_FLOAT_EQ(score->fontSize(), 180);
     EXPECT_EQ(score->color(), (qe::Color3B{232, 228, 216}));
-    EXPECT_NEAR(centred(score).y, cardY, 0.01);
+    // The digits' ink is centred in the card's panel, 20 points below the card's centre; the
+    // number font's digits ride 18 points above the middle of their 180-point line.
+    EXPECT_NEAR(centred(score).y, cardY - 38, 2);
 
     const float rowY = cardY - 160 - u - u - 70;
     const std::vector<std::pair<const char*, float>> row{{"c/score/score_main_orange2.png", 95},

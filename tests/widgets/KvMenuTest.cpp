@@ -91,6 +91,24 @@ TEST_F(KvMenuTest, TravelOfThreeWholePointsOnEitherAxisIsADrag) {
     EXPECT_EQ(std::size(cases), modes->movedSeen.size()) << "every touch ended on the button it began on";
 }
 
+// A host may deliver the lift with no move before it (a quick flick between two frames, a
+// mouse that jumped): where the finger lifts counts as travel too.
+TEST_F(KvMenuTest, ALiftAwayFromTheStartIsADragEvenWithoutAMove) {
+    struct Case {
+        qe::Vec2 lift;
+        bool moved;
+    };
+    const Case cases[] = {
+        {{0, 0}, false}, {{2, -2}, false}, {{0, 3}, true}, {{-3, 0}, true}, {{0, 60}, true}};
+    for (const Case& c : cases) {
+        h().touchDown(kButtonAt);
+        h().touchUp(kButtonAt + c.lift);
+        EXPECT_EQ(c.moved, modes->movedSeen.back()) << "lift " << c.lift.x << ", " << c.lift.y;
+        SpellTouch::sharedInstance()->setUsable(true);  // as the game page does when it enters
+    }
+    EXPECT_EQ(2, modes->starts) << "only the lifts within the allowance start a game";
+}
+
 TEST_F(KvMenuTest, RuleTruncatesTowardZeroBeforeComparing) {
     EXPECT_FALSE(KvMenu::travelled({100, 100}, {102.99f, 97.01f}));
     EXPECT_TRUE(KvMenu::travelled({100, 100}, {100, 103}));
