@@ -1,11 +1,12 @@
 // Cost of drawing: sprites, nine-slice pictures and labels through the offscreen software
 // renderer at the phone's 640 x 1136, and of laying text out. The label pairs show what
 // rendering text once per change saves: a page of still labels against the same page
-// whose texts change every frame.
+// whose texts change every frame. The text-length pair shows how layout grows with length.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -118,14 +119,22 @@ void BM_LabelsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The Latin and CJK faces of the layout benchmarks at 32 pixels; false, the benchmark
+// skipped, when the build's fonts are missing.
+bool textFaces(benchmark::State& state, const qe::Font*& latin, const qe::Font*& cjk) {
+    latin = qe::FontCache::shared().get("fonts/Copperplate.ttf", 32);
+    cjk = qe::FontCache::shared().fallback(32);
+    if (!latin || !cjk)
+        state.SkipWithError("the build's fonts are missing; build the content first");
+    return latin && cjk;
+}
+
 // Laying out a long meaning in a box range(1) pixels wide: Latin and CJK faces, wrapped.
 void BM_TextLayoutWrapped(benchmark::State& state) {
-    const qe::Font* latin = qe::FontCache::shared().get("fonts/Copperplate.ttf", 32);
-    const qe::Font* cjk = qe::FontCache::shared().fallback(32);
-    if (!latin || !cjk) {
-        state.SkipWithError("the build's fonts are missing; build the content first");
+    const qe::Font* latin = nullptr;
+    const qe::Font* cjk = nullptr;
+    if (!textFaces(state, latin, cjk))
         return;
-    }
     const std::string text =
         "n. 苹果；苹果树；苹果公司 adj. 苹果的，像苹果的；an apple a day keeps the doctor away；"
         "用字母拼出一个单词，答对得一分，时间到了游戏结束。";
@@ -144,5 +153,38 @@ BENCHMARK(BM_TextLayoutWrapped)
     ->Args({1, 420})
     ->Args({0, 1600})
     ->Unit(benchmark::kMicrosecond);
+
+// Laying out a long mixed text and the same text eight times over, wrapped at range(0)
+// pixels (a box as wide as a page, or one wider than the text, so that it is one long line).
+// Counter "ratio" is the longer layout's time over the shorter's: 8 where the cost grows
+// linearly with the length of the text, 64 where it grows with its square.
+void BM_TextLayoutLength(benchmark::State& state) {
+    const qe::Font* latin = nullptr;
+    const qe::Font* cjk = nullptr;
+    if (!textFaces(state, latin, cjk))
+        return;
+    const std::string once =
+        "n. 苹果；苹果树 adj. 苹果的；an apple a day keeps the doctor away；答对得一分，时间到了游戏结束。";
+    std::string eightTimes;
+    for (int i = 0; i < 8; ++i)
+        eightTimes += once;
+    const int wrap = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration shorter{}, longer{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(qe::TextLayout::make(once, latin, cjk, wrap).lines().size());
+        const auto middle = Clock::now();
+        benchmark::DoNotOptimize(qe::TextLayout::make(eightTimes, latin, cjk, wrap).lines().size());
+        longer += Clock::now() - middle;
+        shorter += middle - start;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["us_1x"] = std::chrono::duration<double, std::micro>(shorter).count() / n;
+    state.counters["us_8x"] = std::chrono::duration<double, std::micro>(longer).count() / n;
+    state.counters["ratio"] = std::chrono::duration<double>(longer) / std::chrono::duration<double>(shorter);
+    state.SetLabel(wrap >= 100000 ? "one long line" : "wrapped lines");
+}
+BENCHMARK(BM_TextLayoutLength)->Arg(420)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,21 +2,23 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "base/Log.h"
+#include "platform/MappedFile.h"
 
 namespace qe {
 
 Font::Font(const std::string& fullPath, int pixelSize) : Font(fullPath, pixelSize, nullptr) {}
 
-Font::Font(const std::string& fullPath, int pixelSize, std::shared_ptr<const std::string> bytes)
+Font::Font(const std::string& fullPath, int pixelSize, std::shared_ptr<const MappedFile> bytes)
     : bytes_(std::move(bytes)), path_(fullPath), pixelSize_(pixelSize) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("font: cannot start the font library: %s", TTF_GetError());
         return;
     }
-    if (bytes_ && !bytes_->empty()) {
+    if (bytes_ && bytes_->size() > 0) {
         SDL_RWops* memory = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
         font_ = memory ? TTF_OpenFontRW(memory, 1, pixelSize) : nullptr;
     } else {
@@ -47,6 +49,20 @@ int Font::measure(std::string_view utf8) const {
     if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0)
         return 0;
     return w;
+}
+
+Font::Fit Font::fit(std::string_view utf8, int maxWidth) const {
+    Fit out;
+    if (!font_ || utf8.empty() || maxWidth < 0)
+        return out;
+    const std::string text(utf8);
+    int extent = 0, count = 0;
+    // The face stops at the first character whose start is at least the given width wide.
+    if (TTF_MeasureUTF8(font_, text.c_str(), maxWidth + 1, &extent, &count) != 0)
+        return out;
+    out.count = static_cast<std::size_t>(std::max(0, count));
+    out.width = extent;
+    return out;
 }
 
 }  // namespace qe

@@ -1,6 +1,7 @@
 // One TrueType face at one pixel size (SDL_ttf). Made and owned by FontCache.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,14 +10,16 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace qe {
 
+class MappedFile;
+
 class Font {
 public:
     // Opens `fullPath` at `pixelSize`; ok() is false when the file cannot be opened.
     Font(const std::string& fullPath, int pixelSize);
-    // Opens the face held in `bytes` (the file `fullPath`, read once and shared by every size
-    // of the face): glyphs then load from memory, not through a seek and a read of the file
-    // each, which a CJK face that misses the glyph cache all the time would pay.
-    Font(const std::string& fullPath, int pixelSize, std::shared_ptr<const std::string> bytes);
+    // Opens the face held in `bytes` (the file `fullPath`, mapped once and shared by every
+    // size of the face): glyphs then load from memory, not through a seek and a read of the
+    // file each, which a CJK face that misses the glyph cache all the time would pay.
+    Font(const std::string& fullPath, int pixelSize, std::shared_ptr<const MappedFile> bytes);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -35,11 +38,19 @@ public:
     bool hasGlyph(char32_t cp) const;
     // Width in pixels of `utf8` set in this face alone.
     int measure(std::string_view utf8) const;
+    struct Fit {
+        std::size_t count = 0;  // characters from the start that fit
+        int width = 0;          // their width in pixels
+    };
+    // How much of `utf8` fits in `maxWidth` pixels, in one pass over the text. The face
+    // measures each start as part of the whole text, so kerning with the next character
+    // can make a start's width differ by a pixel or two from measure() of that start alone.
+    Fit fit(std::string_view utf8, int maxWidth) const;
     TTF_Font* ttf() const { return font_; }
 
 private:
     TTF_Font* font_ = nullptr;
-    std::shared_ptr<const std::string> bytes_;  // must outlive font_
+    std::shared_ptr<const MappedFile> bytes_;  // must outlive font_
     std::string path_;
     int pixelSize_ = 0;
     int lineHeight_ = 0, ascent_ = 0, descent_ = 0, height_ = 0;

@@ -26,12 +26,9 @@ Font* FontCache::get(const std::string& name, int pixelSize) {
         failed_.insert(full);
         return nullptr;
     }
-    std::shared_ptr<const std::string>& bytes = files_[full];
-    if (!bytes) {
-        auto read = std::make_shared<std::string>();
-        if (FileUtils::shared().readWhole(full, *read))
-            bytes = std::move(read);
-    }
+    std::shared_ptr<const MappedFile>& bytes = files_[full];
+    if (!bytes)
+        bytes = MappedFile::open(full);
     auto font = std::make_unique<Font>(full, pixelSize, bytes);
     if (!font->ok()) {
         log("font: cannot open %s: %s", full.c_str(), TTF_GetError());

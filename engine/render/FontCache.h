@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/MappedFile.h"
 #include "render/Font.h"
 
 namespace qe {
@@ -35,8 +36,9 @@ private:
     FontCache() = default;
 
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
-    // Each face file's bytes, read once and shared by its fonts of every size.
-    std::map<std::string, std::shared_ptr<const std::string>> files_;
+    // Each face file, mapped once and shared by its fonts of every size: only the pages
+    // of the file that glyphs are read from become resident.
+    std::map<std::string, std::shared_ptr<const MappedFile>> files_;
     std::set<std::string> failed_;
     unsigned generation_ = 0;
 };

@@ -32,6 +32,36 @@ class LineSetter {
 public:
     LineSetter(std::string_view text, const std::vector<Glyph>& glyphs) : text_(text), glyphs_(glyphs) {}
 
+    // The first glyph after `begin`, blanks aside, at which the line from `begin` gets wider
+    // than `limit` pixels; `end` when the whole line fits. Measuring every prefix would make
+    // wrapping quadratic in the line's length: one pass of the face's own fitting per run
+    // guesses the glyph, and two measures of the line check it. A face measures a prefix as
+    // part of a longer text, so kerning against the next glyph can move the guess a glyph
+    // either way; the checks then step to the first glyph whose prefix is too wide.
+    std::size_t firstOverflow(std::size_t begin, std::size_t end, int limit) const {
+        auto checkedFrom = [&](std::size_t i) {
+            while (i < end && utf8::isSpace(glyphs_[i].cp.value))
+                ++i;
+            return i;
+        };
+        auto checkedBefore = [&](std::size_t i) {
+            while (i > begin + 1) {
+                --i;
+                if (!utf8::isSpace(glyphs_[i].cp.value))
+                    return i;
+            }
+            return begin;
+        };
+        auto tooWide = [&](std::size_t i) { return width(begin, i + 1) > limit; };
+        std::size_t over = checkedFrom(std::max(begin + 1, guessOverflow(begin, end, limit)));
+        while (over < end && !tooWide(over))
+            over = checkedFrom(over + 1);
+        for (std::size_t before = checkedBefore(over); before > begin && tooWide(before);
+             before = checkedBefore(over))
+            over = before;
+        return over;
+    }
+
     // Runs of one font each over glyphs [begin, end); a line that wrapped drops the
     // spaces it ends with.
     TextLine set(std::size_t begin, std::size_t end, bool wrapped = false) const {
@@ -43,16 +73,11 @@ public:
         } else {
             line.end = begin < glyphs_.size() ? glyphs_[begin].cp.offset : text_.size();
         }
-        std::size_t i = begin;
-        while (i < end) {
-            std::size_t j = i + 1;
-            while (j < end && glyphs_[j].font == glyphs_[i].font)
-                ++j;
+        for (std::size_t i = begin; i < end;) {
+            const std::size_t j = runEnd(i, end);
             TextRun run;
             run.font = glyphs_[i].font;
-            const std::size_t from = glyphs_[i].cp.offset;
-            const std::size_t to = glyphs_[j - 1].cp.offset + glyphs_[j - 1].cp.length;
-            run.text.assign(text_.substr(from, to - from));
+            run.text.assign(bytes(i, j));
             run.x = line.width;
             run.width = run.font ? run.font->measure(run.text) : 0;
             line.width += run.width;
@@ -63,6 +88,44 @@ public:
     }
 
 private:
+    // The end of the run of one font that starts at glyph `i`, within [i, end).
+    std::size_t runEnd(std::size_t i, std::size_t end) const {
+        std::size_t j = i + 1;
+        while (j < end && glyphs_[j].font == glyphs_[i].font)
+            ++j;
+        return j;
+    }
+    std::string_view bytes(std::size_t begin, std::size_t end) const {
+        const std::size_t from = glyphs_[begin].cp.offset;
+        return text_.substr(from, glyphs_[end - 1].cp.offset + glyphs_[end - 1].cp.length - from);
+    }
+    // What set(begin, end).width is, without making the runs.
+    int width(std::size_t begin, std::size_t end) const {
+        int sum = 0;
+        for (std::size_t i = begin; i < end; i = runEnd(i, end)) {
+            if (glyphs_[i].font)
+                sum += glyphs_[i].font->measure(bytes(i, runEnd(i, end)));
+        }
+        return sum;
+    }
+    // firstOverflow's guess: the glyph at which the face's fitting stops, run by run.
+    std::size_t guessOverflow(std::size_t begin, std::size_t end, int limit) const {
+        int sum = 0;
+        for (std::size_t i = begin; i < end;) {
+            const std::size_t j = runEnd(i, end);
+            if (!glyphs_[i].font) {
+                i = j;
+                continue;
+            }
+            const Font::Fit fit = glyphs_[i].font->fit(bytes(i, j), limit - sum);
+            if (fit.count < j - i)
+                return i + fit.count;
+            sum += fit.width;
+            i = j;
+        }
+        return end;
+    }
+
     std::string_view text_;
     const std::vector<Glyph>& glyphs_;
 };
@@ -196,24 +259,22 @@ TextLayout TextLayout::set(std::string_view text, const Font* primary, const Fon
                 if (next != forcedBreaks->end() && *next < end)
                     cut = *next;
             } else if (wrapWidth > 0) {
-                std::size_t lastBreak = start;
-                for (std::size_t i = start + 1; i < end; ++i) {
-                    if (mayBreakBetween(glyphs[i - 1].cp.value, glyphs[i].cp.value))
-                        lastBreak = i;
-                    if (utf8::isSpace(glyphs[i].cp.value))
-                        continue;
-                    if (setter.set(start, i + 1).width > wrapWidth) {
-                        cut = lastBreak;
-                        if (cut == start) {
-                            // A forced break between letters still keeps punctuation on
-                            // its own side.
-                            cut = i;
-                            while (cut > start + 1 && (utf8::isNoBreakBefore(glyphs[cut].cp.value) ||
-                                                       utf8::isNoBreakAfter(glyphs[cut - 1].cp.value))) {
-                                --cut;
-                            }
+                const std::size_t over = setter.firstOverflow(start, end, wrapWidth);
+                if (over < end) {
+                    std::size_t lastBreak = start;
+                    for (std::size_t i = start + 1; i <= over; ++i) {
+                        if (mayBreakBetween(glyphs[i - 1].cp.value, glyphs[i].cp.value))
+                            lastBreak = i;
+                    }
+                    cut = lastBreak;
+                    if (cut == start) {
+                        // A forced break between letters still keeps punctuation on its
+                        // own side.
+                        cut = over;
+                        while (cut > start + 1 && (utf8::isNoBreakBefore(glyphs[cut].cp.value) ||
+                                                   utf8::isNoBreakAfter(glyphs[cut - 1].cp.value))) {
+                            --cut;
                         }
-                        break;
                     }
                 }
             }

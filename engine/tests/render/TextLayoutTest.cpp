@@ -89,6 +89,57 @@ TEST_F(TextLayoutTest, EnglishWrapsAtWordsWithinTheWidth) {
     EXPECT_GT(unwrapped.width(), 150);
 }
 
+// Greedy wrapping: every line but a paragraph's last is as long as the width allows, so the
+// line with the next word (or, inside a word or Chinese text, the next character and the
+// marks it keeps) is too wide. Kerned pairs ("AV", "To", "y.") make a start measured alone differ from the
+// same start measured inside the line, so every width is tried.
+TEST_F(TextLayoutTest, EveryLineTakesAllThatFitsAtAnyWidth) {
+    struct Case {
+        std::string text;
+        bool cjk;
+    };
+    const Case cases[] = {
+        {"AVAWAY To Tyy. WAVE LTA fly Vo Yo. AT&T Wa Te Ta LY", false},
+        {"quick affluent typewriter qwertyuiopasdfghjklzxcvbnm jazz", false},
+        {"用字母拼出一个单词然后检查答案是否正确时间到了游戏结束", true},
+    };
+    for (const Case& c : cases) {
+        const qe::Font* font = c.cjk ? cjkFont_ : latinFont_;
+        for (int width = 30; width <= 420; ++width) {
+            const TextLayout l = layout(c.text, width);
+            std::size_t at = 0;  // byte offset of the line in the text
+            for (std::size_t i = 0; i < l.lines().size(); ++i) {
+                const std::string line = l.lines()[i].text();
+                ASSERT_EQ(c.text.compare(at, line.size(), line), 0) << width;
+                const std::size_t next = at + line.size();
+                if (qe::utf8::decode(line).size() > 1) {
+                    EXPECT_LE(l.lines()[i].width, width) << line;
+                }
+                if (i + 1 == l.lines().size())
+                    break;
+                std::string longer;
+                if (c.text[next] == ' ') {
+                    const std::size_t wordEnd = c.text.find(' ', next + 1);
+                    longer =
+                        c.text.substr(at, wordEnd == std::string::npos ? std::string::npos : wordEnd - at);
+                    at = next + 1;
+                } else {
+                    // The next character, with the marks that may not start a line after it.
+                    std::size_t end = next;
+                    for (const auto& cp : qe::utf8::decode(c.text.substr(next))) {
+                        if (end > next && !qe::utf8::isNoBreakBefore(cp.value))
+                            break;
+                        end += cp.length;
+                    }
+                    longer = c.text.substr(at, end - at);
+                    at = next;
+                }
+                EXPECT_GT(font->measure(longer), width) << "width " << width << ": \"" << line << "\"";
+            }
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, CountsCharactersNeitherFaceHas) {
     struct Case {
         const char* text;
