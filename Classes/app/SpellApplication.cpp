@@ -52,7 +52,8 @@ SpellApplication::~SpellApplication() = default;
 bool SpellApplication::applicationDidFinishLaunching() {
     loadAnalyticsPlugin();
     KvAdManager::sharedManager()->setShowAd(true);
-    WordDB::sharedDB()->init();
+    // The menu reads no words: the copy and check of the list run beside the first frames.
+    WordDB::prepareShared();
     KvLeaderboard::auth();
 
     if (g_AnalyticsInstance) {

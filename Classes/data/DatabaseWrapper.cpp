@@ -26,15 +26,28 @@ int databaseDumpCallback(void* /*context*/, int columnCount, char** values, char
     return 0;
 }
 
+DatabaseWrapper::Location DatabaseWrapper::locate(const char* name) {
+    if (name == nullptr || *name == '\0')
+        return {};
+    auto& files = qe::FileUtils::shared();
+    return {name, files.writablePath() + name, files.fullPath(name)};
+}
+
 DatabaseWrapper::DatabaseWrapper(const char* name, DBRowCallback countCallback, DBRowCallback rowCallback,
                                  const RequiredTable* required)
+    : DatabaseWrapper(locate(name), countCallback, rowCallback, required) {}
+
+DatabaseWrapper::DatabaseWrapper(const Location& where, DBRowCallback countCallback,
+                                 DBRowCallback rowCallback, const RequiredTable* required)
     : countCallback_(countCallback), rowCallback_(rowCallback) {
-    if (name == nullptr || *name == '\0') {
+    if (where.name.empty()) {
         std::printf("sqlite db name cannot be null\n");
         result_ = SQLITE_MISUSE;
         return;
     }
-    path_ = qe::FileUtils::shared().writablePath() + name;
+    const char* name = where.name.c_str();
+    path_ = where.path;
+    asset_ = where.asset;
     std::error_code ec;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const bool existed = fs::exists(path_, ec);
@@ -109,10 +122,8 @@ std::string DatabaseWrapper::check(const RequiredTable& required) {
 
 void DatabaseWrapper::replaceWithAsset(const std::string& name, const RequiredTable& required,
                                        const std::string& why) {
-    auto& files = qe::FileUtils::shared();
     std::error_code ec;
-    const std::string asset = files.fullPath(name);
-    if (!files.exists(name) || fs::equivalent(asset, path_, ec)) {
+    if (!qe::FileUtils::shared().exists(asset_) || fs::equivalent(asset_, path_, ec)) {
         qe::log("db: %s fails its check (%s) and there is no shipped copy to replace it", path_.c_str(),
                 why.c_str());
         return;
@@ -141,11 +152,13 @@ DatabaseWrapper::~DatabaseWrapper() {
 }
 
 bool DatabaseWrapper::copyFromAsset(const std::string& name) {
+    // Absolute paths only: this may run on a worker (WordDB::prepareShared), where the file
+    // service's roots must not be read.
     auto& files = qe::FileUtils::shared();
-    if (!files.exists(name))
+    if (!files.exists(asset_))
         return false;
     std::string bytes;
-    if (!files.readWhole(name, bytes))
+    if (!files.readWhole(asset_, bytes))
         return false;
     // Whole or not at all: an interrupted copy never leaves a truncated list that later
     // launches would keep.

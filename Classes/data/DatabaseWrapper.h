@@ -60,11 +60,25 @@ public:
     const std::string& path() const { return path_; }
 
 protected:
+    // Where a wrapper's file lives: its name, its copy in the writable directory and the
+    // shipped asset's full path. Resolved by locate() on the thread that owns the file
+    // service, so a wrapper can then be made on any thread.
+    struct Location {
+        std::string name;
+        std::string path;
+        std::string asset;
+    };
+    // Empty for an empty or null name.
+    static Location locate(const char* name);
+
     // Opens `name` in the writable directory, copying the shipped asset of that name there
     // first when no file is present. With `required`, the opened file is checked (SQLite's
     // integrity check, then the table and its columns): a file already there that fails is
     // replaced by a fresh copy of the asset, with a log line; a file that passes is kept.
     DatabaseWrapper(const char* name, DBRowCallback countCallback, DBRowCallback rowCallback,
+                    const RequiredTable* required = nullptr);
+    // The same at a location resolved before; touches only the files it names.
+    DatabaseWrapper(const Location& where, DBRowCallback countCallback, DBRowCallback rowCallback,
                     const RequiredTable* required = nullptr);
 
 private:
@@ -80,6 +94,7 @@ private:
     int result_ = SQLITE_OK;
     std::string errorText_;
     std::string path_;
+    std::string asset_;
     DBRowCallback countCallback_;
     DBRowCallback rowCallback_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;

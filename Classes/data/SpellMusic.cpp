@@ -60,9 +60,23 @@ SpellMusic* SpellMusic::sharedMusic() {
 }
 
 bool SpellMusic::init() {
-    const std::string bgm = readSwitch(kBgmKey, "music", "music", bgMusicOn, [this] { setBgMusicOn(true); });
+    // A first launch stores both defaults with one write, not one per switch: the launch
+    // waits for each write's flush to the disk.
+    bool storedDefault = false;
+    const std::string bgm = readSwitch(kBgmKey, "music", "music", bgMusicOn, [&] {
+        bgMusicOn = true;
+        playBgMusic();
+        qe::Settings::shared().setString(kBgmKey, "on");
+        storedDefault = true;
+    });
     qe::log("%s", bgm == "on" ? "on is on" : "false is false");
-    readSwitch(kEffectKey, "effect", "effects", musicEffectOn, [this] { setMusicEffectOn(true); });
+    readSwitch(kEffectKey, "effect", "effects", musicEffectOn, [&] {
+        musicEffectOn = true;
+        qe::Settings::shared().setString(kEffectKey, "on");
+        storedDefault = true;
+    });
+    if (storedDefault)
+        qe::Settings::shared().flush();
 
     qe::AudioEngine& audio = qe::AudioEngine::shared();
     for (const char* path :

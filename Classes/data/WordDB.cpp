@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "base/Log.h"
 #include "data/SpellGameLog.h"
@@ -11,15 +12,32 @@
 
 namespace {
 WordDB* g_sharedDB = nullptr;
+// The shared store being made on a worker, between prepareShared() and its first user.
+std::future<WordDB*> g_preparing;
+
+void takePrepared() {
+    if (g_preparing.valid())
+        g_sharedDB = g_preparing.get();
+}
 }  // namespace
 
+void WordDB::prepareShared() {
+    if (g_sharedDB != nullptr || g_preparing.valid())
+        return;
+    // Paths are resolved here: the worker touches the files and nothing else.
+    const Location where = locate(kFileName);
+    g_preparing = std::async(std::launch::async, [where] { return new WordDB(where); });
+}
+
 WordDB* WordDB::sharedDB() {
+    takePrepared();
     if (g_sharedDB == nullptr)
         g_sharedDB = new WordDB(kFileName);
     return g_sharedDB;
 }
 
 void WordDB::closeShared() {
+    takePrepared();
     delete g_sharedDB;
     g_sharedDB = nullptr;
 }
@@ -29,8 +47,10 @@ namespace {
 const WordDB::RequiredTable kWordTable{"wordlist", {"wid", "word", "answer", "len", "cn", "hard", "subject"}};
 }  // namespace
 
-WordDB::WordDB(const char* name)
-    : DatabaseWrapper(name, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord, &kWordTable) {
+WordDB::WordDB(const char* name) : WordDB(locate(name)) {}
+
+WordDB::WordDB(const Location& where)
+    : DatabaseWrapper(where, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord, &kWordTable) {
     currentWord_ = nullptr;
     if (handle() != nullptr &&
         sqlite3_create_function(handle(), "random", 0, SQLITE_UTF8, nullptr, &WordDB::seededRandom, nullptr,

@@ -13,15 +13,21 @@ class WordDB : public DatabaseWrapper {
 public:
     static constexpr const char* kFileName = "wordlist_1_0_0.db";
 
-    // The one instance on "wordlist_1_0_0.db", made (copy and open) on the first call.
+    // The one instance on "wordlist_1_0_0.db", made (copy and open) on the first call, or
+    // taken from prepareShared(), waiting for it to finish.
     static WordDB* sharedDB();
-    // Closes the shared store; the next sharedDB() opens the list of the writable directory
-    // as it is then (tests that give each case its own directory and list).
+    // Starts making the shared store (the first launch's copy of the list, its check, the
+    // open) on a worker thread, so the launch can show its first page meanwhile; the first
+    // sharedDB() waits for it. Does nothing once the store is made or being made.
+    static void prepareShared();
+    // Closes the shared store (waiting for a preparation first); the next sharedDB() opens
+    // the list of the writable directory as it is then (tests that give each case its own
+    // directory and list).
     static void closeShared();
     // A store on `name` in the writable directory (tests and tools; the game uses sharedDB()).
     explicit WordDB(const char* name);
     ~WordDB() override;
-    // Returns this and does nothing else: the launch calls it to have the copy and open done.
+    // Returns this and does nothing else: a caller that wants the copy and open done now.
     WordDB* init() { return this; }
 
     // A random playable word of `length` letters below the play log's grade ceiling.
@@ -60,6 +66,7 @@ public:
     static void seededRandom(sqlite3_context* context, int argc, sqlite3_value** argv);
 
 private:
+    explicit WordDB(const Location& where);
     SpellWord* runWordQuery(const std::string& sql, const DBParams& params = {});
 
     SpellWord* currentWord_ = nullptr;

@@ -27,8 +27,7 @@ using Clock = Mixer::Clock;
 constexpr int kVoices = 64;
 constexpr int kDeviceFrames = 1024;
 constexpr auto kStaleEffect = std::chrono::milliseconds(330);
-constexpr auto kIdleClose = std::chrono::seconds(10);
-constexpr auto kIdleCheck = std::chrono::milliseconds(500);
+constexpr auto kQuietCheck = std::chrono::milliseconds(250);
 
 // SDL's audio layer is started with SDL_AudioInit rather than SDL_InitSubSystem: the
 // latter also starts the event subsystem, which is not safe off the main thread. Back
@@ -60,6 +59,9 @@ enum class Device { Closed, Open, Missing };
 }  // namespace
 
 struct SdlAudioBackend::State {
+    explicit State(std::chrono::milliseconds quiet) : closeWhenQuiet(quiet) {}
+
+    const std::chrono::milliseconds closeWhenQuiet;
     Mixer mixer{kVoices};
     std::atomic<std::int64_t> mixedFrames{0};
 
@@ -120,6 +122,9 @@ struct SdlAudioBackend::State {
                 lock.lock();
                 continue;
             }
+            // Without a device nothing is decoded: no memory for sounds that never play.
+            if (device == Device::Missing)
+                jobs.clear();
             if (!jobs.empty()) {
                 std::function<void()> job = std::move(jobs.front());
                 jobs.pop_front();
@@ -139,7 +144,7 @@ struct SdlAudioBackend::State {
                 const Clock::time_point now = Clock::now();
                 if (!quiet) {
                     quietSince = now;
-                } else if (now - quietSince >= kIdleClose) {
+                } else if (now - quietSince >= closeWhenQuiet) {
                     wantDevice = false;
                     lock.unlock();
                     closeDevice();
@@ -150,7 +155,7 @@ struct SdlAudioBackend::State {
             idle = true;
             settled.notify_all();
             if (device == Device::Open)
-                wake.wait_for(lock, kIdleCheck);
+                wake.wait_for(lock, std::min<std::chrono::milliseconds>(kQuietCheck, closeWhenQuiet));
             else
                 wake.wait(lock);
         }
@@ -281,8 +286,15 @@ struct SdlAudioBackend::State {
     }
 };
 
-SdlAudioBackend::SdlAudioBackend() : state_(std::make_unique<State>()) {
-    state_->loader = std::thread([state = state_.get()] { state->run(); });
+SdlAudioBackend::SdlAudioBackend(std::chrono::milliseconds closeWhenQuiet)
+    : state_(std::make_unique<State>(closeWhenQuiet)) {
+    // The device is opened first, before any file is decoded.
+    state_->wantDevice = true;
+    state_->loader = std::thread([state = state_.get()] {
+        state->run();
+        // SDL keeps per-thread data (its error text) that it frees only for its own threads.
+        SDL_TLSCleanup();
+    });
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -297,6 +309,8 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 void SdlAudioBackend::preloadEffect(const std::string& path) {
+    if (state_->device == Device::Missing)
+        return;
     const std::string full = FileUtils::shared().fullPath(path);
     {
         std::lock_guard lock(state_->cacheMutex);

@@ -2,19 +2,21 @@
 // into a cache keyed by their full path, the music streams from its file's image in memory.
 //
 // Nothing here blocks the main thread on the device or the disk. A loader thread, started
-// with the back end, opens the device when something is first to be heard and decodes the
-// files, doing the calls it is handed in the order they came; the music state
+// with the back end (at the game's first sound call), opens the device and then decodes
+// the files, doing the calls it is handed in the order they came; the music state
 // (isMusicPlaying, pause, volumes) answers at once. So:
 //  - music asked for before the device is ready starts as soon as it is;
 //  - an effect asked for before the device is ready plays when it is, unless that took more
 //    than a third of a second: a late click would no longer match the player's tap;
-//  - with no device, the back end logs one line and stays silent, keeping the music state;
-//  - after ten seconds with nothing to hear the device is closed again, so a quiet game
+//  - with no device, the back end logs one line, decodes nothing and stays silent, keeping
+//    the music state;
+//  - after five seconds with nothing to hear the device is closed again, so a quiet game
 //    has no audio thread waking it; the next sound opens it again.
 // A file that cannot be loaded is logged once and then plays nothing; asking again does
 // not retry the disk.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +27,8 @@ namespace qe {
 
 class SdlAudioBackend : public AudioBackend {
 public:
-    SdlAudioBackend();
+    // `closeWhenQuiet`: how long the device stays open with nothing to hear.
+    explicit SdlAudioBackend(std::chrono::milliseconds closeWhenQuiet = std::chrono::seconds(5));
     // Stops every sound, closes the device and ends the loader; a device being opened is
     // waited for.
     ~SdlAudioBackend() override;

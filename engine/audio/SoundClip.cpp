@@ -33,7 +33,13 @@ std::shared_ptr<const SoundClip> decodeVorbis(const std::vector<std::uint8_t>& b
     VorbisReader reader;
     if (!reader.open(std::make_shared<const std::vector<std::uint8_t>>(bytes), error))
         return nullptr;
-    std::vector<std::int16_t> samples;
+    // Sized from the stream's length up front, and decoded straight into the clip when no
+    // conversion is needed: a long track is never held twice or grown by copies.
+    auto clip = std::make_shared<SoundClip>();
+    clip->channels = reader.channels();
+    std::vector<std::int16_t>& samples = clip->samples;
+    if (reader.frames() > 0)
+        samples.reserve(static_cast<std::size_t>(reader.frames() * reader.channels()));
     const int block = 4096;
     for (;;) {
         const std::size_t at = samples.size();
@@ -50,6 +56,10 @@ std::shared_ptr<const SoundClip> decodeVorbis(const std::vector<std::uint8_t>& b
     if (samples.empty()) {
         error = "no samples in the Vorbis stream";
         return nullptr;
+    }
+    if (reader.rate() == kMixRate && reader.channels() <= 2) {
+        samples.shrink_to_fit();
+        return clip;
     }
     return convertToMixRate(AUDIO_S16SYS, reader.channels(), reader.rate(),
                             reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * 2, error);

@@ -124,6 +124,13 @@ int VorbisReader::read(std::int16_t* out, int frames) {
     return filled / frameBytes;
 }
 
+std::int64_t VorbisReader::frames() const {
+    if (!file_)
+        return -1;
+    const ogg_int64_t total = ov_pcm_total(&file_->vf, -1);
+    return total >= 0 ? static_cast<std::int64_t>(total) : -1;
+}
+
 bool VorbisReader::rewind() {
     return file_ && ov_raw_seek(&file_->vf, 0) == 0;
 }

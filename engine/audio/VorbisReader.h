@@ -21,6 +21,8 @@ public:
     bool open(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string& error);
     int channels() const { return channels_; }
     int rate() const { return rate_; }
+    // Frames in the whole stream, or -1 when the stream does not say.
+    std::int64_t frames() const;
 
     // Decodes up to `frames` frames of 16-bit interleaved samples into `out`. Returns the
     // frames written, 0 at the end of the stream, or -1 (reason in error()) when the

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "FramePacer.h"
 #include "HostSession.h"
@@ -239,6 +244,42 @@ void installHttpWake() {
     });
 }
 
+// Two costs of SDL's video start that the game does not use, cut for as long as the window
+// is being made (SDL reads both then) and put back after, so the programs the host starts
+// (the browser for a store link) see the user's environment:
+// - the X input method parses the locale's whole Compose table (about 10 ms); the game keeps
+//   only ASCII letters and digits of typed text, which need no compose sequences;
+// - with no session bus address, D-Bus tries to autolaunch a bus by running a helper (a
+//   few ms, and a child process), for the screensaver and input method services.
+// A value the user set is left alone, and so is a bus at the standard per-user socket.
+class StartupEnvironment {
+public:
+    StartupEnvironment() {
+        setIfUnset("XCOMPOSEFILE", "/dev/null");
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code ec;
+        if (!runtime || !*runtime || !std::filesystem::exists(std::string(runtime) + "/bus", ec))
+            setIfUnset("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+    ~StartupEnvironment() {
+        for (const char* name : set_)
+            unsetenv(name);
+    }
+    StartupEnvironment(const StartupEnvironment&) = delete;
+    StartupEnvironment& operator=(const StartupEnvironment&) = delete;
+
+private:
+    void setIfUnset(const char* name, const char* value) {
+        const char* current = std::getenv(name);
+        if (current && *current)
+            return;
+        setenv(name, value, 1);
+        set_.push_back(name);
+    }
+
+    std::vector<const char*> set_;
+};
+
 bool hasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver)
@@ -267,6 +308,7 @@ int runWindow(const HostOptions& options) {
     }
     if (!options.gpu)
         qe::WindowRenderer::preferSoftwareFramebuffer();
+    auto startupEnvironment = std::make_unique<StartupEnvironment>();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         printNoDisplay(SDL_GetError());
         return 1;
@@ -285,6 +327,7 @@ int runWindow(const HostOptions& options) {
             at = {screen.x, screen.y};
         }
         SDL_Window* window = SDL_CreateWindow("Quorble", at.x, at.y, size.x, size.y, flags);
+        startupEnvironment.reset();
         if (!window) {
             printNoDisplay(SDL_GetError());
             SDL_Quit();

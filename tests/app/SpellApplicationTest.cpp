@@ -15,6 +15,7 @@
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
+#include "data/WordDB.h"
 #include "devtools/NodeInspector.h"
 #include "front/SpellMenuPage.h"
 #include "front/SpellSplashPage.h"
@@ -80,6 +81,8 @@ TEST_F(SpellApplicationTest, LaunchOpensOnTheMenuOverTheSplashPage) {
     EXPECT_FLOAT_EQ(clear.b, 216 / 255.0f);
     EXPECT_FLOAT_EQ(clear.a, 1);
     EXPECT_TRUE(KvAdManager::sharedManager()->isAdOn());
+    // The launch started the word list's copy; its first user waits for it.
+    ASSERT_NE(WordDB::sharedDB()->handle(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(h().writableDir() + "wordlist_1_0_0.db"));
     h().advance(1);
     EXPECT_EQ(director.sceneCount(), 2u);  // the menu is not pushed twice

@@ -1,12 +1,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "audio/AudioEngine.h"
+#include "audio/Mixer.h"
 #include "audio/RecordingAudioBackend.h"
 #include "audio/SdlAudioBackend.h"
 #include "base/Log.h"
@@ -164,13 +168,12 @@ TEST_F(AudioTest, BackendPlaysEffectsAndMusicOnTheDummyDevice) {
     backend.preloadEffect("c/music/spl_key_1.wav");
     backend.waitUntilSettled();
     EXPECT_EQ(backend.cachedEffectCount(), 1);
-    EXPECT_FALSE(backend.deviceOpen()) << "nothing was to be heard yet";
+    EXPECT_TRUE(backend.deviceOpen());
 
     // Many effects at once; beyond the voices the back end has, one log line.
     for (int i = 0; i < 40; ++i)
         backend.playEffect("c/music/spl_long.wav");
     backend.waitUntilSettled();
-    EXPECT_TRUE(backend.deviceOpen());
     EXPECT_FALSE(log_->contains("cannot"));
     EXPECT_EQ(backend.playingEffectCount(), 40);
     for (int i = 0; i < 40; ++i)
@@ -339,4 +342,348 @@ TEST(PcmSoundTest, MeasuresAndEncodesAsWav) {
     SDL_FreeWAV(buffer);
     EXPECT_EQ(qe::PcmSound{}.rms(), 0.0);
     EXPECT_EQ(qe::PcmSound{}.durationSeconds(), 0.0);
+}
+
+// ---- The mixer, block by block ----------------------------------------------------------
+
+namespace {
+
+// A clip of `frames` frames holding the same sample values throughout (one per channel).
+std::shared_ptr<const qe::SoundClip> steadyClip(std::vector<std::int16_t> frame, std::size_t frames) {
+    auto clip = std::make_shared<qe::SoundClip>();
+    clip->channels = static_cast<int>(frame.size());
+    for (std::size_t i = 0; i < frames; ++i)
+        clip->samples.insert(clip->samples.end(), frame.begin(), frame.end());
+    return clip;
+}
+
+// Music made of a steady mono value, through the same opening path as a WAV track.
+std::unique_ptr<qe::MusicSource> steadyMusic(std::int16_t value, std::size_t frames, bool loop) {
+    qe::PcmSound sound;
+    sound.sampleRate = qe::kMixRate;
+    sound.samples.assign(frames, value);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(qe::encodeWav(sound));
+    std::string error;
+    auto music = qe::openMusic(bytes, loop, error);
+    EXPECT_NE(music, nullptr) << error;
+    return music;
+}
+
+std::vector<float> mixBlock(qe::Mixer& mixer, int frames) {
+    std::vector<float> out(static_cast<std::size_t>(2 * frames), 7.0f);
+    mixer.mix(out.data(), frames);
+    return out;
+}
+
+}  // namespace
+
+TEST(MixerTest, AddsMusicAndEffectsAtTheirVolumesAndClampsTheSum) {
+    struct Case {
+        const char* name;
+        float musicVolume, effectsVolume;
+        std::vector<std::int16_t> effectFrame;
+        int effects;
+        float left, right;
+    };
+    // Music is a steady 0.5, each effect frame as given (mono or left, right).
+    const Case cases[] = {
+        {"full volumes", 1.0f, 1.0f, {8192}, 1, 0.75f, 0.75f},
+        {"music at half", 0.5f, 1.0f, {8192}, 1, 0.5f, 0.5f},
+        {"effects muted", 1.0f, 0.0f, {8192}, 1, 0.5f, 0.5f},
+        {"stereo effect keeps its sides", 0.0f, 1.0f, {16384, -16384}, 1, 0.5f, -0.5f},
+        {"loud sum clamps", 1.0f, 1.0f, {24576}, 2, 1.0f, 1.0f},
+        {"loud negative sum clamps", 0.0f, 1.0f, {-24576, -24576}, 2, -1.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qe::Mixer mixer;
+        mixer.setMusicVolume(c.musicVolume);
+        mixer.setEffectsVolume(c.effectsVolume);
+        mixer.attachMusic(mixer.beginMusic(), steadyMusic(16384, 4096, true));
+        for (int i = 0; i < c.effects; ++i)
+            ASSERT_TRUE(mixer.playEffect(steadyClip(c.effectFrame, 4096)));
+        const std::vector<float> out = mixBlock(mixer, 512);
+        for (std::size_t i = 0; i < out.size(); i += 2) {
+            ASSERT_NEAR(out[i], c.left, 1e-4) << "frame " << i / 2;
+            ASSERT_NEAR(out[i + 1], c.right, 1e-4) << "frame " << i / 2;
+        }
+    }
+}
+
+TEST(MixerTest, TracksEndOrLoopAndAnOutdatedTrackIsIgnored) {
+    qe::Mixer mixer;
+    // Played once: 100 frames of sound, then silence, and the music counts as stopped.
+    mixer.attachMusic(mixer.beginMusic(), steadyMusic(16384, 100, false));
+    std::vector<float> out = mixBlock(mixer, 256);
+    EXPECT_FLOAT_EQ(out[2 * 99], 0.5f);
+    EXPECT_FLOAT_EQ(out[2 * 100], 0.0f);
+    EXPECT_FALSE(mixer.musicPlaying());
+    EXPECT_FALSE(mixer.audible());
+
+    // Looped: every frame sounds.
+    mixer.attachMusic(mixer.beginMusic(), steadyMusic(16384, 100, true));
+    out = mixBlock(mixer, 1000);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.5f; }));
+    EXPECT_TRUE(mixer.musicPlaying());
+
+    // Paused: silent, and the track goes on where it was.
+    mixer.setMusicPaused(true);
+    EXPECT_FALSE(mixer.audible());
+    out = mixBlock(mixer, 64);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+
+    // A track that arrives for an earlier request is dropped, not played over the new one.
+    const int first = mixer.beginMusic();
+    const int second = mixer.beginMusic();
+    EXPECT_TRUE(mixer.musicPlaying()) << "playing while its data is on the way";
+    mixer.attachMusic(first, steadyMusic(16384, 1000, true));
+    EXPECT_FLOAT_EQ(mixBlock(mixer, 64)[0], 0.0f);
+    mixer.attachMusic(second, steadyMusic(8192, 1000, true));
+    EXPECT_FLOAT_EQ(mixBlock(mixer, 64)[0], 0.25f);
+    mixer.stopMusic();
+    mixer.attachMusic(second, steadyMusic(8192, 1000, true));
+    EXPECT_FLOAT_EQ(mixBlock(mixer, 64)[0], 0.0f);
+    mixer.failMusic(second);
+    EXPECT_FALSE(mixer.musicPlaying());
+}
+
+TEST(MixerTest, VoicesAreReusedAndStaleUnheardEffectsDropped) {
+    qe::Mixer mixer(2);
+    auto clip = steadyClip({8192}, 100);
+    const auto now = qe::Mixer::Clock::now();
+    EXPECT_TRUE(mixer.playEffect(clip, now - std::chrono::seconds(1)));
+    EXPECT_TRUE(mixer.playEffect(clip, now));
+    EXPECT_FALSE(mixer.playEffect(clip)) << "both voices busy";
+    mixer.dropEffectsAskedBefore(now - std::chrono::milliseconds(500));
+    EXPECT_EQ(mixer.playingEffects(), 1);
+    // Once heard, an effect is never cut by the stale rule.
+    mixBlock(mixer, 10);
+    mixer.dropEffectsAskedBefore(now + std::chrono::seconds(1));
+    EXPECT_EQ(mixer.playingEffects(), 1);
+    // Played to its end, the voice is free again.
+    mixBlock(mixer, 100);
+    EXPECT_EQ(mixer.playingEffects(), 0);
+    EXPECT_TRUE(mixer.playEffect(clip));
+    EXPECT_TRUE(mixer.playEffect(clip));
+    mixer.stopEffect(clip.get());
+    EXPECT_EQ(mixer.playingEffects(), 0);
+    EXPECT_FALSE(mixer.playEffect(steadyClip({1}, 0))) << "an empty clip";
+}
+
+// ---- What comes out of the device -------------------------------------------------------
+
+namespace {
+
+// The back end on SDL's disk driver, which writes every mixed frame to a file: what the
+// player would hear, sample by sample. The driver writes a block every few milliseconds
+// rather than in real time, so the tests wait for frames, not for seconds.
+class DiskOutputTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        makeAssets();
+        qe::writeToneWav(dir_ / "c/music/tune.wav", qe::kMixRate, 1.0, 8000, 0.06);
+        qe::writeToneWav(dir_ / "c/music/short.wav", qe::kMixRate, 0.25, 8000, 0.06);
+        qe::writeToneWav(dir_ / "c/music/ding.wav", qe::kMixRate, 0.4, 12000, 0.21);
+    }
+
+    // Waits until the device has taken `seconds` more of sound from the mixer.
+    void waitForOutput(const qe::SdlAudioBackend& backend, double seconds) {
+        const std::int64_t target = backend.mixedFrames() + static_cast<std::int64_t>(seconds * qe::kMixRate);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (backend.mixedFrames() < target) {
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the device stopped taking sound";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // The left samples of what was written, after checking that both sides agree (every
+    // sound here is mono). Read once the back end is gone, so the file is complete.
+    std::vector<float> writtenSamples() {
+        std::ifstream file(output_, std::ios::binary);
+        std::vector<float> stereo;
+        float frame[2];
+        while (file.read(reinterpret_cast<char*>(frame), sizeof frame))
+            stereo.insert(stereo.end(), frame, frame + 2);
+        std::vector<float> left;
+        bool sidesAgree = true;
+        for (std::size_t i = 0; i < stereo.size(); i += 2) {
+            sidesAgree = sidesAgree && stereo[i] == stereo[i + 1];
+            left.push_back(stereo[i]);
+        }
+        EXPECT_TRUE(sidesAgree);
+        return left;
+    }
+
+    const fs::path output_ = dir_ / "out.raw";
+    ScopedEnv driver_{"SDL_AUDIODRIVER", "disk"};
+    ScopedEnv file_{"SDL_DISKAUDIOFILE", output_.c_str()};
+    ScopedEnv delay_{"SDL_DISKAUDIODELAY", "4"};
+};
+
+// Root mean square of each window of `frames` samples.
+std::vector<double> levels(const std::vector<float>& samples, std::size_t frames) {
+    std::vector<double> out;
+    for (std::size_t at = 0; at + frames <= samples.size(); at += frames) {
+        double sum = 0.0;
+        for (std::size_t i = at; i < at + frames; ++i)
+            sum += static_cast<double>(samples[i]) * samples[i];
+        out.push_back(std::sqrt(sum / static_cast<double>(frames)));
+    }
+    return out;
+}
+
+// The RMS of a sine of `amplitude` in 16-bit units, as the device's floats.
+double sineLevel(double amplitude) {
+    return amplitude / 32768.0 / std::sqrt(2.0);
+}
+
+int windowsNear(const std::vector<double>& windows, double level) {
+    return static_cast<int>(std::count_if(windows.begin(), windows.end(),
+                                          [&](double w) { return std::abs(w - level) < 0.03 * level; }));
+}
+
+// The output as runs of sound (true) and silence (false), in 10 ms windows; the windows
+// in which a sound starts or stops belong to neither and are left out.
+std::vector<std::pair<bool, int>> runs(const std::vector<float>& samples) {
+    std::vector<std::pair<bool, int>> out;
+    for (double level : levels(samples, 441)) {
+        if (level > 0.01 && level < 0.05)
+            continue;
+        const bool loud = level >= 0.05;
+        if (out.empty() || out.back().first != loud)
+            out.emplace_back(loud, 0);
+        ++out.back().second;
+    }
+    if (!out.empty() && !out.front().first)
+        out.erase(out.begin());  // before the first sound
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DiskOutputTest, MusicAndAnEffectComeOutMixedAtTheirVolumes) {
+    auto backend = std::make_unique<qe::SdlAudioBackend>();
+    backend->setMusicVolume(0.5f);
+    backend->setEffectsVolume(0.5f);
+    backend->preloadEffect("c/music/ding.wav");
+    backend->playMusic("c/music/tune.wav", true);
+    backend->waitUntilSettled();
+    waitForOutput(*backend, 0.3);
+    backend->playEffect("c/music/ding.wav");
+    waitForOutput(*backend, 0.6);
+    backend.reset();
+
+    // 40 ms windows: music alone at half of 8000, then with the effect at half of 12000
+    // (the tones differ in pitch, so their powers add).
+    const std::vector<double> windows = levels(writtenSamples(), 1764);
+    const double music = sineLevel(4000);
+    const double both = std::hypot(music, sineLevel(6000));
+    EXPECT_GE(windowsNear(windows, music), 5);
+    EXPECT_GE(windowsNear(windows, both), 7) << "the effect lasts 0.4 s";
+    EXPECT_LT(*std::max_element(windows.begin(), windows.end()), both * 1.03);
+    EXPECT_TRUE(log_->lines().empty());
+}
+
+TEST_F(DiskOutputTest, PauseResumeStopAndLoopShowInTheOutput) {
+    auto backend = std::make_unique<qe::SdlAudioBackend>();
+    backend->playMusic("c/music/short.wav", true);
+    backend->waitUntilSettled();
+    waitForOutput(*backend, 0.7);
+    EXPECT_TRUE(backend->isMusicPlaying()) << "a looping track goes on past its end";
+    backend->pauseMusic();
+    waitForOutput(*backend, 0.3);
+    backend->resumeMusic();
+    waitForOutput(*backend, 0.3);
+    backend->stopMusic();
+    waitForOutput(*backend, 0.3);
+    backend->playMusic("c/music/short.wav", false);
+    backend->waitUntilSettled();
+    waitForOutput(*backend, 0.5);
+    EXPECT_FALSE(backend->isMusicPlaying()) << "a track played once ends";
+    backend.reset();
+
+    const std::vector<std::pair<bool, int>> heard = runs(writtenSamples());
+    ASSERT_EQ(heard.size(), 6u) << "loop, pause, resume, stop, once, end";
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        EXPECT_EQ(heard[i].first, i % 2 == 0) << "run " << i;
+    EXPECT_GE(heard[0].second, 60) << "three times round the 0.25 s track";
+    EXPECT_GE(heard[1].second, 20);
+    EXPECT_GE(heard[2].second, 20);
+    EXPECT_GE(heard[3].second, 20);
+    EXPECT_NEAR(heard[4].second, 25, 2) << "the track once, whole";
+    EXPECT_TRUE(log_->lines().empty());
+}
+
+TEST_F(DiskOutputTest, SoundsAskedForBeforeTheDeviceIsReadyPlayOnceItIs) {
+    auto backend = std::make_unique<qe::SdlAudioBackend>();
+    // Asked for while the effect is still being decoded and the device not yet open.
+    backend->preloadEffect("c/music/ding.wav");
+    backend->playEffect("c/music/ding.wav");
+    backend->playMusic("c/music/tune.wav", true);
+    backend->waitUntilSettled();
+    waitForOutput(*backend, 0.6);
+    backend.reset();
+
+    const std::vector<double> windows = levels(writtenSamples(), 1764);
+    const double music = sineLevel(8000);
+    EXPECT_GE(windowsNear(windows, std::hypot(music, sineLevel(12000))), 5) << "the effect over the music";
+    EXPECT_GE(windowsNear(windows, music), 3) << "the music alone after it";
+    EXPECT_TRUE(log_->lines().empty());
+}
+
+TEST_F(DiskOutputTest, ADamagedOrMissingFileIsOneLogLineAndSilence) {
+    auto backend = std::make_unique<qe::SdlAudioBackend>();
+    backend->playMusic("c/music/broken.ogg", true);
+    backend->playEffect("c/music/broken.wav");
+    backend->playEffect("c/music/missing.wav");
+    backend->waitUntilSettled();
+    EXPECT_FALSE(backend->isMusicPlaying());
+    waitForOutput(*backend, 0.2);
+    backend.reset();
+
+    const std::vector<float> written = writtenSamples();
+    EXPECT_GE(written.size(), 8820u);
+    EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](float v) { return v == 0.0f; }));
+    ASSERT_EQ(log_->lines().size(), 3u);
+    EXPECT_TRUE(log_->contains("cannot load music c/music/broken.ogg"));
+    EXPECT_TRUE(log_->contains("cannot load effect c/music/missing.wav"));
+}
+
+TEST_F(DiskOutputTest, TheDeviceClosesWhenQuietAndOpensAgainForTheNextSound) {
+    qe::SdlAudioBackend backend(std::chrono::milliseconds(100));
+    backend.playEffect("c/music/ding.wav");
+    backend.waitUntilSettled();
+    EXPECT_TRUE(backend.deviceOpen());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (backend.deviceOpen() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(backend.deviceOpen()) << "closed once the effect was over";
+    // Paused music has nothing to hear either; resumed, it opens the device again.
+    backend.playMusic("c/music/tune.wav", true);
+    backend.pauseMusic();
+    backend.waitUntilSettled();
+    backend.resumeMusic();
+    waitForOutput(backend, 0.2);
+    EXPECT_TRUE(backend.deviceOpen());
+    EXPECT_TRUE(log_->lines().empty());
+}
+
+TEST_F(DiskOutputTest, ShutdownWhileOpeningOrPlayingStopsCleanly) {
+    for (const bool waitForDevice : {false, true}) {
+        SCOPED_TRACE(waitForDevice ? "while playing" : "while the device opens");
+        auto backend = std::make_unique<qe::SdlAudioBackend>();
+        backend->playMusic("c/music/tune.wav", true);
+        for (int i = 0; i < 8; ++i) {
+            backend->playEffect("c/music/ding.wav");
+            backend->playSound(toneSound(22050, 0.5), "tone");
+        }
+        if (waitForDevice) {
+            backend->waitUntilSettled();
+            waitForOutput(*backend, 0.1);
+            EXPECT_GT(backend->playingEffectCount(), 0);
+        }
+        backend.reset();
+        EXPECT_TRUE(log_->lines().empty());
+    }
 }
