@@ -29,6 +29,10 @@ void WordDB::prepareShared() {
     g_preparing = std::async(std::launch::async, [where] { return new WordDB(where); });
 }
 
+void WordDB::finishPreparing() {
+    takePrepared();
+}
+
 WordDB* WordDB::sharedDB() {
     takePrepared();
     if (g_sharedDB == nullptr)
