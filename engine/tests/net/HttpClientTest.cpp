@@ -297,3 +297,27 @@ TEST_F(HttpClientTest, LogLinesKeepCredentialsAndQueriesOut) {
         }
     }
 }
+
+TEST_F(HttpClientTest, WithoutTheLibraryEveryRequestFailsWithTheReason) {
+    qe::HttpClient client("libcurl-missing-for-test.so.4");
+    std::vector<qe::HttpResponse> responses;
+    for (const char* path : {"/ok", "/broken"})
+        client.get(server_.url(path), [&](const qe::HttpResponse& r) { responses.push_back(r); });
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (responses.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        client.pump();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(responses.size(), 2u) << "a handler must run for a request that could not be sent";
+    for (const qe::HttpResponse& r : responses) {
+        EXPECT_FALSE(r.succeeded);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.error.find("cannot load libcurl-missing-for-test.so.4"), std::string::npos) << r.error;
+    }
+    // The library is looked for once; each request still says why it failed.
+    EXPECT_TRUE(log_->contains("library: cannot load libcurl-missing-for-test.so.4"));
+    EXPECT_TRUE(log_->contains("web requests fail"));
+    EXPECT_TRUE(log_->contains("http: GET " + server_.url("/broken") + " failed"));
+    // The real library is unaffected.
+    EXPECT_TRUE(fetch(server_.url("/ok")).succeeded);
+}
