@@ -2,8 +2,9 @@
 # Builds the fuzz targets (tests/fuzz) in their own tree, build-fuzz/, with Clang's libFuzzer
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then runs them.
 #   scripts/fuzz.sh --ci              replay every seed corpus, then fuzz each target briefly
-#   scripts/fuzz.sh --seconds N [T..] fuzz the targets T (default: all) for N seconds each, in
-#                                     parallel, each in its own working corpus under build-fuzz/
+#   scripts/fuzz.sh --seconds N [T..] fuzz the targets T (default: all) for N seconds each,
+#                                     QUORBLE_FUZZ_PARALLEL (default 4) side by side, each in its
+#                                     own working corpus under build-fuzz/
 # The seed corpora in tests/fuzz/corpus/ are never written to; an input that crashes is kept
 # as build-fuzz/findings/<target>/crash-*, and the summary lists executions and findings.
 set -euo pipefail
@@ -16,7 +17,7 @@ while (($#)); do
   case "$1" in
     --ci) mode=ci; shift ;;
     --seconds) mode=long; seconds=${2:?--seconds needs a number}; shift 2 ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -30,6 +31,13 @@ cmake --build "$build" --target quorble_fuzzers -j"${QUORBLE_JOBS:-$(nproc)}"
 corpus="$here/tests/fuzz/corpus"
 ((${#targets[@]})) || mapfile -t targets < <(ls "$corpus")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
+# AddressSanitizer keeps the stack of every allocation and free in a store that is never
+# emptied. Its fast unwinder follows frame pointers, and the system libraries (jsoncpp,
+# tinyxml2) have none, so every stack taken inside them walks into stack garbage and is
+# new: a long ad-setting run grew past 1.5 GB of such stacks while the heap stayed at
+# 25 MB. Long runs keep three frames; a finding replayed on its own
+# (build-fuzz/tests/fuzz/fuzz_<target> <file>) shows the full stacks.
+[ "$mode" = long ] && ASAN_OPTIONS+=:malloc_context_size=3
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_one() {
@@ -47,17 +55,22 @@ run_one() {
 }
 
 rm -f "$build/failed"
-pids=()
-for t in "${targets[@]}"; do
-  limit=$seconds
-  run_one "$t" "$limit" &
-  pids+=($!)
-  # CI has two cores: one target at a time there; long runs go side by side.
-  [ "$mode" = ci ] && { wait "${pids[-1]}" || true; }
-done
+# CI has two cores: one target at a time there; long runs go side by side.
+parallel=1
+[ "$mode" = long ] && parallel=${QUORBLE_FUZZ_PARALLEL:-4}
 status=0
-for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || status=1
+running=0
+for t in "${targets[@]}"; do
+  if ((running >= parallel)); then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  run_one "$t" "$seconds" &
+  running=$((running + 1))
+done
+while ((running > 0)); do
+  wait -n || status=1
+  running=$((running - 1))
 done
 
 printf '%-14s %14s %8s\n' target executions findings

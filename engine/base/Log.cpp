@@ -48,7 +48,8 @@ void StderrLogSink::write(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-FileLogSink::FileLogSink(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "a")) {
+FileLogSink::FileLogSink(const std::string& path, bool echo)
+    : path_(path), file_(std::fopen(path.c_str(), "a")), echo_(echo) {
     if (!file_)
         std::fprintf(stderr, "log: cannot open %s (%s); logging to standard error\n", path.c_str(),
                      std::strerror(errno));
@@ -60,13 +61,14 @@ FileLogSink::~FileLogSink() {
 }
 
 void FileLogSink::write(const std::string& line) {
-    if (!file_)
-        return;
-    if (!failed_) {
+    if (file_ && !failed_) {
         errno = 0;
         const bool written = std::fprintf(file_, "%s\n", line.c_str()) >= 0;
-        if (written && std::fflush(file_) == 0)
+        if (written && std::fflush(file_) == 0) {
+            if (echo_)
+                std::fprintf(stderr, "%s\n", line.c_str());
             return;
+        }
         failed_ = true;
         std::fprintf(stderr, "log: cannot append to %s (%s); later lines go to standard error\n",
                      path_.c_str(), errno != 0 ? std::strerror(errno) : "write failed");

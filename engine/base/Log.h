@@ -44,9 +44,11 @@ public:
 // grows, so it is not rewritten whole like the other files; instead its failures show: a
 // file that cannot be opened, or a line that cannot be appended (a full disk), is said once
 // on standard error, and from then on every line goes to standard error.
+// With `echo` (the desktop host's -v) every line goes to standard error as well; either
+// way a line reaches standard error at most once.
 class FileLogSink : public LogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    explicit FileLogSink(const std::string& path, bool echo = false);
     ~FileLogSink() override;
     void write(const std::string& line) override;
     bool isOpen() const { return file_ != nullptr; }
@@ -56,6 +58,7 @@ public:
 private:
     std::string path_;
     std::FILE* file_ = nullptr;
+    bool echo_ = false;
     bool failed_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "net/HttpClient.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "base/Log.h"
@@ -30,6 +32,53 @@ std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* u
     }
     transfer->body->append(data, bytes);
     return bytes;
+}
+
+// What the header lines tell of the last answer. A redirect, a 100 Continue or a proxy's
+// answer to CONNECT bring several answers, each starting with its status line.
+struct AnswerHead {
+    // The answer's header block reached its closing empty line.
+    bool ended = false;
+    // The first coding of its body other than "identity" (lower case), empty when none.
+    std::string encoding;
+};
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::size_t collectHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* head = static_cast<AnswerHead*>(user);
+    const std::string_view line(data, size * count);
+    if (startsWithNoCase(line, "http/")) {
+        *head = AnswerHead{};
+    } else if (head->ended) {
+        // Trailers of a chunked body come after the block; they change nothing here.
+    } else if (trimmed(line).empty()) {
+        head->ended = true;
+    } else if (startsWithNoCase(line, "content-encoding:") && head->encoding.empty()) {
+        std::string coding;
+        for (const char c : trimmed(line.substr(17)))
+            coding += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (coding != "identity")
+            head->encoding = coding;
+    }
+    return size * count;
 }
 
 // Lets shutdown() abort a transfer that would otherwise run until its timeout.
@@ -231,6 +280,7 @@ HttpResponse HttpClient::perform(const Request& request) {
         return response;
     }
     Transfer transfer{&response.body, request.options.maxBodyBytes, false, &stopping_, &mutex_};
+    AnswerHead head;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (const std::string& header : request.options.headers)
@@ -252,8 +302,13 @@ HttpResponse HttpClient::perform(const Request& request) {
     lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
     lib.easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
+    lib.easySetopt(curl, CURLOPT_HEADERDATA, &head);
     lib.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    lib.easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    // No compressed answers: libcurl takes a compressed body that is cut off for a whole
+    // one, while a plain body's end is checked against its length or its chunks. A server
+    // that compresses all the same is refused below rather than handing on bytes no one
+    // can read.
     if (headers)
         lib.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
 
@@ -266,6 +321,11 @@ HttpResponse HttpClient::perform(const Request& request) {
         } else {
             response.error = errorText[0] ? errorText : lib.easyStrerror(code);
         }
+    } else if (!head.ended) {
+        // libcurl takes an answer cut off inside its header lines for a whole one.
+        response.error = "the answer ended inside its header lines";
+    } else if (!head.encoding.empty()) {
+        response.error = "the answer is compressed (" + head.encoding + "), which was not asked for";
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP status " + std::to_string(response.status);
     } else {

@@ -101,9 +101,12 @@ void LoopbackHttpServer::answer(int connection) {
         held_.push_back(connection);  // closed only when the server stops
         return;
     }
-    const std::string text = "HTTP/1.0 " + reply.status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                             std::to_string(reply.body.size()) + "\r\n" + reply.extraHeaders + "\r\n" +
-                             reply.body;
+    const std::string text =
+        !reply.raw.empty()
+            ? reply.raw
+            : "HTTP/1.0 " + reply.status +
+                  "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                  "\r\n" + reply.extraHeaders + "\r\n" + reply.body;
     ::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
     ::close(connection);
 }

@@ -25,6 +25,9 @@ public:
         std::string body;
         bool silent = false;       // never answer
         std::string extraHeaders;  // whole header lines, each ending in "\r\n"
+        // When not empty, sent as it is in place of the answer made of the fields above,
+        // then the connection is closed: for answers no sound server sends.
+        std::string raw;
     };
 
     // Listens on a free port of 127.0.0.1; check listening() before use.

@@ -32,13 +32,10 @@ HostSession::HostSession(const HostOptions& options, bool headless) : options_(o
     if (!options.dataDir.empty())
         files.setWritableDir(options.dataDir);
 
-    auto tee = std::make_shared<qe::TeeLogSink>();
-    auto file = std::make_shared<qe::FileLogSink>(files.writablePath() + qe::appIdentity().logFileName);
-    if (file->isOpen())
-        tee->add(file);
-    if (options.verbose || !file->isOpen())
-        tee->add(std::make_shared<qe::StderrLogSink>());
-    qe::setLogSink(tee);
+    // The file sink also echoes to standard error (-v), and falls back to it when the file
+    // cannot be opened or appended to, without writing a line there twice.
+    qe::setLogSink(std::make_shared<qe::FileLogSink>(files.writablePath() + qe::appIdentity().logFileName,
+                                                     options.verbose));
 
     if (!options.lang.empty())
         qe::Application::setLanguageOverride(qe::languageFromName(options.lang));

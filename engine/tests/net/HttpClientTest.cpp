@@ -172,6 +172,58 @@ TEST_F(HttpClientTest, BodyOverTheLimitFailsTheRequest) {
     EXPECT_EQ(fetch(server_.url("/big")).body.size(), 64u * 1024);
 }
 
+// libcurl takes an answer cut off inside its header lines for a whole one, and a
+// compressed body cut off for a whole body; the client asks for no compression, refuses a
+// compressed answer and checks that the header block ended. Well-framed answers still pass,
+// trailers and a 100 Continue included.
+TEST_F(HttpClientTest, AnswersCutOffOrCompressedFailAndWellFramedOnesPass) {
+    using namespace std::string_literals;
+    // The first 54 bytes of a gzip stream of a 72-byte JSON document.
+    const std::string cutGzip =
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xab\x56\x4a\x54\xb2\x52\x30\xd4\x51\x50\x2a\xce\x89\xb7\x30"
+        "\xc9"
+        "\x4f\x83\xf2\x0a\x12\x53\x80\x2c\xa5\xc4\xa4\xe4\x94\xd4\xb4\xf4\x8c\xcc\xac\xec\x9c\xdc\xbc\xfc\x82"
+        "\xc2"
+        "\xa2\xe2"s;
+    struct Case {
+        const char* name;
+        std::string raw;
+        bool succeeded;
+        const char* error;  // a part of it
+        const char* body;
+    };
+    const Case cases[] = {
+        {"headers cut off", "HTTP/1.1 200 OK\r\nContent-Len", false, "inside its header lines", ""},
+        {"status line only", "HTTP/1.1 200 OK\r\n", false, "inside its header lines", ""},
+        {"compressed body cut off",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 54\r\n\r\n" + cutGzip, false,
+         "compressed (gzip)", nullptr},
+        {"chunks cut off", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", false, "",
+         nullptr},
+        {"chunks with a trailer",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\nContent-Encoding: "
+         "gzip\r\n\r\n",
+         true, "", "hello"},
+        {"identity coding", "HTTP/1.1 200 OK\r\nContent-Encoding: Identity\r\nContent-Length: 5\r\n\r\nhello",
+         true, "", "hello"},
+        {"continue, then the answer",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true, "", "hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qe::LoopbackHttpServer::Reply reply;
+        reply.raw = c.raw;
+        server_.route("/raw", reply);
+        const qe::HttpResponse response = fetch(server_.url("/raw"));
+        EXPECT_EQ(response.succeeded, c.succeeded) << response.error;
+        EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
+        EXPECT_EQ(response.error.empty(), c.succeeded);
+        if (c.body) {
+            EXPECT_EQ(response.body, c.body);
+        }
+    }
+}
+
 TEST_F(HttpClientTest, ResponsesWaitForThePump) {
     std::atomic<int> woken{0};
     client_.setWakeCallback([&] { ++woken; });
