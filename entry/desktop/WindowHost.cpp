@@ -119,6 +119,15 @@ private:
                     fingerDown_ = false;
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float lines =
+                    static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                if (lines != 0)
+                    director.dispatchWheel(toView(x, y), lines);
+                break;
+            }
             case SDL_KEYDOWN:
                 if (e.key.repeat)
                     break;
