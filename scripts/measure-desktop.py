@@ -19,8 +19,15 @@ each run starts the game and then every command, in turn, each with fresh XDG co
 and cache folders, so all meet the machine in the same state. A command is a shell-style
 word list; "env NAME=value program" sets the program's environment.
 
+With --classic LETTERS it measures a classic game instead: once the menu is shown, the
+pointer moves into the window and the mode's digit key starts a game of 3, 4 or 5 letters
+(xdotool, installed by scripts/bootstrap.sh); after a second and a half to let the page
+come in, it prints the game's CPU share of one core and its context switches a second over
+--busy-seconds while the countdown runs and the page animates, untouched.
+
 Usage: scripts/measure-desktop.py [--binary build/entry/desktop/quorble] [--runs 5]
                                   [--idle-seconds 20] [--command "program args"]...
+                                  [--classic 3|4|5 [--busy-seconds 10]]
                                   [-- extra game flags]
 """
 
@@ -197,6 +204,24 @@ def resident_mib(pid):
     return 0.0
 
 
+# The menu's digit keys start the modes in menu order: 3, 4 and 5 letters are the first three.
+CLASSIC_KEYS = {3: "1", 4: "2", 5: "3"}
+
+
+def start_classic(display, letters):
+    if not shutil.which("xdotool"):
+        sys.exit("xdotool is missing: run scripts/bootstrap.sh")
+    env = dict(os.environ, DISPLAY=display)
+    # Without a window manager the keyboard follows the pointer: put it over the window.
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Quorble"], env=env,
+                           capture_output=True, text=True, timeout=10)
+    window = found.stdout.split()[0] if found.stdout.split() else None
+    if window is None:
+        raise RuntimeError("no game window to type into")
+    subprocess.run(["xdotool", "mousemove", "--window", window, "100", "100"], env=env, check=True)
+    subprocess.run(["xdotool", "key", CLASSIC_KEYS[letters]], env=env, check=True)
+
+
 def drain(stream, until):
     # Keeps the pipe drained so a chatty program cannot block on its output.
     while time.monotonic() < until:
@@ -205,9 +230,10 @@ def drain(stream, until):
             time.sleep(max(0.0, until - time.monotonic()))
 
 
-def one_run(command, screen, display, idle_seconds, log_line):
+def one_run(command, screen, display, idle_seconds, log_line, classic=None, busy_seconds=10):
     """Starts `command` and measures it. With `log_line`, also waits for that line on its
-    standard error. Returns (log ms or None, X content ms, resident MiB, CPU %, switches/s)."""
+    standard error. Returns (log ms or None, X content ms, resident MiB, CPU %, switches/s);
+    with `classic`, (log ms, CPU %, switches/s) of the classic page instead."""
     with tempfile.TemporaryDirectory() as data:
         with open(os.path.join(data, "settings.xml"), "w") as f:
             f.write(SETTINGS)
@@ -236,6 +262,15 @@ def one_run(command, screen, display, idle_seconds, log_line):
                         logged = (time.monotonic() - start) * 1000
                 if logged is None:
                     raise RuntimeError("no first frame: " + buffered.decode(errors="replace")[-400:])
+            if classic:
+                start_classic(display, classic)
+                drain(proc.stderr, time.monotonic() + 1.5)
+                cpu0, sw0 = cpu_seconds(proc.pid), switches(proc.pid)
+                drain(proc.stderr, time.monotonic() + busy_seconds)
+                cpu1, sw1 = cpu_seconds(proc.pid), switches(proc.pid)
+                if proc.poll() is not None:
+                    raise RuntimeError("the game ended during the measurement")
+                return logged, (cpu1 - cpu0) / busy_seconds * 100, (sw1 - sw0) / busy_seconds
             shown = screen.wait_for_content(before, start, proc, 10)
             if shown is None:
                 raise RuntimeError(f"{command[0]}: no window showed content within 10 s")
@@ -267,8 +302,13 @@ def main():
     parser.add_argument("--idle-seconds", type=float, default=20)
     parser.add_argument("--command", action="append", default=[],
                         help="another program to measure by the same rule, e.g. \"env NAME=value program\"")
+    parser.add_argument("--classic", type=int, choices=sorted(CLASSIC_KEYS),
+                        help="measure a classic game of this many letters instead of the menu at rest")
+    parser.add_argument("--busy-seconds", type=float, default=10)
     parser.add_argument("extra", nargs="*", help="flags passed to the game (after --)")
     args = parser.parse_args()
+    if args.classic and args.command:
+        sys.exit("--classic measures the game alone; leave out --command")
     subjects = [("game", [os.path.abspath(args.binary), "-v", "--data-dir", "{data}", *args.extra],
                  b"host: first frame shown")]
     subjects += [(command, shlex.split(command), None) for command in args.command]
@@ -276,6 +316,17 @@ def main():
     try:
         screen = XScreen(display)
         rows = {name: [] for name, _, _ in subjects}
+        if args.classic:
+            name, command, log_line = subjects[0]
+            for i in range(args.runs):
+                row = one_run(command, screen, display, args.idle_seconds, log_line, args.classic,
+                              args.busy_seconds)
+                print(f"run {i + 1}: classic page CPU {row[1]:.2f} %, {row[2]:.1f} switches/s", flush=True)
+                rows[name].append(row)
+            med = [statistics.median(col) for col in zip(*rows[name])]
+            print(f"median of {args.runs}: classic page of {args.classic} letters animating in the default "
+                  f"window, {med[1]:.2f} % of a core, {med[2]:.1f} context switches/s")
+            return
         for i in range(args.runs):
             for name, command, log_line in subjects:
                 row = one_run(command, screen, display, args.idle_seconds, log_line)
