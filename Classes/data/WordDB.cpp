@@ -38,10 +38,6 @@ void WordDB::finishPreparing() {
     takePrepared();
 }
 
-void WordDB::finishPreparing() {
-    takePrepared();
-}
-
 WordDB* WordDB::sharedDB() {
     takePrepared();
     if (g_sharedDB == nullptr)
