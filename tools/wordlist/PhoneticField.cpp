@@ -83,6 +83,58 @@ bool isShownSymbol(char32_t c) {
            std::u32string_view(U"bdfhjklmnprstvwzðŋɡʃʒθˈˌː").find(c) != std::u32string_view::npos;
 }
 
+bool isConsonant(char32_t c) {
+    return !isVowel(c) && c != kPrimary && c != kSecondary && c != kLong;
+}
+
+// Whether `text` holds an l, n or m that is a syllable of its own: after a consonant and before
+// another or at the end ("ˈteibl", "ˈsevnθ").
+bool hasSyllabicConsonant(std::u32string_view text) {
+    for (size_t i = 1; i < text.size(); ++i) {
+        const bool syllabic = (text[i] == U'l' || text[i] == U'n' || text[i] == U'm') &&
+                              isConsonant(text[i - 1]) && (i + 1 == text.size() || isConsonant(text[i + 1]));
+        if (syllabic)
+            return true;
+    }
+    return false;
+}
+
+// Whether two vowel letters stand side by side ("ˈæktʃuəl"), which may be two syllables.
+bool hasVowelPair(std::u32string_view text) {
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (isVowel(text[i - 1]) && isVowel(text[i]))
+            return true;
+    }
+    return false;
+}
+
+// Whether two syllables meet with no consonant between, parted by a length or stress mark only
+// ("ˈaktʃuːəl", "ɹˈeɪdɪˌəʊ"): the synthesizer's way of writing what the dictionary may write
+// as two vowel letters side by side.
+bool hasSyllablesMeeting(std::u32string_view text) {
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        if (!isVowel(text[i]))
+            continue;
+        size_t next = i + 1;
+        while (next < text.size() &&
+               (text[next] == kLong || text[next] == kPrimary || text[next] == kSecondary))
+            ++next;
+        if (next > i + 1 && next < text.size() && isVowel(text[next]))
+            return true;
+    }
+    return false;
+}
+
+// Syllables, as runs of vowel letters; a vowel after a length mark starts a new one ("iːə").
+int vowelGroups(std::u32string_view text) {
+    int groups = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isVowel(text[i]) && (i == 0 || !isVowel(text[i - 1])))
+            ++groups;
+    }
+    return groups;
+}
+
 // The field's loose spellings of IPA symbols, one code point for another.
 char32_t properSymbol(char32_t c) {
     switch (c) {
@@ -252,15 +304,6 @@ std::u32string consonantSkeleton(std::u32string text) {
     return out;
 }
 
-int vowelGroups(std::u32string_view text) {
-    int groups = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (isVowel(text[i]) && (i == 0 || !isVowel(text[i - 1])))
-            ++groups;
-    }
-    return groups;
-}
-
 }  // namespace
 
 bool agreesWithSynthesized(std::string_view ipa, std::string_view synthesized) {
@@ -269,7 +312,28 @@ bool agreesWithSynthesized(std::string_view ipa, std::string_view synthesized) {
     if (consonantSkeleton(ours) != consonantSkeleton(theirs))
         return false;
     const int difference = vowelGroups(ours) - vowelGroups(theirs);
-    return difference == 0 || difference == -1;
+    if (difference == 0)
+        return true;
+    return difference == -1 &&
+           (hasSyllabicConsonant(ours) || (hasVowelPair(ours) && hasSyllablesMeeting(theirs)));
+}
+
+PhoneticResult checkedAgainstSynthesized(PhoneticResult result, std::string_view synthesized) {
+    if (result.refusal != PhoneticRefusal::None)
+        return result;
+    if (!agreesWithSynthesized(result.ipa, synthesized))
+        return {{}, PhoneticRefusal::Disagrees};
+    const std::u32string ours = decode(result.ipa);
+    if (ours.find(kPrimary) != std::u32string::npos || vowelGroups(ours) < 2)
+        return result;
+    const std::u32string theirs = decode(synthesized);
+    const size_t stress = theirs.find(kPrimary);
+    const auto firstVowel = std::find_if(theirs.begin(), theirs.end(), isVowel) - theirs.begin();
+    if (stress == std::u32string::npos || static_cast<std::ptrdiff_t>(stress) > firstVowel)
+        return {{}, PhoneticRefusal::Stress};
+    // A lone secondary mark at the start stands where the primary one belongs.
+    result.ipa = encode(ours.front() == kSecondary ? kPrimary + ours.substr(1) : kPrimary + ours);
+    return result;
 }
 
 namespace {

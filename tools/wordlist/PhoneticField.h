@@ -44,12 +44,19 @@ PhoneticResult normalizePhonetic(std::string_view field);
 
 // Whether the dictionary's IPA `ipa` says the same consonants, in the same order, as the
 // synthesizer's British transcription `synthesized` of the same word, and no more syllables
-// (one fewer is a syllabic consonant: ˈteibl against tˈeɪbəl). What two right British
+// (one fewer is a syllabic consonant, ˈteibl against tˈeɪbəl, or two vowels the synthesizer
+// parts with a length or stress mark, ˈæktʃuəl against ˈaktʃuːəl). What two right British
 // transcriptions may differ in is folded away: r, j and h, voicing of s and z and of ʃ and ʒ,
 // tʃ against tj, ŋ before k against n, doubled letters. It catches the dictionary's slips:
 // the base form given for an inflected one (əˈbeɪt for "abated"), a wrong consonant
 // (θis for "this"), a wrong ending (ˈbeikid for "baked").
 bool agreesWithSynthesized(std::string_view ipa, std::string_view synthesized);
+
+// A normalized `result` checked against the synthesizer's British `synthesized`: refused as
+// Disagrees when the two do not agree; a word of several syllables that the dictionary left
+// without a stress mark gets ˈ at its start when the synthesizer stresses the first syllable,
+// and is refused (Stress) otherwise. A refused `result` comes back as it is.
+PhoneticResult checkedAgainstSynthesized(PhoneticResult result, std::string_view synthesized);
 
 using ReviewedPhonetics = std::map<std::string, std::string>;
 // Parses the reviewed transcriptions; false with a message naming the line on a malformed one

@@ -404,11 +404,9 @@ int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& re
             ipa = found->second;
             ++fromReview;
         } else {
-            wordlist::PhoneticResult result = wordlist::normalizePhonetic(accent ? accent : "");
             const std::string synthesized = transcriber.transcribe(word);
-            if (result.refusal == wordlist::PhoneticRefusal::None &&
-                !wordlist::agreesWithSynthesized(result.ipa, synthesized))
-                result.refusal = wordlist::PhoneticRefusal::Disagrees;
+            const wordlist::PhoneticResult result = wordlist::checkedAgainstSynthesized(
+                wordlist::normalizePhonetic(accent ? accent : ""), synthesized);
             if (result.refusal != wordlist::PhoneticRefusal::None) {
                 ++refused[result.refusal];
                 if (result.refusal != wordlist::PhoneticRefusal::Empty)

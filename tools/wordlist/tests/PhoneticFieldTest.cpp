@@ -102,7 +102,41 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{{"base_form_for_a_form"}, "əˈbeɪt", "ɐbˈeɪtɪd", false},
                       AgreementCase{{"wrong_consonant"}, "θis", "ðˈɪs", false},
                       AgreementCase{{"wrong_ending"}, "ˈmæksimən", "mˈaksɪməm", false},
-                      AgreementCase{{"a_syllable_too_many"}, "ˈsnæɡid", "snˈaɡd", false}),
+                      AgreementCase{{"a_syllable_too_many"}, "ˈsnæɡid", "snˈaɡd", false},
+                      // One fewer is right only where a consonant is the syllable.
+                      AgreementCase{{"a_syllable_too_few"}, "ˈdiːzəm", "dˈiːɪzəm", false},
+                      AgreementCase{{"syllabic_n_inside"}, "ˈsevnθ", "sˈɛvənθ", true},
+                      AgreementCase{{"two_vowels_one_written_long"}, "ˈæktʃuəl", "ˈaktʃuːəl", true},
+                      AgreementCase{{"two_vowels_parted_by_a_stress"}, "ˈreidiəu", "ɹˈeɪdɪˌəʊ", true}),
+    qe::CaseName{});
+
+// What the check does to a transcription the dictionary left without a stress.
+struct StressCase : qe::NamedCase {
+    const char* ipa;
+    const char* synthesized;
+    const char* shown;  // empty: refused
+    PhoneticRefusal refusal = PhoneticRefusal::None;
+};
+
+class PhoneticStressTest : public ::testing::TestWithParam<StressCase> {};
+
+TEST_P(PhoneticStressTest, TakesTheSynthesizersFirstSyllableStressOrRefuses) {
+    const StressCase& c = GetParam();
+    const PhoneticResult result = checkedAgainstSynthesized({c.ipa, PhoneticRefusal::None}, c.synthesized);
+    EXPECT_EQ(result.ipa, c.shown);
+    EXPECT_EQ(result.refusal, c.refusal) << refusalName(result.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealEntries, PhoneticStressTest,
+    ::testing::Values(StressCase{{"first_syllable"}, "fɔksiz", "fˈɒksɪz", "ˈfɔksiz"},
+                      StressCase{{"starting_with_a_vowel"}, "aisiz", "ˈaɪsɪz", "ˈaisiz"},
+                      StressCase{{"one_syllable_needs_none"}, "tiː", "tˈiː", "tiː"},
+                      StressCase{{"secondary_at_the_start"}, "ˌʃəubiz", "ʃˈəʊbɪz", "ˈʃəubiz"},
+                      StressCase{{"stressed_already"}, "əˈbjuːs", "ɐbjˈuːs", "əˈbjuːs"},
+                      StressCase{{"later_syllable"}, "bəˈnɑːnə", "bɐnˈɑːnə", "bəˈnɑːnə"},
+                      StressCase{{"later_syllable_unmarked"}, "əbaut", "ɐbˈaʊt", "", PhoneticRefusal::Stress},
+                      StressCase{{"disagreeing"}, "ˈbeikid", "bˈeɪkt", "", PhoneticRefusal::Disagrees}),
     qe::CaseName{});
 
 TEST(ReviewedPhonetics, TakesShownIpaAndRefusesTheRest) {
