@@ -23,7 +23,7 @@ packages=(
   python3-fonttools
   scowl fonts-dejavu-core fonts-wqy-microhei fonts-league-spartan fonts-bebas-neue fonts-comfortaa
   nodejs npm
-  xvfb xdg-utils
+  xvfb xdotool xdg-utils
   desktop-file-utils appstream file
 )
 

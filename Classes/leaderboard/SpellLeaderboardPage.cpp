@@ -1,5 +1,6 @@
 #include "leaderboard/SpellLeaderboardPage.h"
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -13,23 +14,21 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "util/LocalizedString.h"
+#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
 #include "widgets/SpellBtnColor.h"
 
 namespace {
 
-const qe::Color3B kInk{84, 76, 66};
-const qe::Color3B kQuiet{140, 133, 120};
-const qe::Color4B kRowShade{222, 217, 203, 255};
+// The board in the theme the timed and test modes play in (and the classic mode starts in).
+constexpr SPELL_BTN_COLOR kTheme = SPELL_BTN_ORANGE2;
+// Every other row is tinted with the theme's colour, as light as a card's panel.
+constexpr std::uint8_t kRowTint = 30;
 
 // Rows of the board, from the top of the page down, in design points.
 constexpr float kFirstRowTop = 250;
 constexpr float kRowHeight = 76;
 constexpr float kRowWidth = 560;
-
-float layoutScale(float width) {
-    return static_cast<float>(1.0 + 0.72 * (static_cast<double>(width) / 640.0 - 1.0));
-}
 
 std::string dateText(int64_t playedAt) {
     const std::time_t when = static_cast<std::time_t>(playedAt);
@@ -67,7 +66,7 @@ bool SpellLeaderboardPage::init(const std::string& boardId) {
     if (!qe::Layer::init())
         return false;
     setKeypadEnabled(true);
-    const float s = layoutScale(qe::Director::shared().visibleSize().width);
+    const float s = spellLayoutScale();
     addTitle(boardId, s);
     addRows(boardId, s);
     return true;
@@ -90,10 +89,10 @@ void SpellLeaderboardPage::addTitle(const std::string& boardId, float s) {
     menu->setPosition(0, 0);
     addChild(menu, 1);
 
-    addLabel(this, boardTitle(boardId), kSpellLetterFont, 52 * s, kInk,
-             {win.width / 2, win.height - 150 * s});
+    addLabel(this, boardTitle(boardId), kSpellLetterFont, 60 * s, spellBtnTheme(kTheme).themeColor,
+             {win.width / 2, win.height - 132 * s});
     addLabel(this, LocalizedString::sharedInstance()->getLocString("leaderboard_best"), kSpellTextFont,
-             28 * s, kQuiet, {win.width / 2, win.height - 200 * s});
+             28 * s, kSpellGreyDark, {win.width / 2, win.height - 200 * s});
 }
 
 void SpellLeaderboardPage::addRows(const std::string& boardId, float s) {
@@ -102,26 +101,28 @@ void SpellLeaderboardPage::addRows(const std::string& boardId, float s) {
     if (entries.empty()) {
         qe::Label* empty =
             addLabel(this, LocalizedString::sharedInstance()->getLocString("leaderboard_empty"),
-                     kSpellTextFont, 30 * s, kQuiet, {win.width / 2, win.height - 330 * s});
+                     kSpellTextFont, 30 * s, kSpellGreyDark, {win.width / 2, win.height - 330 * s});
         empty->setDimensions({kRowWidth * s, 0});
         empty->setHorizontalAlignment(qe::TextHAlign::Center);
         return;
     }
-    const qe::Color3B highlight = spellBtnTheme(SPELL_BTN_ORANGE2).themeColor;
+    const qe::Color3B highlight = spellBtnTheme(kTheme).themeColor;
     const float left = win.width / 2 - kRowWidth * s / 2;
     for (size_t i = 0; i < entries.size(); ++i) {
         const float top = win.height - (kFirstRowTop + kRowHeight * static_cast<float>(i)) * s;
         const float middle = top - kRowHeight * s / 2;
         if (i % 2 == 0) {
-            qe::ColorLayer* shade = qe::ColorLayer::create(kRowShade, kRowWidth * s, kRowHeight * s);
+            qe::ColorLayer* shade =
+                qe::ColorLayer::create(qe::Color4B(highlight, kRowTint), kRowWidth * s, kRowHeight * s);
             shade->setPosition(left, top - kRowHeight * s);
             addChild(shade, -1);
         }
-        const qe::Color3B numberColor = i == 0 ? highlight : kInk;
-        addLabel(this, std::to_string(i + 1), kSpellNumberFont, 44 * s, kQuiet, {left + 50 * s, middle});
+        const qe::Color3B numberColor = i == 0 ? highlight : kSpellGreyDark;
+        addLabel(this, std::to_string(i + 1), kSpellNumberFont, 44 * s, kSpellGreyLight,
+                 {left + 50 * s, middle});
         addLabel(this, std::to_string(entries[i].score), kSpellNumberFont, 58 * s, numberColor,
                  {left + 220 * s, middle});
-        addLabel(this, dateText(entries[i].playedAt), kSpellTextFont, 26 * s, kQuiet,
+        addLabel(this, dateText(entries[i].playedAt), kSpellTextFont, 26 * s, kSpellGreyDark,
                  {left + 430 * s, middle});
     }
 }

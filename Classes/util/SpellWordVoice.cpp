@@ -7,6 +7,7 @@
 #include "data/WordDB.h"
 #include "speech/SpeechSynthesizer.h"
 #include "ui/Label.h"
+#include "util/SpellIpa.h"
 #include "util/SpellLayout.h"
 
 namespace {
@@ -47,7 +48,7 @@ struct SpellWordVoice::State {
             if (!state->onStage)
                 return;
             if (!speech.ipa.empty() && state->show)
-                state->show(speech.ipa);
+                state->show(spellDictionaryIpa(speech.ipa));
             state->show = nullptr;
             if (state->playWhenReady)
                 state->play();

@@ -216,6 +216,13 @@ struct SdlAudioBackend::State {
             return;
         SDL_CloseAudioDevice(id);
         stopSdlAudio();
+        // A sound started while the device was closing found it still open and asked for
+        // nothing: it is heard once the device opens again.
+        std::lock_guard lock(mutex);
+        if (!stopping && mixer.audible()) {
+            wantDevice = true;
+            idle = false;
+        }
     }
 
     void startEffect(std::shared_ptr<const SoundClip> clip, const std::string& label,

@@ -1,9 +1,12 @@
 // One frame (actions, timers and drawing into the offscreen renderer at 640 x 1136) of a
 // busy page and of a quiet one. Goals on one core: busy under 5 ms, quiet under 1.5 ms.
+// The last argument 1 draws every frame whole; 0 redraws only what changed, as the window
+// and the offscreen renderer do (counter "redrawn": the share of the output redrawn).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -109,12 +112,22 @@ qe::Scene* quietScene(bool fullViewLayer) {
     return scene;
 }
 
-void runFrames(benchmark::State& state, const std::function<qe::Scene*()>& build) {
+void runFrames(benchmark::State& state, const std::function<qe::Scene*()>& build, bool whole) {
     qe::EngineHarness harness;
     harness.runScene(build());
     harness.advance(0.5);  // textures uploaded, text rendered: the steady state
-    for (auto _ : state)
+    const SDL_Surface* out = harness.renderer().surface();
+    const double outputPixels = static_cast<double>(out->w) * out->h;
+    double redrawn = 0;
+    for (auto _ : state) {
+        if (whole)
+            harness.renderer().invalidate();
         harness.step();
+        redrawn += static_cast<double>(harness.renderer().pixelsRedrawnLastFrame());
+    }
+    state.counters["redrawn"] =
+        redrawn / outputPixels /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["triangles"] = static_cast<double>(harness.renderer().trianglesLastFrame());
     state.counters["drawCalls"] = static_cast<double>(harness.renderer().drawCallsLastFrame());
     int nodes = 0;
@@ -132,24 +145,34 @@ qe::Scene* emptyScene() {
     return qe::Scene::create();
 }
 
+bool wholeFrames(const benchmark::State& state, int argument) {
+    return state.range(argument) != 0;
+}
+
 void BM_EmptyFrame(benchmark::State& state) {
-    runFrames(state, emptyScene);
+    runFrames(state, emptyScene, wholeFrames(state, 0));
 }
 void BM_BusyFrame(benchmark::State& state) {
-    runFrames(state, busyScene);
+    runFrames(state, busyScene, wholeFrames(state, 0));
 }
 void BM_TurningSprites(benchmark::State& state) {
-    runFrames(state, turningScene);
+    runFrames(state, turningScene, wholeFrames(state, 0));
 }
 void BM_QuietFrame(benchmark::State& state) {
     const bool fullViewLayer = state.range(0) != 0;
-    runFrames(state, [fullViewLayer] { return quietScene(fullViewLayer); });
+    runFrames(
+        state, [fullViewLayer] { return quietScene(fullViewLayer); }, wholeFrames(state, 1));
     state.SetLabel(fullViewLayer ? "full-view colour layer" : "title-band colour layer");
 }
 
 }  // namespace
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TurningSprites)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuietFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurningSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuietFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);

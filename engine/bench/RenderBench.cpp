@@ -43,7 +43,11 @@ struct Page {
         qe::Director::shared().reset();
         qe::Director::shared().setRenderer(nullptr);
     }
-    void frame() { qe::Director::shared().mainLoop(1.0f / 60); }
+    // Drawn whole: these measure what drawing costs, not what finding the change saves.
+    void frame() {
+        renderer.invalidate();
+        qe::Director::shared().mainLoop(1.0f / 60);
+    }
 };
 
 // Sprites, turned at odd angles (range 2 = 1) or upright; range(1) pictures taken in

@@ -324,6 +324,28 @@ void Director::dispatchKeyTyped(char ch) {
     input_.push_back({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, Key::Typed, ch});
 }
 
+void Director::dispatchWheel(Vec2 viewPoint, float lines) {
+    InputEvent event{InputEvent::Kind::Wheel, TouchPhase::Began, 0, viewPoint};
+    event.lines = lines;
+    input_.push_back(event);
+}
+
+namespace {
+
+// Offers the wheel to `node`'s shown subtree, the last drawn first.
+bool offerWheel(Node& node, Vec2 world, float lines) {
+    if (!node.isVisible())
+        return false;
+    const std::vector<Node*>& children = node.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (offerWheel(**it, world, lines))
+            return true;
+    }
+    return node.wheelTurned(world, lines);
+}
+
+}  // namespace
+
 void Director::deliverInput() {
     // Handlers may queue more input (a script runner); that waits for the next frame.
     std::deque<InputEvent> events = std::move(input_);
@@ -335,6 +357,11 @@ void Director::deliverInput() {
         }
         if (transition_ || !running_ || running_.get() != topScene())
             continue;
+        if (event.kind == InputEvent::Kind::Wheel) {
+            RefPtr<Scene> page = running_;
+            offerWheel(*page, viewToWorld(event.viewPoint), event.lines);
+            continue;
+        }
         Scene* top = running_.get();
         keyDispatcher_.dispatch(
             event.key,

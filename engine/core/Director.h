@@ -124,6 +124,9 @@ public:
     // One typed ASCII letter or digit; any other character is dropped here, so handlers
     // see only what a player types into a word or a menu.
     void dispatchKeyTyped(char ch);
+    // The mouse wheel turned by `lines` notches (positive: away from the player) with the
+    // pointer at `viewPoint`; offered to the page on top (Node::wheelTurned).
+    void dispatchWheel(Vec2 viewPoint, float lines);
 
     // Takes every page down, drops every action, timer, handler, queued input and hook,
     // resets the view and drains the release pool: a fresh director for the next test or
@@ -133,12 +136,13 @@ public:
 private:
     Director() = default;
     struct InputEvent {
-        enum class Kind { Touch, Key } kind;
+        enum class Kind { Touch, Key, Wheel } kind;
         TouchPhase phase = TouchPhase::Began;
         int id = 0;
         Vec2 viewPoint;
         Key key = Key::Back;
         char typed = 0;
+        float lines = 0;
     };
     struct FrameHook {
         int id;

@@ -56,6 +56,10 @@ void EngineDriver::touchMove(Vec2 world) {
     lastFinger_ = world;
 }
 
+void EngineDriver::turnWheel(Vec2 world, float lines) {
+    Director::shared().dispatchWheel(worldToView(world), lines);
+}
+
 void EngineDriver::touchUp(Vec2 world) {
     if (!fingerDown_) {
         log("script: up without a finger down is ignored");

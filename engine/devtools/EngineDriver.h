@@ -22,6 +22,7 @@ public:
     void touchDown(Vec2 world) override;
     void touchMove(Vec2 world) override;
     void touchUp(Vec2 world) override;
+    void turnWheel(Vec2 world, float lines) override;
     void pressKey(const std::string& name) override;
     void typeKey(char ch) override;
     std::vector<Vec2> locate(const NodeSelector& selector) override;

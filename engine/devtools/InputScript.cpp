@@ -27,7 +27,7 @@ constexpr CommandShape kCommands[] = {
     {"move", Kind::Move, 2, false},       {"up", Kind::Up, 2, false},     {"drag", Kind::Drag, 5, false},
     {"tapnode", Kind::TapNode, -1, true}, {"key", Kind::Key, -1, true},   {"keys", Kind::Keys, -1, true},
     {"type", Kind::Type, -1, true},       {"shot", Kind::Shot, -1, true}, {"dump", Kind::Dump, -1, true},
-    {"quit", Kind::Quit, 0, false},
+    {"wheel", Kind::Wheel, 3, false},     {"quit", Kind::Quit, 0, false},
 };
 
 std::string trim(const std::string& s) {

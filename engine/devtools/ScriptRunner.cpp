@@ -160,6 +160,11 @@ void ScriptRunner::runCommand(const ScriptCommand& c) {
         case Kind::Drag:
             drag({n[0], n[1]}, {n[2], n[3]}, n[4]);
             break;
+        case Kind::Wheel:
+            settle();
+            target_.turnWheel({n[0], n[1]}, n[2]);
+            target_.stepFrame(kFrame);
+            break;
         case Kind::TapNode: {
             std::string why;
             const auto selector = NodeSelector::parse(c.text, &why);

@@ -22,6 +22,8 @@ public:
     virtual void touchDown(Vec2 world) = 0;
     virtual void touchMove(Vec2 world) = 0;
     virtual void touchUp(Vec2 world) = 0;
+    // The mouse wheel turned by `lines` notches (positive: away from the player) over `world`.
+    virtual void turnWheel(Vec2 world, float lines) = 0;
     // "back", "menu", "backspace" or "enter".
     virtual void pressKey(const std::string& name) = 0;
     // One character of the keyboard (a letter or digit), as the window host types it.

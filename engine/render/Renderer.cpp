@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "base/Log.h"
 #include "platform/View.h"
@@ -41,6 +42,43 @@ bool isQuarterTurn(const Affine& m) {
     return std::fabs(m.a) < kEps && std::fabs(m.d) < kEps;
 }
 
+// The output pixels a draw between these corners (pixels, y down) may change: a pixel
+// beyond them on every side, for the renderer's rounding.
+SDL_Rect reachOf(float x0, float y0, float x1, float y1) {
+    const int left = static_cast<int>(std::floor(std::min(x0, x1))) - 1;
+    const int top = static_cast<int>(std::floor(std::min(y0, y1))) - 1;
+    const int right = static_cast<int>(std::ceil(std::max(x0, x1))) + 1;
+    const int bottom = static_cast<int>(std::ceil(std::max(y0, y1))) + 1;
+    return {left, top, right - left, bottom - top};
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+std::size_t area(const SDL_Rect& r) {
+    return r.w > 0 && r.h > 0 ? static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) : 0;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Adds `r` to `regions`, which stay apart: the regions it overlaps merge with it into one.
+void addRegion(std::vector<SDL_Rect>& regions, SDL_Rect r) {
+    for (std::size_t i = 0; i < regions.size();) {
+        if (SDL_HasIntersection(&regions[i], &r)) {
+            SDL_UnionRect(&regions[i], &r, &r);
+            regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    regions.push_back(r);
+}
+
 // Edges of a picture in whole texels, inside it and in order, so each texel belongs to one
 // part.
 void toTexels(const float (&edges)[4], int size, int (&out)[4]) {
@@ -75,10 +113,19 @@ void Renderer::attach(SDL_Renderer* renderer) {
     gActivePixelsPerPoint = scale_;
 }
 
+void Renderer::Frame::clear() {
+    draws.clear();
+    vertices.clear();
+    indices.clear();
+}
+
 void Renderer::releaseUploads() {
     vertices_.clear();
     indices_.clear();
-    batchTexture_ = nullptr;
+    batchUpload_ = {};
+    frame_.clear();
+    last_.clear();
+    wholeNext_ = true;
     // forgetUpload() calls back into textureDropped(), so walk a copy.
     const auto uploads = uploads_;
     uploads_.clear();
@@ -89,6 +136,7 @@ void Renderer::releaseUploads() {
 void Renderer::surfaceLost() {
     releaseUploads();
     clips_.clear();
+    wholeNext_ = true;
     triangles_ = drawCalls_ = 0;
     updateViewport();
 }
@@ -103,11 +151,23 @@ void Renderer::textureUploaded(const Texture* texture) {
     uploads_.insert(texture);
 }
 
-void Renderer::textureDropped(const Texture* texture) {
-    // Queued triangles may still name the texture that is about to be destroyed.
+void Renderer::textureChanging(const Texture* texture) {
+    // Queued triangles and kept draws may still name the upload as it stands.
     if (!vertices_.empty())
         flush();
+    if (!sendingNow_ && uses(texture))
+        sendKeptNow();
+}
+
+void Renderer::textureDropped(const Texture* texture) {
+    textureChanging(texture);
     uploads_.erase(texture);
+}
+
+bool Renderer::uses(const Texture* texture) const {
+    const std::uint64_t version = texture->uploadVersion();
+    return version != 0 && std::any_of(frame_.draws.begin(), frame_.draws.end(),
+                                       [&](const Draw& d) { return d.upload.version == version; });
 }
 
 void Renderer::setViewSize(Size size) {
@@ -137,35 +197,210 @@ void Renderer::beginFrame() {
     gActivePixelsPerPoint = scale_;
     vertices_.clear();
     indices_.clear();
-    batchTexture_ = nullptr;
+    batchUpload_ = {};
     triangles_ = drawCalls_ = 0;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    // One pass over the output when the view fills it; with bars, black first, then the view.
-    const SDL_Point out = outputPixelSize();
-    const bool viewFillsOutput = viewport_.x <= 0 && viewport_.y <= 0 && viewport_.x + viewport_.w >= out.x &&
-                                 viewport_.y + viewport_.h >= out.y;
-    if (!viewFillsOutput) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_SetRenderDrawColor(renderer_, toByte(clearColor_.r), toByte(clearColor_.g), toByte(clearColor_.b),
-                           toByte(clearColor_.a));
-    if (viewFillsOutput)
-        SDL_RenderClear(renderer_);
-    else
-        SDL_RenderFillRect(renderer_, &viewport_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    frame_.clear();
+    frame_.output = outputPixelSize();
+    frame_.viewport = viewport_;
+    frame_.clearColor = clearColor_;
+    sendingNow_ = false;
     // Nothing may spill into the letterbox bars.
     clips_.push_back({viewport_, viewport_.w <= 0 || viewport_.h <= 0});
-    applyClip();
 }
 
 void Renderer::endFrame() {
     flush();
     trianglesLastFrame_ = triangles_;
     drawCallsLastFrame_ = drawCalls_;
+    if (!renderer_)
+        return;
+    std::vector<SDL_Rect> regions;
+    if (sendingNow_) {
+        pixelsRedrawnLastFrame_ = area({0, 0, frame_.output.x, frame_.output.y});
+    } else if (!changedRegions(regions)) {
+        sendWhole(frame_);
+    } else {
+        pixelsRedrawnLastFrame_ = 0;
+        for (const SDL_Rect& region : regions) {
+            pixelsRedrawnLastFrame_ += area(region);
+            SDL_RenderSetClipRect(renderer_, &region);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, toByte(frame_.clearColor.r), toByte(frame_.clearColor.g),
+                                   toByte(frame_.clearColor.b), toByte(frame_.clearColor.a));
+            SDL_RenderFillRect(renderer_, &region);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            for (const Draw& d : frame_.draws) {
+                if (!SDL_HasIntersection(&d.reach, &region))
+                    continue;
+                bool outside = false;
+                const SDL_Rect clip = intersect(d.clip, region, outside);
+                if (!outside)
+                    send(d, frame_, clip);
+            }
+        }
+    }
+    wholeNext_ = false;
+    std::swap(last_, frame_);
+}
+
+void Renderer::sendWhole(const Frame& frame) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // One pass over the output when the view fills it; with bars, black first, then the view.
+    const SDL_Point out = frame.output;
+    const SDL_Rect& view = frame.viewport;
+    const bool viewFillsOutput =
+        view.x <= 0 && view.y <= 0 && view.x + view.w >= out.x && view.y + view.h >= out.y;
+    if (!viewFillsOutput) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawColor(renderer_, toByte(frame.clearColor.r), toByte(frame.clearColor.g),
+                           toByte(frame.clearColor.b), toByte(frame.clearColor.a));
+    if (viewFillsOutput)
+        SDL_RenderClear(renderer_);
+    else
+        SDL_RenderFillRect(renderer_, &view);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Draw& d : frame.draws)
+        send(d, frame, d.clip);
+    pixelsRedrawnLastFrame_ = area({0, 0, out.x, out.y});
+}
+
+void Renderer::sendKeptNow() {
+    sendWhole(frame_);
+    sendingNow_ = true;
+}
+
+bool Renderer::changedRegions(std::vector<SDL_Rect>& regions) const {
+    const Frame& now = frame_;
+    if (wholeNext_ || !partialRedraw() || now.output.x != last_.output.x || now.output.y != last_.output.y ||
+        !sameRect(now.viewport, last_.viewport) || now.clearColor.r != last_.clearColor.r ||
+        now.clearColor.g != last_.clearColor.g || now.clearColor.b != last_.clearColor.b ||
+        now.clearColor.a != last_.clearColor.a) {
+        return false;
+    }
+    auto same = [&](const Draw& a, const Draw& b) {
+        if (a.kind != b.kind || a.upload.texture != b.upload.texture ||
+            a.upload.version != b.upload.version || !sameRect(a.clip, b.clip) || a.color.r != b.color.r ||
+            a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a) {
+            return false;
+        }
+        if (a.kind != Draw::Kind::Triangles) {
+            return sameRect(a.src, b.src) && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
+                   a.dst.h == b.dst.h && a.flip == b.flip;
+        }
+        return a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+               std::memcmp(&now.vertices[a.firstVertex], &last_.vertices[b.firstVertex],
+                           a.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+               std::memcmp(&now.indices[a.firstIndex], &last_.indices[b.firstIndex],
+                           a.indexCount * sizeof(int)) == 0;
+    };
+    // Draws alike at both ends of the two frames change nothing; what lies between, in
+    // either frame, is the change.
+    const std::size_t n = now.draws.size(), m = last_.draws.size();
+    std::size_t head = 0;
+    while (head < n && head < m && same(now.draws[head], last_.draws[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < n - head && tail < m - head && same(now.draws[n - 1 - tail], last_.draws[m - 1 - tail]))
+        ++tail;
+    for (std::size_t i = head; i < n - tail; ++i)
+        addRegion(regions, now.draws[i].reach);
+    for (std::size_t i = head; i < m - tail; ++i)
+        addRegion(regions, last_.draws[i].reach);
+    // A picture cut by a region's edge would be scaled from a cut source, which can pick
+    // other texels than the whole copy: a region takes in every draw it touches. Fills
+    // colour each pixel alike however they are cut.
+    for (bool grown = !regions.empty(); grown;) {
+        grown = false;
+        for (const Draw& d : now.draws) {
+            if (d.kind == Draw::Kind::Fill)
+                continue;
+            const bool cut = std::any_of(regions.begin(), regions.end(), [&](const SDL_Rect& r) {
+                return SDL_HasIntersection(&d.reach, &r) && !contains(r, d.reach);
+            });
+            if (cut) {
+                addRegion(regions, d.reach);
+                grown = true;
+            }
+        }
+    }
+    std::size_t total = 0;
+    for (SDL_Rect& r : regions) {
+        bool outside = false;
+        r = intersect(r, now.viewport, outside);
+        total += outside ? 0 : area(r);
+    }
+    std::erase_if(regions, [](const SDL_Rect& r) { return area(r) == 0; });
+    // Past half the view a whole frame costs hardly more.
+    return 2 * total <= area(now.viewport);
+}
+
+void Renderer::keep(Draw draw) {
+    if (clips_.empty() || clips_.back().empty)
+        return;
+    draw.clip = clips_.back().pixels;
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (draw.kind == Draw::Kind::Triangles) {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (std::size_t i = 0; i < draw.vertexCount; ++i) {
+            const SDL_FPoint& p = frame_.vertices[draw.firstVertex + i].position;
+            x0 = i ? std::min(x0, p.x) : p.x;
+            y0 = i ? std::min(y0, p.y) : p.y;
+            x1 = i ? std::max(x1, p.x) : p.x;
+            y1 = i ? std::max(y1, p.y) : p.y;
+        }
+        bounds = reachOf(x0, y0, x1, y1);
+    } else {
+        bounds = reachOf(draw.dst.x, draw.dst.y, draw.dst.x + draw.dst.w, draw.dst.y + draw.dst.h);
+    }
+    bool outside = false;
+    draw.reach = intersect(bounds, draw.clip, outside);
+    if (outside)
+        return;  // clipped away: it changes no pixel
+    frame_.draws.push_back(draw);
+    if (sendingNow_)
+        send(frame_.draws.back(), frame_, draw.clip);
+}
+
+void Renderer::send(const Draw& d, const Frame& frame, const SDL_Rect& clip) {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    switch (d.kind) {
+        case Draw::Kind::Copy:
+            SDL_SetTextureColorMod(d.upload.texture, d.color.r, d.color.g, d.color.b);
+            SDL_SetTextureAlphaMod(d.upload.texture, d.color.a);
+            SDL_RenderCopyExF(renderer_, d.upload.texture, &d.src, &d.dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(d.flip));
+            // The copy took the tint with it; leave none behind for other users of the texture.
+            SDL_SetTextureColorMod(d.upload.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(d.upload.texture, 255);
+            break;
+        case Draw::Kind::Fill: {
+            SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
+            // An opaque fill blends to itself; the software renderer's plain fill is many
+            // times faster than its blended one, which matters for full-page backgrounds.
+            const bool opaque = d.color.a == 255;
+            if (opaque)
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRectF(renderer_, &d.dst);
+            if (opaque)
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            break;
+        }
+        case Draw::Kind::Triangles:
+            if (SDL_RenderGeometry(renderer_, d.upload.texture, &frame.vertices[d.firstVertex],
+                                   static_cast<int>(d.vertexCount), &frame.indices[d.firstIndex],
+                                   static_cast<int>(d.indexCount)) != 0) {
+                static bool logged = false;
+                if (!logged) {
+                    logged = true;
+                    log("renderer: drawing failed: %s", SDL_GetError());
+                }
+            }
+            break;
+    }
 }
 
 Vec2 Renderer::worldToPixel(Vec2 world) const {
@@ -197,14 +432,6 @@ Affine Renderer::snappedToPixels(const Affine& nodeToWorld, Vec2 anchor) const {
     return out;
 }
 
-void Renderer::applyClip() {
-    if (!renderer_ || clips_.empty())
-        return;
-    const Clip& top = clips_.back();
-    if (!top.empty)
-        SDL_RenderSetClipRect(renderer_, &top.pixels);
-}
-
 void Renderer::pushClip(const Rect& worldRect) {
     flush();
     const Vec2 p0 = worldToPixel({worldRect.minX(), worldRect.maxY()});
@@ -219,7 +446,6 @@ void Renderer::pushClip(const Rect& worldRect) {
         clip.empty = clip.empty || empty || clips_.back().empty;
     }
     clips_.push_back(clip);
-    applyClip();
 }
 
 void Renderer::popClip() {
@@ -230,7 +456,6 @@ void Renderer::popClip() {
     }
     flush();
     clips_.pop_back();
-    applyClip();
 }
 
 Rect Renderer::currentClip() const {
@@ -246,7 +471,7 @@ void Renderer::fillRect(const Affine& nodeToWorld, const Rect& local, Color4B co
     if (color.a == 0)
         return;
     static const float kNoUv[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    queueQuad(nodeToWorld, local, nullptr, nullptr, kNoUv, color);
+    queueQuad(nodeToWorld, local, Upload{}, nullptr, kNoUv, color);
 }
 
 void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const Texture& texture,
@@ -256,6 +481,7 @@ void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const T
     SDL_Texture* sdl = texture.sdlTextureFor(*this);
     if (!sdl)
         return;
+    const Upload upload{sdl, texture.uploadVersion()};
     const float tw = static_cast<float>(texture.pixelWidth());
     const float th = static_cast<float>(texture.pixelHeight());
     if (sourcePixels.size.width <= 0 || sourcePixels.size.height <= 0)
@@ -280,7 +506,7 @@ void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const T
     // Corners in the order bottom-left, bottom-right, top-right, top-left of `local`; the
     // source's top row (v0) belongs on top because local y points up.
     const float uv[8] = {u0, v1, u1, v1, u1, v0, u0, v0};
-    queueQuad(nodeToWorld, part, sdl, &source, uv, tint);
+    queueQuad(nodeToWorld, part, upload, &source, uv, tint);
 }
 
 void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& texture, const SliceEdges& columns,
@@ -292,6 +518,7 @@ void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& textu
     SDL_Texture* sdl = texture.sdlTextureFor(*this);
     if (!sdl)
         return;
+    const Upload upload{sdl, texture.uploadVersion()};
     int sx[4], sy[4];
     toTexels(columns.source, texture.pixelWidth(), sx);
     toTexels(rows.source, texture.pixelHeight(), sy);
@@ -312,7 +539,7 @@ void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& textu
         }
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c)
-                copyPixels(sdl, {sx[c], sy[r], sx[c + 1], sy[r + 1]}, {px[c], py[r], px[c + 1], py[r + 1]},
+                copyPixels(upload, {sx[c], sy[r], sx[c + 1], sy[r + 1]}, {px[c], py[r], px[c + 1], py[r + 1]},
                            tint);
         }
         return;
@@ -337,7 +564,7 @@ void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& textu
             // The part's source bottom-left, bottom-right, top-right and top-left corners.
             const Vec2 corners[4] = {grid[r + 1][c], grid[r + 1][c + 1], grid[r][c + 1], grid[r][c]};
             const float uv[8] = {u0, v1, u1, v1, u1, v0, u0, v0};
-            queueCorners(corners, sdl, uv, tint, quarterTurn);
+            queueCorners(corners, upload, uv, tint, quarterTurn);
         }
     }
 }
@@ -348,31 +575,26 @@ bool Renderer::copiesUpright(const Affine& nodeToWorld) const {
            std::fabs(nodeToWorld.c) <= kEps;
 }
 
-bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
+bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, Upload upload,
                            const Rect* sourcePixels, Color4B color) {
     if (!copiesUpright(nodeToWorld))
         return false;
     flush();
     const Vec2 p0 = worldToPixel(nodeToWorld.apply({local.minX(), local.minY()}));
     const Vec2 p1 = worldToPixel(nodeToWorld.apply({local.maxX(), local.maxY()}));
-    if (!texture) {
-        const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                            std::fabs(p1.y - p0.y)};
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        // An opaque fill blends to itself; the software renderer's plain fill is many times
-        // faster than its blended one, which matters for full-page backgrounds.
-        const bool opaque = color.a == 255;
-        if (opaque)
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRectF(renderer_, &dst);
-        if (opaque)
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!upload.texture) {
+        Draw fill;
+        fill.kind = Draw::Kind::Fill;
+        fill.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                    std::fabs(p1.y - p0.y)};
+        fill.color = color;
+        keep(fill);
         triangles_ += 2;
         ++drawCalls_;
     } else {
         // Local y points up and pixel y down: the source's top row goes where the local top
         // (p1) lands, its left column where the local left (p0) does.
-        copyPixels(texture,
+        copyPixels(upload,
                    {pixelEdge(sourcePixels->minX()), pixelEdge(sourcePixels->minY()),
                     pixelEdge(sourcePixels->maxX()), pixelEdge(sourcePixels->maxY())},
                    {pixelEdge(p0.x), pixelEdge(p1.y), pixelEdge(p1.x), pixelEdge(p0.y)}, color);
@@ -380,8 +602,7 @@ bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Tex
     return true;
 }
 
-void Renderer::copyPixels(SDL_Texture* texture, const int (&source)[4], const int (&pixels)[4],
-                          Color4B color) {
+void Renderer::copyPixels(Upload upload, const int (&source)[4], const int (&pixels)[4], Color4B color) {
     const SDL_Rect src{source[0], source[1], source[2] - source[0], source[3] - source[1]};
     // Whole pixels: the software renderer cuts a fractional rectangle's corner and size
     // separately, which leaves a gap or an overlap between neighbours.
@@ -396,17 +617,19 @@ void Renderer::copyPixels(SDL_Texture* texture, const int (&source)[4], const in
         flip |= SDL_FLIP_HORIZONTAL;
     if (pixels[1] > pixels[3])
         flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    // The copy took the tint with it; leave none behind for other users of the texture.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    Draw copy;
+    copy.kind = Draw::Kind::Copy;
+    copy.upload = upload;
+    copy.src = src;
+    copy.dst = dst;
+    copy.flip = flip;
+    copy.color = color;
+    keep(copy);
     triangles_ += 2;
     ++drawCalls_;
 }
 
-void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
+void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, Upload upload,
                          const Rect* sourcePixels, const float* uv, Color4B color) {
     if (!renderer_ || clips_.empty() || clips_.back().empty)
         return;
@@ -414,7 +637,7 @@ void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Textu
         return;
     // SDL's software renderer rasterises triangles pixel by pixel, several times slower
     // than its rectangle copy; upright quads, nearly all of a page, take the copy.
-    if (copyUpright(nodeToWorld, local, texture, sourcePixels, color))
+    if (copyUpright(nodeToWorld, local, upload, sourcePixels, color))
         return;
     Vec2 corners[4] = {{local.minX(), local.minY()},
                        {local.maxX(), local.minY()},
@@ -423,14 +646,16 @@ void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Textu
     for (Vec2& p : corners)
         p = worldToPixel(nodeToWorld.apply(p));
     const bool quarterTurn = isQuarterTurn(nodeToWorld);
-    queueCorners(corners, texture, uv, color, quarterTurn);
+    queueCorners(corners, upload, uv, color, quarterTurn);
 }
 
-void Renderer::queueCorners(const Vec2 (&corners)[4], SDL_Texture* texture, const float* uv, Color4B color,
+void Renderer::queueCorners(const Vec2 (&corners)[4], Upload upload, const float* uv, Color4B color,
                             bool quarterTurn) {
-    if (texture != batchTexture_ && !vertices_.empty())
+    if ((upload.texture != batchUpload_.texture || upload.version != batchUpload_.version) &&
+        !vertices_.empty())
         flush();
-    batchTexture_ = texture;
+    batchUpload_ = upload;
+    SDL_Texture* texture = upload.texture;
     const int base = static_cast<int>(vertices_.size());
     const SDL_Color c = toSdl(color);
     for (int i = 0; i < 4; ++i)
@@ -454,14 +679,16 @@ void Renderer::queueCorners(const Vec2 (&corners)[4], SDL_Texture* texture, cons
 void Renderer::flush() {
     if (vertices_.empty() || !renderer_)
         return;
-    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size())) != 0) {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            log("renderer: drawing failed: %s", SDL_GetError());
-        }
-    }
+    Draw triangles;
+    triangles.kind = Draw::Kind::Triangles;
+    triangles.upload = batchUpload_;
+    triangles.firstVertex = frame_.vertices.size();
+    triangles.vertexCount = vertices_.size();
+    triangles.firstIndex = frame_.indices.size();
+    triangles.indexCount = indices_.size();
+    frame_.vertices.insert(frame_.vertices.end(), vertices_.begin(), vertices_.end());
+    frame_.indices.insert(frame_.indices.end(), indices_.begin(), indices_.end());
+    keep(triangles);
     triangles_ += indices_.size() / 3;
     ++drawCalls_;
     vertices_.clear();

@@ -9,7 +9,10 @@
 // Two back ends share all of this: WindowRenderer (an SDL_Window) and OffscreenRenderer
 // (a software renderer on a surface, for tests, screenshots and headless runs).
 //
-// Frame: beginFrame() (clears), draws, endFrame() (submits; presents on a window).
+// Frame: beginFrame(), draws, endFrame() (submits; presents on a window). The draws of a
+// frame are kept and sent at endFrame(). A software back end keeps its pixels from frame to
+// frame, so there a frame sends only the draws over the region where its draws differ from
+// the last frame's (partial redraw); pixels come out as a whole frame would draw them.
 #pragma once
 
 #include <SDL.h>
@@ -30,10 +33,20 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears the output: the bars black, the view in the clear colour; resets the clips.
+    // Starts a frame: resets the clips and the draws kept. The frame clears the output (the
+    // bars black, the view in the clear colour) under what it draws.
     void beginFrame();
     // Submits what was drawn; the window back end presents it.
     virtual void endFrame();
+
+    // Partial redraw on (the default on software back ends, which keep their pixels) or off.
+    void setPartialRedraw(bool on) { partialRedraw_ = on; }
+    bool partialRedraw() const { return partialRedraw_ && software_; }
+    // The next frame is drawn whole: the output's pixels were lost or changed elsewhere.
+    void invalidate() { wholeNext_ = true; }
+    // Output pixels the last frame cleared and drew over (all of them for a whole frame, 0
+    // when nothing differed from the frame before).
+    std::size_t pixelsRedrawnLastFrame() const { return pixelsRedrawnLastFrame_; }
 
     void setClearColor(Color4F color) { clearColor_ = color; }
     Color4F clearColor() const { return clearColor_; }
@@ -99,8 +112,10 @@ public:
     // and viewport state; the next frame sets them up afresh.
     void surfaceLost();
 
-    // Texture bookkeeping, for Texture only.
+    // Texture bookkeeping, for Texture only. textureChanging() comes before an upload's
+    // pixels or filtering change, textureDropped() before it is destroyed.
     void textureUploaded(const Texture* texture);
+    void textureChanging(const Texture* texture);
     void textureDropped(const Texture* texture);
 
 protected:
@@ -121,22 +136,62 @@ private:
         SDL_Rect pixels;
         bool empty;
     };
-    void applyClip();
-    void queueQuad(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
-                   const Rect* sourcePixels, const float* uv, Color4B color);
+    // An SDL upload and the version of its pixels (Texture::uploadVersion).
+    struct Upload {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+    };
+    // One SDL draw of a frame, kept until endFrame().
+    struct Draw {
+        enum class Kind : std::uint8_t { Copy, Fill, Triangles };
+        Kind kind = Kind::Fill;
+        Upload upload;
+        SDL_Rect clip{};
+        SDL_Rect src{};   // Copy: texels
+        SDL_FRect dst{};  // Copy, Fill: output pixels
+        int flip = 0;     // Copy
+        Color4B color;    // Copy (tint), Fill
+        std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Triangles
+        SDL_Rect reach{};  // the output pixels it may change: within its bounds and clip
+    };
+    struct Frame {
+        std::vector<Draw> draws;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        SDL_Point output{0, 0};
+        SDL_Rect viewport{0, 0, 0, 0};
+        Color4F clearColor;
+        void clear();
+    };
+    void queueQuad(const Affine& nodeToWorld, const Rect& local, Upload upload, const Rect* sourcePixels,
+                   const float* uv, Color4B color);
     // Queues one quad by its output corners (bottom-left, bottom-right, top-right, top-left
     // of the local rectangle) with their texture coordinates.
-    void queueCorners(const Vec2 (&corners)[4], SDL_Texture* texture, const float* uv, Color4B color,
+    void queueCorners(const Vec2 (&corners)[4], Upload upload, const float* uv, Color4B color,
                       bool quarterTurn);
     // Whether the rectangle copy draws what `nodeToWorld` maps: software, upright, allowed.
     bool copiesUpright(const Affine& nodeToWorld) const;
     // Draws an unrotated quad with one rectangle copy or fill; false when it is turned.
-    bool copyUpright(const Affine& nodeToWorld, const Rect& local, SDL_Texture* texture,
-                     const Rect* sourcePixels, Color4B color);
+    bool copyUpright(const Affine& nodeToWorld, const Rect& local, Upload upload, const Rect* sourcePixels,
+                     Color4B color);
     // Copies source texels [sx0, sx1) x [sy0, sy1) onto output pixels between the columns
     // px0, px1 and the rows py0, py1 (y down), mirrored where px0 > px1 or py0 > py1.
-    void copyPixels(SDL_Texture* texture, const int (&source)[4], const int (&pixels)[4], Color4B color);
+    void copyPixels(Upload upload, const int (&source)[4], const int (&pixels)[4], Color4B color);
     void detectSoftware();
+    // Keeps `draw` (its reach computed here) for endFrame(), or sends it at once when the
+    // frame could not be kept.
+    void keep(Draw draw);
+    void send(const Draw& draw, const Frame& frame, const SDL_Rect& clip);
+    // Clears the output as a whole frame does and sends every draw of `frame`.
+    void sendWhole(const Frame& frame);
+    // The regions (apart from each other) where the frame's draws differ from the last
+    // frame's, grown until no draw but a fill reaches partly into one; none when nothing
+    // changed. False when the frame must be drawn whole.
+    bool changedRegions(std::vector<SDL_Rect>& regions) const;
+    // Sends what was kept so far and draws the rest of the frame as it comes: a kept draw
+    // names an upload that is about to change or go.
+    void sendKeptNow();
+    bool uses(const Texture* texture) const;
 
     Size viewSize_;
     bool software_ = false;
@@ -148,7 +203,12 @@ private:
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    SDL_Texture* batchTexture_ = nullptr;
+    Upload batchUpload_;
+    Frame frame_, last_;
+    bool partialRedraw_ = true;
+    bool wholeNext_ = true;
+    bool sendingNow_ = false;  // the frame's draws go out as they come
+    std::size_t pixelsRedrawnLastFrame_ = 0;
     std::size_t triangles_ = 0, drawCalls_ = 0;
     std::size_t trianglesLastFrame_ = 0, drawCallsLastFrame_ = 0;
 

@@ -10,6 +10,11 @@ namespace qe {
 
 namespace {
 
+std::uint64_t nextUploadVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 // Every texture keeps its pixels in one format so drawing and read-back need no cases:
 // ARGB8888, for which SDL's software renderer has fast tinted and blended copies.
 SDL_Surface* toRgba(SDL_Surface* surface) {
@@ -78,17 +83,25 @@ void Texture::setSurface(SDL_Surface* surface) {
 }
 
 void Texture::setSmooth(bool smooth) {
+    if (smooth == smooth_)
+        return;
     smooth_ = smooth;
-    if (upload_)
+    if (upload_) {
+        uploadedTo_->textureChanging(this);
         SDL_SetTextureScaleMode(upload_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        uploadVersion_ = nextUploadVersion();
+    }
 }
 
 SDL_Texture* Texture::sdlTextureFor(Renderer& renderer) const {
     if (uploadedTo_ && uploadedTo_ != &renderer)
         dropUpload();
     if (upload_ && uploadStale_) {
+        // A draw of the old pixels may still be waiting in the renderer's frame.
+        renderer.textureChanging(this);
         SDL_UpdateTexture(upload_, nullptr, surface_->pixels, surface_->pitch);
         uploadStale_ = false;
+        uploadVersion_ = nextUploadVersion();
     }
     if (upload_)
         return upload_;
@@ -104,6 +117,7 @@ SDL_Texture* Texture::sdlTextureFor(Renderer& renderer) const {
     SDL_SetTextureScaleMode(upload_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     uploadedTo_ = &renderer;
     uploadStale_ = false;
+    uploadVersion_ = nextUploadVersion();
     renderer.textureUploaded(this);
     return upload_;
 }

@@ -5,6 +5,7 @@
 // offscreen renderer); the upload happens on first draw with each renderer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/Geometry.h"
@@ -45,6 +46,9 @@ public:
     SDL_Texture* sdlTextureFor(Renderer& renderer) const;
     // Called by a renderer that is going away: forget its upload.
     void forgetUpload(const Renderer& renderer) const;
+    // Changes whenever the pixels or the filtering the upload draws with change; never the
+    // same for two uploads, so a renderer can tell a frame's draws from the last frame's.
+    std::uint64_t uploadVersion() const { return uploadVersion_; }
 
     Texture() = default;
     bool init(SDL_Surface* surface, const std::string& name);
@@ -64,6 +68,7 @@ private:
     mutable SDL_Texture* upload_ = nullptr;
     mutable bool uploadStale_ = false;
     mutable bool uploadFailed_ = false;
+    mutable std::uint64_t uploadVersion_ = 0;
 };
 
 }  // namespace qe

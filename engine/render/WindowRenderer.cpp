@@ -45,7 +45,8 @@ WindowRenderer::~WindowRenderer() {
 
 void WindowRenderer::endFrame() {
     Renderer::endFrame();
-    if (renderer_)
+    // A frame that changed no pixel leaves the window showing what it shows.
+    if (renderer_ && pixelsRedrawnLastFrame() > 0)
         SDL_RenderPresent(renderer_);
 }
 

@@ -38,6 +38,14 @@ public:
     virtual bool init() { return true; }
     ~Node() override;
 
+    // A turn of the mouse wheel over `world` by `lines` notches (positive: away from the
+    // player, toward the top of a sheet); whether this node took it. The director offers it
+    // to the shown nodes of the page on top, the last drawn first, until one takes it.
+    virtual bool wheelTurned(Vec2 world, float lines) {
+        (void)world, (void)lines;
+        return false;
+    }
+
     // Engine kind shown in the node dump ("Node", "Layer", "Sprite", ...).
     virtual const char* engineClass() const { return "Node"; }
     // The game's kind of node, shown as "gameClass" in the node dump and matched by the

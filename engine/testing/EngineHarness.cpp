@@ -178,6 +178,11 @@ void EngineHarness::touchUp(Vec2 world) {
     step(inputFrame_);
 }
 
+void EngineHarness::wheel(Vec2 world, float lines) {
+    driver_.turnWheel(world, lines);
+    step(inputFrame_);
+}
+
 void EngineHarness::drag(Vec2 from, Vec2 to, float seconds) {
     runner_.drag(from, to, seconds);
 }

@@ -89,6 +89,8 @@ public:
     void touchMove(Vec2 world);
     void touchUp(Vec2 world);
     void drag(Vec2 from, Vec2 to, float seconds);
+    // The mouse wheel over `world`, `lines` notches (positive: away from the player).
+    void wheel(Vec2 world, float lines);
     // Taps the centre of the node `selector` names; false (and a log line) when none shows.
     bool tapNode(const std::string& selector);
     bool tapNode(const Node* node);

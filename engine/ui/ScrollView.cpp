@@ -191,10 +191,7 @@ void ScrollView::stopFramesIfIdle() {
     unscheduleUpdate();
 }
 
-bool ScrollView::touchBegan(Touch& touch, const TouchEvent& event) {
-    (void)event;
-    if (touched_ || !isRunning() || !container_)
-        return false;
+bool ScrollView::showsPoint(Vec2 world) const {
     for (const Node* n = this; n; n = n->parent()) {
         if (!n->isVisible())
             return false;
@@ -202,11 +199,16 @@ bool ScrollView::touchBegan(Touch& touch, const TouchEvent& event) {
     const Affine toWorld = nodeToWorldTransform();
     if (std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c) < 1e-9f)
         return false;
-    const Vec2 local = toWorld.inverted().apply(touch.location());
+    const Vec2 local = toWorld.inverted().apply(world);
     const Size size = viewSize();
-    if (!Rect(0, 0, size.width, size.height).contains(local))
+    return Rect(0, 0, size.width, size.height).contains(local) && isPointVisibleThroughClipping(this, world);
+}
+
+bool ScrollView::touchBegan(Touch& touch, const TouchEvent& event) {
+    (void)event;
+    if (touched_ || !isRunning() || !container_)
         return false;
-    if (!isPointVisibleThroughClipping(this, touch.location()))
+    if (!showsPoint(touch.location()))
         return false;
     stopMotion();
     touched_ = true;
@@ -277,6 +279,18 @@ void ScrollView::touchCancelled(Touch& touch, const TouchEvent& event) {
     velocity_ = Vec2();
     relocate();
     stopFramesIfIdle();
+}
+
+bool ScrollView::wheelTurned(Vec2 world, float lines) {
+    if (!isRunning() || !container_ || touched_ || !showsPoint(world))
+        return false;
+    stopMotion();
+    // A horizontal view takes the wheel as a move to the left: toward the player shows what
+    // lies further right.
+    const float step = lines * kWheelStep;
+    const Vec2 delta = direction_ == ScrollDirection::Horizontal ? Vec2(step, 0) : Vec2(0, -step);
+    moveContainer(clampedOffset(contentOffset() + delta));
+    return true;
 }
 
 void ScrollView::update(float dt) {

@@ -83,6 +83,11 @@ public:
     void touchMoved(Touch& touch, const TouchEvent& event) override;
     void touchEnded(Touch& touch, const TouchEvent& event) override;
     void touchCancelled(Touch& touch, const TouchEvent& event) override;
+    // Over the view, moves the content kWheelStep points a notch along the scrolling
+    // direction (a vertical sheet shows what lies further down when the wheel turns toward
+    // the player), stopping at the ends, and takes the turn.
+    bool wheelTurned(Vec2 world, float lines) override;
+    static constexpr float kWheelStep = 60;
 
     void update(float dt) override;
     void visit(Renderer& renderer, const Affine& parentToWorld) override;
@@ -93,6 +98,9 @@ public:
 
 private:
     Vec2 clampedOffset(Vec2 offset) const;
+    // Whether `world` lies in the view's window, shown (every ancestor visible, inside any
+    // clipping around it).
+    bool showsPoint(Vec2 world) const;
     Vec2 constrain(Vec2 delta) const;
     void moveContainer(Vec2 offset);
     void stopMotion();

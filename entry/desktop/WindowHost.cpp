@@ -119,6 +119,15 @@ private:
                     fingerDown_ = false;
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float lines =
+                    static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                if (lines != 0)
+                    director.dispatchWheel(toView(x, y), lines);
+                break;
+            }
             case SDL_KEYDOWN:
                 if (e.key.repeat)
                     break;
@@ -156,6 +165,7 @@ private:
             case SDL_RENDER_TARGETS_RESET:
                 // The graphics device lost what was uploaded to it.
                 loop().surfaceRecreated();
+                renderer_.invalidate();
                 redraw_ = true;
                 break;
             default:
@@ -179,8 +189,11 @@ private:
                 takeFrameSize(renderer_);
                 [[fallthrough]];
             case SDL_WINDOWEVENT_EXPOSED:
-                // In the background no frame runs, but the window must not show garbage:
-                // draw the stage as it stands, without advancing game time.
+                // The window system lost what the window showed: the next frame draws and
+                // shows it whole, even where nothing changed. In the background no frame
+                // runs, but the window must not show garbage: draw the stage as it stands,
+                // without advancing game time.
+                renderer_.invalidate();
                 if (background_)
                     qe::Director::shared().drawScene(renderer_);
                 else
@@ -209,6 +222,7 @@ private:
         background_ = false;
         qe::log("host: back in the foreground");
         loop().resume();
+        renderer_.invalidate();
         redraw_ = true;
     }
 

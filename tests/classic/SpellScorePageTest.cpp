@@ -345,7 +345,7 @@ TEST_F(ClassicScoreTest, SaysTheWordOnEnteringAndAgainAtEachTapOfATile) {
     EXPECT_GT(h().audio().sounds().front()->durationSeconds(), 0.2);
     SpellScorePage* page = result();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->phoneticLabel->string(), "/tˈiː/");
+    EXPECT_EQ(page->phoneticLabel->string(), "/ˈtiː/");
 
     const auto tiles = h().findAllOf<SpellLetterButton>();
     ASSERT_EQ(tiles.size(), 3u);
@@ -368,7 +368,7 @@ TEST_F(ClassicScoreTest, ShowsTheWordListsTranscriptionAndTheSynthesizersForAWor
     h().key("back");
     h().step(0);
     showOverMenu({"bear", "bare"});
-    EXPECT_EQ(result()->phoneticLabel->string(), "/bˈɛɹ/");
+    EXPECT_EQ(result()->phoneticLabel->string(), "/ˈbɛɹ/");
     EXPECT_FALSE(h().log().contains("no table of transcriptions"));
 }
 
@@ -381,7 +381,7 @@ TEST_F(ClassicScoreTest, WithEffectsOffNothingIsSynthesizedButTheTranscriptionSh
     h().step(0);
     EXPECT_TRUE(spoken(h()).empty());
     EXPECT_EQ(qe::SpeechSynthesizer::shared().soundsMade(), made);
-    EXPECT_EQ(result()->phoneticLabel->string(), "/bˈɛɹ/");
+    EXPECT_EQ(result()->phoneticLabel->string(), "/ˈbɛɹ/");
 }
 
 TEST_F(ClassicScoreTest, APageThatLeftBeforeItsWordWasReadyPlaysNothing) {

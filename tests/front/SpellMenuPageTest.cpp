@@ -128,6 +128,29 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
     }
 }
 
+// The sheet is taller than a 640 x 1136 view, so the settings row starts below it; a drag or
+// the mouse wheel over the sheet brings the whole row into view, and back to the title.
+TEST_P(MenuLayoutTest, SettingsRowComesIntoViewByDragOrWheel) {
+    showMenu();
+    const std::string share = "c/menu/menu_btn_share.png";
+    auto rowBox = [&] { return qe::NodeInspector::worldBounds(*node(share)); };
+    auto titleBox = [&] { return qe::NodeInspector::worldBounds(*node(GetParam().title)); };
+    ASSERT_LT(rowBox().minY(), 0) << "the row starts out of view";
+
+    h().wheel({320, 568}, -40);  // far more than the sheet's length: it stops at the end
+    EXPECT_GE(rowBox().minY(), 0);
+    EXPECT_LE(rowBox().maxY(), 1136);
+    EXPECT_TRUE(h().tapNode("picture=" + share));
+
+    h().wheel({320, 568}, 40);
+    EXPECT_LE(titleBox().maxY(), 1136);
+    EXPECT_LT(rowBox().minY(), 0);
+
+    h().drag({320, 300}, {320, 300 + GetParam().contentHeight}, 1.0f);
+    h().advance(1);
+    EXPECT_GE(rowBox().minY(), 0) << "a drag the sheet's length brings the row up as well";
+}
+
 INSTANTIATE_TEST_SUITE_P(At640Points, MenuLayoutTest, ::testing::ValuesIn(kLayouts),
                          [](const auto& param) { return std::string(param.param.name); });
 

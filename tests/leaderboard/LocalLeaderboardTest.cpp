@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,9 @@
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "testing/HarnessTest.h"
+#include "ui/Label.h"
+#include "util/SpellPageStyle.h"
+#include "widgets/SpellBtnColor.h"
 
 namespace {
 
@@ -165,6 +169,39 @@ TEST_F(LeaderboardPageTest, AnEmptyBoardSaysSoAndTheBackButtonCloses) {
     h().advance(0.1);
     EXPECT_EQ(h().runningScene(), below);
     EXPECT_EQ(h().audio().calls().back(), "playEffect c/music/spl_key_1.wav");
+}
+
+// The page speaks the other pages' language: the board's name in the theme's colour and
+// the heading font, everything else in the shared greys and fonts, whether it has rows or not.
+TEST_F(LeaderboardPageTest, ThemeColoursAndFontsOfTheOtherPages) {
+    const qe::Color3B theme = spellBtnTheme(SPELL_BTN_ORANGE2).themeColor;
+    const std::vector<qe::Color3B> palette = {theme, kSpellGreyDark, kSpellGreyLight};
+    const std::vector<std::string> fonts = {kSpellLetterFont, kSpellNumberFont, kSpellTextFont};
+    for (const bool withRows : {true, false}) {
+        SCOPED_TRACE(withRows ? "with rows" : "empty");
+        LocalLeaderboard::resetShared();
+        if (withRows) {
+            LocalLeaderboard::shared().submit("spell_five_letter_words", 30);
+            LocalLeaderboard::shared().submit("spell_five_letter_words", 12);
+        }
+        h().runScene(SpellLeaderboardPage::scene("spell_five_letter_words"));
+        auto* title = h().find<qe::Label>("text=5 Letters");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->color(), theme);
+        EXPECT_EQ(title->fontName(), kSpellLetterFont);
+        const std::vector<qe::Label*> labels = h().findAllOf<qe::Label>();
+        EXPECT_GE(labels.size(), withRows ? 8u : 3u);
+        for (const qe::Label* label : labels) {
+            SCOPED_TRACE(label->string());
+            EXPECT_NE(std::find(palette.begin(), palette.end(), label->color()), palette.end());
+            EXPECT_NE(std::find(fonts.begin(), fonts.end(), label->fontName()), fonts.end());
+        }
+        if (withRows) {
+            EXPECT_EQ(h().find<qe::Label>("text=30")->color(), theme) << "the best score stands out";
+            EXPECT_EQ(h().find<qe::Label>("text=12")->color(), kSpellGreyDark);
+        }
+        qe::Director::shared().reset();
+    }
 }
 
 TEST(LeaderboardTitles, UnknownBoardsShowTheirId) {

@@ -239,7 +239,7 @@ namespace {
 TEST_F(SpellTestScorePageTest, SaysTheWordOnEnteringAndAgainWhenTheWordIsTapped) {
     SpellMusic::sharedMusic()->setMusicEffectOn(true);
     clearSounds();
-    // The word list's transcription, in place of the synthesizer's /pˈɪktʃɚ/.
+    // The word list's transcription, in place of the synthesizer's /ˈpɪktʃɚ/.
     useWords({{"picture", 4}});
     datatest::sql(
         h().writableDir() + WordDB::kFileName,

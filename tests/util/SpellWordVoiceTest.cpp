@@ -14,6 +14,7 @@
 #include "speech/SpeechSynthesizer.h"
 #include "testing/HarnessTest.h"
 #include "ui/Label.h"
+#include "util/SpellIpa.h"
 #include "util/SpellWordVoice.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(SpellWordVoiceTest, EveryFirstWordHasATranscriptionThatRendersInFull) {
         if (ipa.empty()) {
             const qe::Speech speech = synthesizer.synthesizeNow(word, qe::SpeechWant::Transcription);
             ASSERT_TRUE(speech.ok()) << word << ": " << speech.error;
-            ipa = speech.ipa;
+            ipa = spellDictionaryIpa(speech.ipa);
         }
         ASSERT_FALSE(ipa.empty()) << word;
         line->setString("/" + ipa + "/");

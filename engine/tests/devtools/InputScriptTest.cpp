@@ -24,9 +24,10 @@ TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
         "dump tree.json\n"
         "quit\n"
         "key backspace\nkey enter\n"
-        "keys Tea42\n");
+        "keys Tea42\n"
+        "wheel 320 568 -2\n");
     ASSERT_TRUE(script.errors.empty()) << script.errors[0].message;
-    ASSERT_EQ(script.commands.size(), 17u);
+    ASSERT_EQ(script.commands.size(), 18u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(c[0].numbers[0], 1.5f);
@@ -37,6 +38,8 @@ TEST(InputScriptTest, ParsesEveryCommandWithItsArguments) {
     EXPECT_EQ(c[4].kind, Kind::Up);
     EXPECT_EQ(c[5].kind, Kind::Drag);
     EXPECT_EQ(c[5].numbers, (std::vector<float>{10, 20, 30, 40, 0.5f}));
+    EXPECT_EQ(c[17].kind, Kind::Wheel);
+    EXPECT_EQ(c[17].numbers, (std::vector<float>{320, 568, -2}));
     EXPECT_EQ(c[6].text, "class=SpellLetterButton#2");  // '#' inside a word is no comment
     EXPECT_EQ(c[7].text, "text=Play now");
     EXPECT_EQ(c[8].text, "back");
@@ -75,9 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLine{"jump 1 2", "unknown command \"jump\""}, BadLine{"tap 1", "takes 2"},
                       BadLine{"tap 1 2 3", "takes 2"}, BadLine{"tap x 2", "\"x\" is not a number"},
                       BadLine{"wait 1s", "\"1s\" is not a number"}, BadLine{"wait -1", "negative"},
-                      BadLine{"drag 0 0 1 1", "takes 5"}, BadLine{"drag 0 0 1 1 -2", "negative"},
-                      BadLine{"wait nan", "not a number"}, BadLine{"wait 1e30", "at most 3600"},
-                      BadLine{"wait 3600.1", "at most 3600"}, BadLine{"wait 1e400", "not a number"},
+                      BadLine{"drag 0 0 1 1", "takes 5"}, BadLine{"wheel 0 0", "takes 3"},
+                      BadLine{"drag 0 0 1 1 -2", "negative"}, BadLine{"wait nan", "not a number"},
+                      BadLine{"wait 1e30", "at most 3600"}, BadLine{"wait 3600.1", "at most 3600"},
+                      BadLine{"wait 1e400", "not a number"},
                       BadLine{"wait 99999999999999999999999999999999999999999999", "at most 3600"},
                       BadLine{"drag 0 0 1 1 1e20", "at most 3600"}, BadLine{"tap 1e39 0", "coordinates"},
                       BadLine{"down 0 -2000000", "coordinates"}, BadLine{"drag 0 0 1e7 1 1", "coordinates"},

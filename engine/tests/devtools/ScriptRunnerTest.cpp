@@ -33,6 +33,7 @@ public:
     }
     void touchMove(qe::Vec2 p) override { record("move", p); }
     void touchUp(qe::Vec2 p) override { record("up", p); }
+    void turnWheel(qe::Vec2 p, float lines) override { record(lines > 0 ? "wheel+" : "wheel-", p); }
     void pressKey(const std::string& name) override { events.push_back("key " + name); }
     void typeKey(char ch) override {
         events.push_back(std::string("typed ") + ch + " @" + std::to_string(frames));
@@ -90,6 +91,12 @@ TEST_F(ScriptRunnerTest, WaitStepsWholeFramesOfGameTime) {
 TEST_F(ScriptRunnerTest, TapIsDownAndUpAFrameApart) {
     EXPECT_TRUE(run("tap 10 20\n"));
     EXPECT_EQ(target_.events, (std::vector<std::string>{"down 10,20 @0", "up 10,20 @1"}));
+    EXPECT_EQ(target_.frames, 2);
+}
+
+TEST_F(ScriptRunnerTest, WheelTurnsOverItsPointThenRunsAFrame) {
+    EXPECT_TRUE(run("wheel 10 20 -3\nwheel 5 6 1\n"));
+    EXPECT_EQ(target_.events, (std::vector<std::string>{"wheel- 10,20 @0", "wheel+ 5,6 @1"}));
     EXPECT_EQ(target_.frames, 2);
 }
 

@@ -96,6 +96,33 @@ TEST_F(ScrollViewTest, DragMovesTheContentAlongItsDirectionOnly) {
     EXPECT_EQ(view_->contentOffset(), Vec2(-30, -300));
 }
 
+TEST_F(ScrollViewTest, TheWheelScrollsAStepANotchUpToTheEndsAndOnlyOverTheView) {
+    struct Turn {
+        Vec2 at;
+        float lines;
+        float offsetY;  // after the turn
+    };
+    const Turn turns[] = {
+        {{160, 160}, -1, -300 + ScrollView::kWheelStep},  // toward the player: what lies below
+        {{160, 160}, 2, -300 - ScrollView::kWheelStep},   // away: back up, past the start
+        {{20, 160}, -1, -300 - ScrollView::kWheelStep},   // beside the view: not its turn
+        {{160, 160}, -50, 0},                             // stops at the bottom end
+        {{160, 160}, 50, -600},                           // and at the top end
+    };
+    for (const Turn& t : turns) {
+        h().wheel(t.at, t.lines);
+        EXPECT_FLOAT_EQ(offsetY(), t.offsetY) << t.lines << " at " << t.at.x;
+    }
+    EXPECT_FALSE(view_->isMoving());
+
+    view_->setDirection(qe::ScrollDirection::Horizontal);
+    view_->setScrollContentSize({400, 800});
+    view_->setContentOffset({-100, -600});
+    h().wheel({160, 160}, -1);
+    EXPECT_EQ(view_->contentOffset(), Vec2(-100 - ScrollView::kWheelStep, -600))
+        << "toward the player: right";
+}
+
 TEST_F(ScrollViewTest, BeyondAnEndItFollowsAtHalfSpeedAndSpringsBack) {
     view_->setContentOffset({0, -20});
     // Up by 60: 20 to the end at full speed, then 40 more at half.
