@@ -47,7 +47,9 @@ void loadAnalyticsPlugin() {
     qe::log("== end load analytics plugin ==");
 }
 
-SpellApplication::~SpellApplication() = default;
+SpellApplication::~SpellApplication() {
+    WordDB::finishPreparing();
+}
 
 bool SpellApplication::applicationDidFinishLaunching() {
     loadAnalyticsPlugin();

@@ -27,6 +27,15 @@ void WordDB::prepareShared() {
     // Paths are resolved here: the worker touches the files and nothing else.
     const Location where = locate(kFileName);
     g_preparing = std::async(std::launch::async, [where] { return new WordDB(where); });
+    // A program that ends while the worker runs (a host that never ends its app) waits for it
+    // before the statics the worker logs through are torn down: handlers registered now run
+    // before the destructors of statics made earlier, the logger's among them.
+    static const bool waitsAtExit = std::atexit([] { WordDB::finishPreparing(); }) == 0;
+    (void)waitsAtExit;
+}
+
+void WordDB::finishPreparing() {
+    takePrepared();
 }
 
 WordDB* WordDB::sharedDB() {

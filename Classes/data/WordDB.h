@@ -20,6 +20,10 @@ public:
     // open) on a worker thread, so the launch can show its first page meanwhile; the first
     // sharedDB() waits for it. Does nothing once the store is made or being made.
     static void prepareShared();
+    // Waits for a preparation started by prepareShared() to finish; the store stays open. The
+    // application calls it when it ends, so the worker never outlives it (it writes the copy
+    // and logs, and neither may happen while the program's statics are being torn down).
+    static void finishPreparing();
     // Closes the shared store (waiting for a preparation first); the next sharedDB() opens
     // the list of the writable directory as it is then (tests that give each case its own
     // directory and list).

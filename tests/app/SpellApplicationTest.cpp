@@ -159,6 +159,21 @@ TEST_F(SpellApplicationTest, MusicIsPausedAndResumedOnlyWhileItsSwitchIsOn) {
     }
 }
 
+// The launch copies the word list on a worker; an app that ends before the copy is done
+// (a player who quits at once, a test's end) waits for it, so the worker never writes or
+// logs after the app, its directory or the program's statics are gone.
+TEST_F(SpellApplicationTest, AnAppThatEndsWaitsForTheWordListCopy) {
+    WordDB::closeShared();  // so this launch makes the first-run copy into this test's folder
+    const std::filesystem::path copy = h().writableDir() + WordDB::kFileName;
+    ASSERT_FALSE(std::filesystem::exists(copy));
+    launch();
+    app_.reset();
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    for (const auto& entry : std::filesystem::directory_iterator(h().writableDir()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    WordDB::closeShared();
+}
+
 TEST_F(SpellApplicationTest, LaunchSeedsTheRandomGeneratorWithTheTime) {
     const long before = static_cast<long>(std::time(nullptr));
     launch();
