@@ -314,7 +314,14 @@ HttpResponse HttpClient::perform(const Request& request) {
 
     const CURLcode code = lib.easyPerform(curl);
     lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    if (code != CURLE_OK) {
+    // libcurl takes as many digits as an "HTTP/2" status line holds ("HTTP/2 213081", also
+    // on an HTTP/1.1 connection) and passes the answer; a status has three digits.
+    const bool statusBroken = response.status != 0 && (response.status < 100 || response.status > 999);
+    if (statusBroken)
+        response.status = 0;
+    if (code == CURLE_OK && statusBroken) {
+        response.error = "the answer's status line is broken";
+    } else if (code != CURLE_OK) {
         if (transfer.tooLarge) {
             response.error =
                 "response larger than " + std::to_string(request.options.maxBodyBytes) + " bytes";

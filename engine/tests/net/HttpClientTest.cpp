@@ -172,9 +172,10 @@ TEST_F(HttpClientTest, BodyOverTheLimitFailsTheRequest) {
     EXPECT_EQ(fetch(server_.url("/big")).body.size(), 64u * 1024);
 }
 
-// libcurl takes an answer cut off inside its header lines for a whole one, and a
-// compressed body cut off for a whole body; the client asks for no compression, refuses a
-// compressed answer and checks that the header block ended. Well-framed answers still pass,
+// libcurl takes an answer cut off inside its header lines for a whole one, a compressed
+// body cut off for a whole body, and a status of any number of digits for a status; the
+// client asks for no compression, refuses a compressed answer, checks that the header block
+// ended and refuses a status that has not three digits. Well-framed answers still pass,
 // trailers and a 100 Continue included.
 TEST_F(HttpClientTest, AnswersCutOffOrCompressedFailAndWellFramedOnesPass) {
     using namespace std::string_literals;
@@ -206,6 +207,10 @@ TEST_F(HttpClientTest, AnswersCutOffOrCompressedFailAndWellFramedOnesPass) {
          true, "", "hello"},
         {"identity coding", "HTTP/1.1 200 OK\r\nContent-Encoding: Identity\r\nContent-Length: 5\r\n\r\nhello",
          true, "", "hello"},
+        {"status of six digits", "HTTP/2 213081 OK\r\nContent-Length: 5\r\n\r\nhello", false, "status line",
+         nullptr},
+        {"status of two digits", "HTTP/2 20 OK\r\nContent-Length: 5\r\n\r\nhello", false, "status line",
+         nullptr},
         {"continue, then the answer",
          "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true, "", "hello"},
     };
@@ -218,6 +223,8 @@ TEST_F(HttpClientTest, AnswersCutOffOrCompressedFailAndWellFramedOnesPass) {
         EXPECT_EQ(response.succeeded, c.succeeded) << response.error;
         EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
         EXPECT_EQ(response.error.empty(), c.succeeded);
+        EXPECT_TRUE(response.status == 0 || (response.status >= 100 && response.status <= 999))
+            << response.status;
         if (c.body) {
             EXPECT_EQ(response.body, c.body);
         }
