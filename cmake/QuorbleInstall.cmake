@@ -7,7 +7,7 @@
 #   share/applications/, share/metainfo/,      the desktop entry, the AppStream metadata
 #   share/icons/hicolor/NxN/apps/              and the icons
 #   share/man/man6/quorble.6.gz                the manual page
-#   share/doc/quorble/copyright                licences and data sources
+#   share/doc/quorble/copyright, changelog.gz  licences and data sources, the changes
 include(GNUInstallDirs)
 
 set(QUORBLE_APP_ID org.quorble.Quorble)
@@ -78,14 +78,35 @@ add_custom_command(
 add_custom_target(quorble_copyright ALL DEPENDS ${QUORBLE_COPYRIGHT})
 install(FILES ${QUORBLE_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorble)
 
+# The package's maintainer, also the author of the changelog's entries.
+set(QUORBLE_PACKAGE_CONTACT "The Quorble developers <quorble@localhost>" CACHE STRING
+  "Maintainer of the Debian package: name <address>")
+
+# The changes of each release (a native package's changelog).
+set(QUORBLE_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${QUORBLE_CHANGELOG}.text @ONLY)
+add_custom_command(
+  OUTPUT ${QUORBLE_CHANGELOG}.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUORBLE_CHANGELOG}.text ${QUORBLE_CHANGELOG}
+  COMMAND gzip -9nf ${QUORBLE_CHANGELOG}
+  DEPENDS ${QUORBLE_CHANGELOG}.text
+  VERBATIM)
+add_custom_target(quorble_changelog ALL DEPENDS ${QUORBLE_CHANGELOG}.gz)
+install(FILES ${QUORBLE_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorble)
+
 # The Debian package: cpack -G DEB in the build tree (or the quorble_package target).
 set(CPACK_PACKAGE_NAME quorble)
 set(CPACK_PACKAGE_VENDOR "The Quorble developers")
-set(CPACK_PACKAGE_CONTACT "The Quorble developers <quorble@localhost>")
+set(CPACK_PACKAGE_CONTACT ${QUORBLE_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "word-spelling game: English words with Chinese meanings")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Tap the shuffled letter tiles into the row before the countdown ends. Classic mode with words of three to five letters, timed mode with fourteen tiles, and a test mode that shows a Chinese meaning and asks for the English word.")
+# One paragraph a string, each line under 80 columns as Debian's control files want them;
+# CPack puts the blank before each line.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Tap the shuffled letter tiles into the row before the countdown ends."
+  "Classic mode with words of three to five letters, timed mode with"
+  "fourteen tiles, and a test mode that shows a Chinese meaning and asks"
+  "for the English word.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -24,7 +24,7 @@ packages=(
   scowl fonts-dejavu-core fonts-wqy-microhei fonts-league-spartan fonts-bebas-neue fonts-comfortaa
   nodejs npm
   xvfb xdotool xdg-utils
-  desktop-file-utils appstream file
+  desktop-file-utils appstream file lintian
 )
 
 missing=()

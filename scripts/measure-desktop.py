@@ -6,9 +6,18 @@ several times with a fresh data folder whose settings turn the music off, and pr
 median of each figure:
 
   exec to first frame   from just before exec to the host's "host: first frame shown" line
+  first content (X)     from just before exec to the moment a new window of the program
+                        first shows anything but one flat colour, polled from the X server
+                        (the same rule for every program; the poll takes a few ms, so this
+                        figure runs a few ms late)
   resident at +10 s     VmRSS of the process ten seconds after exec
   idle CPU              user + system time over the next 20 seconds, as a share of one core
   wake-ups              context switches of all the process's threads over those 20 seconds
+
+Other programs are measured by the same rule in the same run with --command (repeatable):
+each run starts the game and then every command, in turn, each with fresh XDG config, data
+and cache folders, so all meet the machine in the same state. A command is a shell-style
+word list; "env NAME=value program" sets the program's environment.
 
 With --classic LETTERS it measures a classic game instead: once the menu is shown, the
 pointer moves into the window and the mode's digit key starts a game of 3, 4 or 5 letters
@@ -17,13 +26,17 @@ come in, it prints the game's CPU share of one core and its context switches a s
 --busy-seconds while the countdown runs and the page animates, untouched.
 
 Usage: scripts/measure-desktop.py [--binary build/entry/desktop/quorble] [--runs 5]
-                                  [--idle-seconds 20] [--classic 3|4|5 [--busy-seconds 10]]
+                                  [--idle-seconds 20] [--command "program args"]...
+                                  [--classic 3|4|5 [--busy-seconds 10]]
                                   [-- extra game flags]
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import os
 import select
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -55,6 +68,109 @@ def start_xvfb():
             time.sleep(0.05)
         proc.kill()
     sys.exit("cannot start Xvfb on a free display")
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+
+class XScreen:
+    """Asks the X server which top-level windows are mapped and what they show."""
+
+    IS_VIEWABLE = 2
+    Z_PIXMAP = 2
+
+    def __init__(self, display):
+        name = ctypes.util.find_library("X11")
+        if not name:
+            sys.exit("libX11 is missing (Debian: libx11-6)")
+        x = ctypes.CDLL(name)
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                 ctypes.POINTER(ctypes.c_uint)]
+        x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+        x.XGetImage.restype = ctypes.POINTER(XImage)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x = x
+        # A window that goes away between two requests is an X error, not a reason to stop.
+        self._ignore = X_ERROR_HANDLER(lambda display, event: 0)
+        x.XSetErrorHandler(self._ignore)
+        self.display = x.XOpenDisplay(display.encode())
+        if not self.display:
+            sys.exit(f"cannot open X display {display}")
+        self.root = x.XDefaultRootWindow(self.display)
+
+    def top_windows(self):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x.XQueryTree(self.display, self.root, ctypes.byref(root), ctypes.byref(parent),
+                                 ctypes.byref(children), ctypes.byref(count)):
+            return []
+        windows = [children[i] for i in range(count.value)]
+        if children:
+            self.x.XFree(children)
+        return windows
+
+    def shows_content(self, window):
+        """True when `window` is mapped and its pixels are not all one value."""
+        attributes = XWindowAttributes()
+        if not self.x.XGetWindowAttributes(self.display, window, ctypes.byref(attributes)):
+            return False
+        if attributes.map_state != self.IS_VIEWABLE or attributes.width < 8 or attributes.height < 8:
+            return False
+        image = self.x.XGetImage(self.display, window, 0, 0, attributes.width, attributes.height,
+                                 0xFFFFFFFF, self.Z_PIXMAP)
+        if not image:
+            return False
+        try:
+            im = image.contents
+            pixel = im.bits_per_pixel // 8
+            row_bytes = im.width * pixel
+            data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+            if im.bytes_per_line == row_bytes:
+                return data != data[:pixel] * (im.width * im.height)
+            flat_row = data[:pixel] * im.width
+            return any(data[y * im.bytes_per_line:y * im.bytes_per_line + row_bytes] != flat_row
+                       for y in range(im.height))
+        finally:
+            self.x.XFree(im.data)
+            self.x.XFree(image)
+
+    def wait_for_content(self, before, start, proc, limit_seconds):
+        """Milliseconds from `start` to the first poll that saw a new window with content."""
+        while time.monotonic() - start < limit_seconds:
+            asked = time.monotonic()
+            for window in self.top_windows():
+                if window not in before and self.shows_content(window):
+                    return (asked - start) * 1000
+            if proc.poll() is not None:
+                return None
+            time.sleep(0.001)
+        return None
 
 
 def ticks():
@@ -106,59 +222,77 @@ def start_classic(display, letters):
     subprocess.run(["xdotool", "key", CLASSIC_KEYS[letters]], env=env, check=True)
 
 
-def one_run(binary, display, idle_seconds, extra, classic=None, busy_seconds=10):
+def drain(stream, until):
+    # Keeps the pipe drained so a chatty program cannot block on its output.
+    while time.monotonic() < until:
+        ready, _, _ = select.select([stream], [], [], max(0.0, until - time.monotonic()))
+        if ready and not os.read(stream.fileno(), 65536):
+            time.sleep(max(0.0, until - time.monotonic()))
+
+
+def one_run(command, screen, display, idle_seconds, log_line, classic=None, busy_seconds=10):
+    """Starts `command` and measures it. With `log_line`, also waits for that line on its
+    standard error. Returns (log ms or None, X content ms, resident MiB, CPU %, switches/s);
+    with `classic`, (log ms, CPU %, switches/s) of the classic page instead."""
     with tempfile.TemporaryDirectory() as data:
         with open(os.path.join(data, "settings.xml"), "w") as f:
             f.write(SETTINGS)
-        env = dict(os.environ, DISPLAY=display)
+        env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=os.path.join(data, "config"),
+                   XDG_DATA_HOME=os.path.join(data, "share"), XDG_CACHE_HOME=os.path.join(data, "cache"))
         env.pop("WAYLAND_DISPLAY", None)
+        command = [arg.replace("{data}", data) for arg in command]
+        before = set(screen.top_windows())
         start = time.monotonic()
-        proc = subprocess.Popen([binary, "-v", "--data-dir", data, *extra], env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        first = None
-        buffered = b""
+        proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         try:
-            while first is None and time.monotonic() - start < 10:
-                ready, _, _ = select.select([proc.stderr], [], [], 0.5)
-                if not ready:
-                    if proc.poll() is not None:
+            logged = None
+            if log_line:
+                buffered = b""
+                while logged is None and time.monotonic() - start < 10:
+                    ready, _, _ = select.select([proc.stderr], [], [], 0.5)
+                    if not ready:
+                        if proc.poll() is not None:
+                            break
+                        continue
+                    chunk = os.read(proc.stderr.fileno(), 65536)
+                    if not chunk:
                         break
-                    continue
-                chunk = os.read(proc.stderr.fileno(), 65536)
-                if not chunk:
-                    break
-                buffered += chunk
-                if b"host: first frame shown" in buffered:
-                    first = (time.monotonic() - start) * 1000
-            if first is None:
-                raise RuntimeError("no first frame: " + buffered.decode(errors="replace")[-400:])
-            # Keep the pipe drained so a chatty log cannot block the game.
-            def drain(until):
-                while time.monotonic() < until:
-                    ready, _, _ = select.select([proc.stderr], [], [], max(0.0, until - time.monotonic()))
-                    if ready and not os.read(proc.stderr.fileno(), 65536):
-                        time.sleep(max(0.0, until - time.monotonic()))
+                    buffered += chunk
+                    if log_line in buffered:
+                        logged = (time.monotonic() - start) * 1000
+                if logged is None:
+                    raise RuntimeError("no first frame: " + buffered.decode(errors="replace")[-400:])
             if classic:
                 start_classic(display, classic)
-                drain(time.monotonic() + 1.5)
+                drain(proc.stderr, time.monotonic() + 1.5)
                 cpu0, sw0 = cpu_seconds(proc.pid), switches(proc.pid)
-                drain(time.monotonic() + busy_seconds)
+                drain(proc.stderr, time.monotonic() + busy_seconds)
                 cpu1, sw1 = cpu_seconds(proc.pid), switches(proc.pid)
                 if proc.poll() is not None:
                     raise RuntimeError("the game ended during the measurement")
-                return first, (cpu1 - cpu0) / busy_seconds * 100, (sw1 - sw0) / busy_seconds
-            drain(start + 10)
+                return logged, (cpu1 - cpu0) / busy_seconds * 100, (sw1 - sw0) / busy_seconds
+            shown = screen.wait_for_content(before, start, proc, 10)
+            if shown is None:
+                raise RuntimeError(f"{command[0]}: no window showed content within 10 s")
+            drain(proc.stderr, start + 10)
             rss = resident_mib(proc.pid)
             cpu0, sw0 = cpu_seconds(proc.pid), switches(proc.pid)
-            drain(time.monotonic() + idle_seconds)
+            drain(proc.stderr, time.monotonic() + idle_seconds)
             cpu1, sw1 = cpu_seconds(proc.pid), switches(proc.pid)
-            return first, rss, (cpu1 - cpu0) / idle_seconds * 100, (sw1 - sw0) / idle_seconds
+            return logged, shown, rss, (cpu1 - cpu0) / idle_seconds * 100, (sw1 - sw0) / idle_seconds
         finally:
             proc.terminate()
             try:
                 proc.wait(5)
             except subprocess.TimeoutExpired:
                 proc.kill()
+                proc.wait()
+
+
+def describe(row):
+    logged = f"first frame {row[0]:.1f} ms, " if row[0] is not None else ""
+    return (f"{logged}first content (X) {row[1]:.1f} ms, resident {row[2]:.1f} MiB, "
+            f"idle CPU {row[3]:.4f} %, {row[4]:.2f} switches/s")
 
 
 def main():
@@ -166,32 +300,42 @@ def main():
     parser.add_argument("--binary", default="build/entry/desktop/quorble")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle-seconds", type=float, default=20)
+    parser.add_argument("--command", action="append", default=[],
+                        help="another program to measure by the same rule, e.g. \"env NAME=value program\"")
     parser.add_argument("--classic", type=int, choices=sorted(CLASSIC_KEYS),
                         help="measure a classic game of this many letters instead of the menu at rest")
     parser.add_argument("--busy-seconds", type=float, default=10)
     parser.add_argument("extra", nargs="*", help="flags passed to the game (after --)")
     args = parser.parse_args()
+    if args.classic and args.command:
+        sys.exit("--classic measures the game alone; leave out --command")
+    subjects = [("game", [os.path.abspath(args.binary), "-v", "--data-dir", "{data}", *args.extra],
+                 b"host: first frame shown")]
+    subjects += [(command, shlex.split(command), None) for command in args.command]
     xvfb, display = start_xvfb()
     try:
-        rows = []
-        for i in range(args.runs):
-            if args.classic:
-                row = one_run(os.path.abspath(args.binary), display, args.idle_seconds, args.extra,
-                              args.classic, args.busy_seconds)
-                print(f"run {i + 1}: classic page CPU {row[1]:.2f} %, {row[2]:.1f} switches/s", flush=True)
-                rows.append(row)
-                continue
-            row = one_run(os.path.abspath(args.binary), display, args.idle_seconds, args.extra)
-            print(f"run {i + 1}: first frame {row[0]:.1f} ms, resident {row[1]:.1f} MiB, "
-                  f"idle CPU {row[2]:.4f} %, {row[3]:.2f} switches/s", flush=True)
-            rows.append(row)
-        med = [statistics.median(col) for col in zip(*rows)]
+        screen = XScreen(display)
+        rows = {name: [] for name, _, _ in subjects}
         if args.classic:
-            print(f"median of {len(rows)}: classic page of {args.classic} letters animating in the default "
+            name, command, log_line = subjects[0]
+            for i in range(args.runs):
+                row = one_run(command, screen, display, args.idle_seconds, log_line, args.classic,
+                              args.busy_seconds)
+                print(f"run {i + 1}: classic page CPU {row[1]:.2f} %, {row[2]:.1f} switches/s", flush=True)
+                rows[name].append(row)
+            med = [statistics.median(col) for col in zip(*rows[name])]
+            print(f"median of {args.runs}: classic page of {args.classic} letters animating in the default "
                   f"window, {med[1]:.2f} % of a core, {med[2]:.1f} context switches/s")
             return
-        print(f"median of {len(rows)}: exec to first frame {med[0]:.1f} ms, resident at +10 s {med[1]:.1f} MiB, "
-              f"idle CPU {med[2]:.4f} % of a core, {med[3]:.2f} context switches/s")
+        for i in range(args.runs):
+            for name, command, log_line in subjects:
+                row = one_run(command, screen, display, args.idle_seconds, log_line)
+                print(f"run {i + 1}, {name}: {describe(row)}", flush=True)
+                rows[name].append(row)
+        for name, _, _ in subjects:
+            columns = list(zip(*rows[name]))
+            med = [statistics.median(c) if None not in c else None for c in columns]
+            print(f"median of {len(rows[name])}, {name}: exec to {describe(med)}")
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -2,14 +2,19 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "audio/VorbisReader.h"
 
 namespace qe {
 
 namespace {
+
+// Far beyond any sound the game ships; the decoders take sizes as int.
+constexpr std::size_t kMaxSoundFileBytes = std::size_t{64} << 20;
 
 std::shared_ptr<const SoundClip> decodeWav(const std::vector<std::uint8_t>& bytes, std::string& error) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -76,8 +81,16 @@ bool readFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, st
     bytes.clear();
     std::uint8_t block[16384];
     std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        if (bytes.size() + got > kMaxSoundFileBytes) {
+            std::fclose(file);
+            bytes.clear();
+            error =
+                "larger than " + std::to_string(kMaxSoundFileBytes >> 20) + " MiB, not a sound of the game";
+            return false;
+        }
         bytes.insert(bytes.end(), block, block + got);
+    }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {

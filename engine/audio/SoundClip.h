@@ -22,7 +22,8 @@ struct SoundClip {
     std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
 };
 
-// The whole of a file. False, with the reason in `error`, when it cannot be read.
+// The whole of a file. False, with the reason in `error`, when it cannot be read or is
+// larger than 64 MiB.
 bool readFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 // True when `bytes` start like an Ogg stream (rather than a WAV file).
 bool looksLikeOgg(const std::vector<std::uint8_t>& bytes);

@@ -1,13 +1,13 @@
 #include "net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "net/CurlLibrary.h"
 
 namespace qe {
 
@@ -107,11 +107,6 @@ long millis(double seconds) {
     return static_cast<long>(seconds * 1000.0 + 0.5);
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 HttpClient& HttpClient::shared() {
@@ -126,9 +121,9 @@ HttpClient& HttpClient::shared() {
     return *instance;
 }
 
-HttpClient::HttpClient() {
-    initCurlOnce();
-}
+HttpClient::HttpClient() : HttpClient(kCurlLibraryFile) {}
+
+HttpClient::HttpClient(std::string curlLibraryFile) : curlLibraryFile_(std::move(curlLibraryFile)) {}
 
 HttpClient::~HttpClient() {
     shutdown();
@@ -271,7 +266,14 @@ HttpResponse HttpClient::perform(const Request& request) {
     response.url = request.url;
     response.tag = request.options.tag;
 
-    CURL* curl = curl_easy_init();
+    // Loaded here, on the worker, at the first request: the launch never waits for it.
+    const CurlLibrary& lib = curlLibrary(curlLibraryFile_);
+    if (!lib.ok()) {
+        response.error = lib.error;
+        log("http: GET %s failed: %s", loggable(request.url).c_str(), response.error.c_str());
+        return response;
+    }
+    CURL* curl = lib.easyInit();
     if (!curl) {
         response.error = "cannot start a transfer";
         log("http: GET %s failed: %s", loggable(request.url).c_str(), response.error.c_str());
@@ -282,42 +284,49 @@ HttpResponse HttpClient::perform(const Request& request) {
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (const std::string& header : request.options.headers)
-        headers = curl_slist_append(headers, header.c_str());
+        headers = lib.slistAppend(headers, header.c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    lib.easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easySetopt(curl, CURLOPT_HTTPGET, 1L);
     // Only web links: a URL from a setting or a server must not reach local files.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, millis(request.options.connectTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, millis(request.options.timeoutSeconds));
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, millis(request.options.connectTimeoutSeconds));
+    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, millis(request.options.timeoutSeconds));
     // Signals cannot reach a worker thread; timeouts must not rely on them.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &head);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
+    lib.easySetopt(curl, CURLOPT_HEADERDATA, &head);
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
     // No compressed answers: libcurl takes a compressed body that is cut off for a whole
     // one, while a plain body's end is checked against its length or its chunks. A server
     // that compresses all the same is refused below rather than handing on bytes no one
     // can read.
     if (headers)
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        lib.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    if (code != CURLE_OK) {
+    const CURLcode code = lib.easyPerform(curl);
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    // libcurl takes as many digits as an "HTTP/2" status line holds ("HTTP/2 213081", also
+    // on an HTTP/1.1 connection) and passes the answer; a status has three digits.
+    const bool statusBroken = response.status != 0 && (response.status < 100 || response.status > 999);
+    if (statusBroken)
+        response.status = 0;
+    if (code == CURLE_OK && statusBroken) {
+        response.error = "the answer's status line is broken";
+    } else if (code != CURLE_OK) {
         if (transfer.tooLarge) {
             response.error =
                 "response larger than " + std::to_string(request.options.maxBodyBytes) + " bytes";
         } else {
-            response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+            response.error = errorText[0] ? errorText : lib.easyStrerror(code);
         }
     } else if (!head.ended) {
         // libcurl takes an answer cut off inside its header lines for a whole one.
@@ -329,8 +338,8 @@ HttpResponse HttpClient::perform(const Request& request) {
     } else {
         response.succeeded = true;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib.slistFreeAll(headers);
+    lib.easyCleanup(curl);
     if (!response.succeeded)
         log("http: GET %s failed: %s", loggable(request.url).c_str(), response.error.c_str());
     return response;

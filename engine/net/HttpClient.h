@@ -1,4 +1,5 @@
-// Asynchronous HTTP GET over libcurl.
+// Asynchronous HTTP GET over libcurl, which is loaded at the first request
+// (net/CurlLibrary.h): without it every request fails with the reason, as failures do.
 //
 // Requests are queued and sent one after another by a single worker thread, started with
 // the first request. A finished response waits until pump() runs its handler, on the
@@ -43,6 +44,8 @@ public:
     static HttpClient& shared();
 
     HttpClient();
+    // A client over another build of libcurl, by file name (tests: a missing library).
+    explicit HttpClient(std::string curlLibraryFile);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -103,6 +106,7 @@ private:
     double timeout_ = 60.0;
     std::function<void()> wake_;
     int frameHookId_ = -1;
+    std::string curlLibraryFile_;
 };
 
 }  // namespace qe

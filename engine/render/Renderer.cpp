@@ -297,23 +297,51 @@ bool Renderer::changedRegions(std::vector<SDL_Rect>& regions) const {
                std::memcmp(&now.indices[a.firstIndex], &last_.indices[b.firstIndex],
                            a.indexCount * sizeof(int)) == 0;
     };
-    // Draws alike at both ends of the two frames change nothing; what lies between, in
-    // either frame, is the change.
+    // With as many draws as the last frame, each draw is the change where it differs from
+    // the draw in its place; else the draws alike at both ends of the two frames change
+    // nothing and what lies between, in either frame, is the change.
     const std::size_t n = now.draws.size(), m = last_.draws.size();
-    std::size_t head = 0;
-    while (head < n && head < m && same(now.draws[head], last_.draws[head]))
-        ++head;
-    std::size_t tail = 0;
-    while (tail < n - head && tail < m - head && same(now.draws[n - 1 - tail], last_.draws[m - 1 - tail]))
-        ++tail;
-    for (std::size_t i = head; i < n - tail; ++i)
-        addRegion(regions, now.draws[i].reach);
-    for (std::size_t i = head; i < m - tail; ++i)
-        addRegion(regions, last_.draws[i].reach);
+    std::vector<const SDL_Rect*> changed;
+    if (n == m) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!same(now.draws[i], last_.draws[i])) {
+                changed.push_back(&now.draws[i].reach);
+                changed.push_back(&last_.draws[i].reach);
+            }
+        }
+    } else {
+        std::size_t head = 0;
+        while (head < n && head < m && same(now.draws[head], last_.draws[head]))
+            ++head;
+        std::size_t tail = 0;
+        while (tail < n - head && tail < m - head && same(now.draws[n - 1 - tail], last_.draws[m - 1 - tail]))
+            ++tail;
+        for (std::size_t i = head; i < n - tail; ++i)
+            changed.push_back(&now.draws[i].reach);
+        for (std::size_t i = head; i < m - tail; ++i)
+            changed.push_back(&last_.draws[i].reach);
+    }
+    if (changed.empty())
+        return true;
+    // Many changes (everything moves, a page fades in) are taken as one region around
+    // them; where that is most of the view, a whole frame costs no more.
+    constexpr std::size_t kManyChanges = 64;
+    bool outside = false;
+    if (changed.size() > kManyChanges) {
+        SDL_Rect around = *changed.front();
+        for (const SDL_Rect* r : changed)
+            SDL_UnionRect(&around, r, &around);
+        if (2 * area(intersect(around, now.viewport, outside)) > area(now.viewport))
+            return false;
+        regions.push_back(around);
+    } else {
+        for (const SDL_Rect* r : changed)
+            addRegion(regions, *r);
+    }
     // A picture cut by a region's edge would be scaled from a cut source, which can pick
     // other texels than the whole copy: a region takes in every draw it touches. Fills
     // colour each pixel alike however they are cut.
-    for (bool grown = !regions.empty(); grown;) {
+    for (bool grown = true; grown;) {
         grown = false;
         for (const Draw& d : now.draws) {
             if (d.kind == Draw::Kind::Fill)
@@ -329,7 +357,6 @@ bool Renderer::changedRegions(std::vector<SDL_Rect>& regions) const {
     }
     std::size_t total = 0;
     for (SDL_Rect& r : regions) {
-        bool outside = false;
         r = intersect(r, now.viewport, outside);
         total += outside ? 0 : area(r);
     }

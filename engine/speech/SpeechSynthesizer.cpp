@@ -1,14 +1,12 @@
 #include "speech/SpeechSynthesizer.h"
 
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "speech/EspeakLibrary.h"
 
 namespace qe {
 
@@ -20,6 +18,9 @@ constexpr std::size_t kMaxTextBytes = 200;
 // and voice are loaded so that a synthesizer with other options reloads them.
 struct Library {
     std::mutex mutex;
+    // The functions in use, from the first library file that loaded.
+    const EspeakLibrary* api = nullptr;
+    std::string libraryFile;
     bool up = false;
     std::string dataPath;
     std::string voice;
@@ -31,9 +32,9 @@ Library& library() {
     return *instance;
 }
 
-std::string statusMessage(espeak_ng_STATUS status) {
+std::string statusMessage(const EspeakLibrary& api, espeak_ng_STATUS status) {
     char buffer[256] = {};
-    espeak_ng_GetStatusCodeMessage(status, buffer, sizeof buffer);
+    api.statusCodeMessage(status, buffer, sizeof buffer);
     return buffer;
 }
 
@@ -54,20 +55,28 @@ std::string prepare(Library& lib, const SpeechOptions& options) {
     if (!options.dataPath.empty() &&
         !std::filesystem::exists(std::filesystem::path(options.dataPath) / "phontab"))
         return "no voice data in " + options.dataPath;
+    // Loaded here, at the first synthesis, on the thread that synthesizes.
+    const EspeakLibrary& api = espeakLibrary(options.libraryFile);
+    if (!api.ok())
+        return "no speech library (" + api.error + ")";
+    if (lib.api && lib.api != &api)
+        return "the speech library in use is another file (" + lib.libraryFile + ")";
+    lib.api = &api;
+    lib.libraryFile = options.libraryFile;
     if (!lib.up) {
-        espeak_ng_InitializePath(options.dataPath.empty() ? nullptr : options.dataPath.c_str());
+        api.initializePath(options.dataPath.empty() ? nullptr : options.dataPath.c_str());
         espeak_ng_ERROR_CONTEXT context = nullptr;
-        espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-        espeak_ng_ClearErrorContext(&context);
+        espeak_ng_STATUS status = api.initialize(&context);
+        api.clearErrorContext(&context);
         if (status != ENS_OK) {
             // Safe here: a library that did not start has nothing to stop.
-            espeak_ng_Terminate();
-            return "no voice data (" + statusMessage(status) + ")";
+            api.terminate();
+            return "no voice data (" + statusMessage(api, status) + ")";
         }
-        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+        status = api.initializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
         if (status != ENS_OK)
-            return "no sound output (" + statusMessage(status) + ")";
-        espeak_SetSynthCallback(collectSamples);
+            return "no sound output (" + statusMessage(api, status) + ")";
+        api.setSynthCallback(collectSamples);
         lib.up = true;
         lib.dataPath = options.dataPath;
         lib.voice.clear();
@@ -75,22 +84,22 @@ std::string prepare(Library& lib, const SpeechOptions& options) {
         return "the speech data in use is another folder (" + lib.dataPath + ")";
     }
     if (lib.voice != options.voice) {
-        const espeak_ng_STATUS status = espeak_ng_SetVoiceByName(options.voice.c_str());
+        const espeak_ng_STATUS status = api.setVoiceByName(options.voice.c_str());
         if (status != ENS_OK) {
             lib.voice.clear();
-            return "no voice \"" + options.voice + "\" (" + statusMessage(status) + ")";
+            return "no voice \"" + options.voice + "\" (" + statusMessage(api, status) + ")";
         }
         lib.voice = options.voice;
     }
     return {};
 }
 
-std::string transcribe(const std::string& text) {
+std::string transcribe(const EspeakLibrary& api, const std::string& text) {
     std::string ipa;
     const void* rest = text.c_str();
     // Each call translates up to the next clause break and advances `rest`.
     while (rest) {
-        const char* part = espeak_TextToPhonemes(&rest, espeakCHARS_UTF8, 0x02);
+        const char* part = api.textToPhonemes(&rest, espeakCHARS_UTF8, 0x02);
         if (!part)
             break;
         if (!ipa.empty() && *part)
@@ -119,15 +128,15 @@ Speech synthesize(const SpeechOptions& options, const std::string& text, SpeechW
     const int wantBits = static_cast<int>(want);
     if (wantBits & static_cast<int>(SpeechWant::Sound)) {
         auto sound = std::make_shared<PcmSound>();
-        sound->sampleRate = espeak_ng_GetSampleRate();
+        sound->sampleRate = lib.api->sampleRate();
         lib.collecting = &sound->samples;
-        espeak_ng_STATUS status = espeak_ng_Synthesize(input.c_str(), input.size() + 1, 0, POS_CHARACTER, 0,
-                                                       espeakCHARS_UTF8, nullptr, nullptr);
+        espeak_ng_STATUS status = lib.api->synthesize(input.c_str(), input.size() + 1, 0, POS_CHARACTER, 0,
+                                                      espeakCHARS_UTF8, nullptr, nullptr);
         if (status == ENS_OK)
-            status = espeak_ng_Synchronize();
+            status = lib.api->synchronize();
         lib.collecting = nullptr;
         if (status != ENS_OK) {
-            speech.error = "synthesis failed (" + statusMessage(status) + ")";
+            speech.error = "synthesis failed (" + statusMessage(*lib.api, status) + ")";
             return speech;
         }
         if (sound->empty() || sound->peak() == 0) {
@@ -137,7 +146,7 @@ Speech synthesize(const SpeechOptions& options, const std::string& text, SpeechW
         speech.sound = std::move(sound);
     }
     if (wantBits & static_cast<int>(SpeechWant::Transcription)) {
-        speech.ipa = transcribe(input);
+        speech.ipa = transcribe(*lib.api, input);
         if (speech.ipa.empty()) {
             speech.sound.reset();
             speech.error = "it yields no transcription";

@@ -1,5 +1,5 @@
 // Speech for words: a sound (mono 16-bit samples) and an IPA transcription, made by the
-// espeak-ng library from text.
+// espeak-ng library from text; the library is loaded at the first synthesis.
 //
 // request() queues the text for one worker thread, started with the first request; the
 // result waits until pump() runs its handler on the thread that calls pump(). The shared
@@ -33,6 +33,10 @@ struct SpeechOptions {
     std::string dataPath;
     // A voice name the library knows; American English by default.
     std::string voice = "en-us";
+    // The espeak-ng library, loaded at the first synthesis (speech/EspeakLibrary.h). When it
+    // cannot be loaded every request fails with "no speech library (...)", and words are
+    // silent. One library per process: a synthesizer naming another file is refused.
+    std::string libraryFile = "libespeak-ng.so.1";
 };
 
 // What a request asks for. A transcription alone synthesizes no sound.

@@ -108,14 +108,19 @@ private:
     }
 
     // Reads the request head, sends the answer and ends the connection: a shutdown first,
-    // so the client sees the end of the answer before it sees the socket go.
+    // so the client sees the end of the answer before it sees the socket go. What follows
+    // a proxy's CONNECT is a TLS handshake, which has no head: once the first bytes came,
+    // a short pause ends the request too.
     void answer(int connection) {
         std::string request;
         char buffer[4096];
         while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
             pollfd readable{connection, POLLIN, 0};
-            if (::poll(&readable, 1, 1000) <= 0)
-                return;
+            if (::poll(&readable, 1, request.empty() ? 1000 : 20) <= 0) {
+                if (request.empty())
+                    return;
+                break;
+            }
             const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
             if (got <= 0)
                 return;
@@ -184,6 +189,20 @@ Rig& rig() {
     return *made;
 }
 
+// Whether `text` holds `part`, searched without the library's comparisons: libFuzzer
+// picks up the arguments of memcmp and the like and writes them into later inputs, and the
+// marker must stay unknown to it.
+__attribute__((no_sanitize("coverage"))) bool holdsUnseen(const std::string& text, const std::string& part) {
+    for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {
+        std::size_t same = 0;
+        while (same < part.size() && text[start + same] == part[same])
+            ++same;
+        if (same == part.size())
+            return true;
+    }
+    return false;
+}
+
 std::size_t errorSlot(const std::string& error) {
     // The kind of error, not its numbers ("transfer closed with 7 bytes remaining").
     std::size_t hash = 0;
@@ -243,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(response.url == url && response.tag == options.tag, "the request's URL and tag come back");
     const int requests = r.server.requests();
     fuzz::check(requests >= 1 && requests <= kMostRequests, "at most five redirects are followed");
-    fuzz::check(response.body.find(r.marker) == std::string::npos, "no redirect reads a local file");
+    fuzz::check(!holdsUnseen(response.body, r.marker), "no redirect reads a local file");
 
     g_outcome[static_cast<std::size_t>(response.status) % kStatusSlots] = 1;
     g_outcome[kStatusSlots + errorSlot(response.error)] = 1;

@@ -11,6 +11,7 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 test -s "$stage/share/man/man6/quorble.6.gz"
 test -s "$stage/share/doc/quorble/copyright"
+test -s "$stage/share/doc/quorble/changelog.gz"
 test -s "$stage/share/quorble/assets/wordlist_1_0_0.db"
 test ! -e "$stage/share/quorble/assets/icons"
 echo "desktop entry, metainfo, icons, manual and licences are in place"

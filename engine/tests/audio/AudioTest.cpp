@@ -205,14 +205,18 @@ TEST_F(AudioTest, BackendPlaysEffectsAndMusicOnTheDummyDevice) {
 TEST_F(AudioTest, BackendLogsAFileItCannotLoadOnceAndPlaysNothing) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     makeAssets();
+    // Far larger than any sound: refused before it is read whole.
+    std::ofstream(dir_ / "c/music/huge.wav") << "RIFF";
+    fs::resize_file(dir_ / "c/music/huge.wav", std::uintmax_t{65} << 20);
     qe::SdlAudioBackend backend;
     struct Case {
         const char* path;
         bool music;
     };
     for (const Case& c : {Case{"c/music/missing.wav", false}, Case{"c/music/broken.wav", false},
-                          Case{"c/music/broken.ogg", false}, Case{"c/music/missing.mp3", true},
-                          Case{"c/music/broken.wav", true}, Case{"c/music/broken.ogg", true}}) {
+                          Case{"c/music/broken.ogg", false}, Case{"c/music/huge.wav", false},
+                          Case{"c/music/missing.mp3", true}, Case{"c/music/broken.wav", true},
+                          Case{"c/music/broken.ogg", true}}) {
         SCOPED_TRACE(c.path);
         log_->clear();
         for (int i = 0; i < 3; ++i) {

@@ -172,9 +172,10 @@ TEST_F(HttpClientTest, BodyOverTheLimitFailsTheRequest) {
     EXPECT_EQ(fetch(server_.url("/big")).body.size(), 64u * 1024);
 }
 
-// libcurl takes an answer cut off inside its header lines for a whole one, and a
-// compressed body cut off for a whole body; the client asks for no compression, refuses a
-// compressed answer and checks that the header block ended. Well-framed answers still pass,
+// libcurl takes an answer cut off inside its header lines for a whole one, a compressed
+// body cut off for a whole body, and a status of any number of digits for a status; the
+// client asks for no compression, refuses a compressed answer, checks that the header block
+// ended and refuses a status that has not three digits. Well-framed answers still pass,
 // trailers and a 100 Continue included.
 TEST_F(HttpClientTest, AnswersCutOffOrCompressedFailAndWellFramedOnesPass) {
     using namespace std::string_literals;
@@ -206,6 +207,10 @@ TEST_F(HttpClientTest, AnswersCutOffOrCompressedFailAndWellFramedOnesPass) {
          true, "", "hello"},
         {"identity coding", "HTTP/1.1 200 OK\r\nContent-Encoding: Identity\r\nContent-Length: 5\r\n\r\nhello",
          true, "", "hello"},
+        {"status of six digits", "HTTP/2 213081 OK\r\nContent-Length: 5\r\n\r\nhello", false, "status line",
+         nullptr},
+        {"status of two digits", "HTTP/2 20 OK\r\nContent-Length: 5\r\n\r\nhello", false, "status line",
+         nullptr},
         {"continue, then the answer",
          "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true, "", "hello"},
     };
@@ -218,6 +223,8 @@ TEST_F(HttpClientTest, AnswersCutOffOrCompressedFailAndWellFramedOnesPass) {
         EXPECT_EQ(response.succeeded, c.succeeded) << response.error;
         EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
         EXPECT_EQ(response.error.empty(), c.succeeded);
+        EXPECT_TRUE(response.status == 0 || (response.status >= 100 && response.status <= 999))
+            << response.status;
         if (c.body) {
             EXPECT_EQ(response.body, c.body);
         }
@@ -348,4 +355,28 @@ TEST_F(HttpClientTest, LogLinesKeepCredentialsAndQueriesOut) {
             EXPECT_NE(line.find("127.0.0.1"), std::string::npos) << line;
         }
     }
+}
+
+TEST_F(HttpClientTest, WithoutTheLibraryEveryRequestFailsWithTheReason) {
+    qe::HttpClient client("libcurl-missing-for-test.so.4");
+    std::vector<qe::HttpResponse> responses;
+    for (const char* path : {"/ok", "/broken"})
+        client.get(server_.url(path), [&](const qe::HttpResponse& r) { responses.push_back(r); });
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (responses.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        client.pump();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(responses.size(), 2u) << "a handler must run for a request that could not be sent";
+    for (const qe::HttpResponse& r : responses) {
+        EXPECT_FALSE(r.succeeded);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.error.find("cannot load libcurl-missing-for-test.so.4"), std::string::npos) << r.error;
+    }
+    // The library is looked for once; each request still says why it failed.
+    EXPECT_TRUE(log_->contains("library: cannot load libcurl-missing-for-test.so.4"));
+    EXPECT_TRUE(log_->contains("web requests fail"));
+    EXPECT_TRUE(log_->contains("http: GET " + server_.url("/broken") + " failed"));
+    // The real library is unaffected.
+    EXPECT_TRUE(fetch(server_.url("/ok")).succeeded);
 }

@@ -82,6 +82,27 @@ TEST(SpeechSynthesizerTest, FailuresAreOneLogLineAndNoSound) {
     EXPECT_TRUE(working.synthesizeNow("tea", qe::SpeechWant::Sound).ok());
 }
 
+TEST(SpeechSynthesizerTest, WithoutTheLibraryWordsAreSilentAndSayWhy) {
+    qe::SpeechOptions options;
+    options.libraryFile = "libespeak-ng-missing-for-test.so.1";
+    qe::SpeechSynthesizer missing(options);
+    qe::LogCapture log;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const std::optional<qe::Speech> result = requestAndPump(missing, "tea", qe::SpeechWant::Both);
+        ASSERT_TRUE(result.has_value()) << "the handler runs on failure too";
+        EXPECT_EQ(result->sound, nullptr);
+        EXPECT_TRUE(result->ipa.empty());
+        EXPECT_NE(result->error.find("no speech library"), std::string::npos) << result->error;
+    }
+    EXPECT_TRUE(log.contains("library: cannot load libespeak-ng-missing-for-test.so.1"));
+    EXPECT_TRUE(log.contains("words are not spoken"));
+    EXPECT_TRUE(log.contains("speech: cannot say"));
+    // The system's library still speaks for a synthesizer that names it.
+    qe::SpeechSynthesizer working;
+    EXPECT_TRUE(working.synthesizeNow("tea", qe::SpeechWant::Sound).ok());
+}
+
 TEST(SpeechSynthesizerTest, ShutdownDropsResultsThatHaveNotBeenDelivered) {
     qe::SpeechSynthesizer synthesizer;
     int delivered = 0;
