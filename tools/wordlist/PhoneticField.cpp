@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ContentReview.h"
+#include "util/SpellIpa.h"
 
 namespace wordlist {
 
@@ -355,6 +356,37 @@ std::string modernNotation(std::string_view ipa, std::string_view word) {
         }
     }
     return encode(out);
+}
+
+std::string fromSynthesized(std::string_view synthesized, std::string_view word) {
+    const std::u32string text = decode(spellDictionaryIpa(synthesized));
+    std::u32string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        const char32_t next = i + 1 < text.size() ? text[i + 1] : U'\0';
+        if (c == U'a' && next != U'ɪ' && next != U'ʊ' && next != kLong)
+            out += U'æ';
+        else if (c == U'ɛ')
+            out += U'e';
+        else if (c == U'ɐ')
+            out += U'ə';
+        else if (c == U'ɹ')
+            out += U'r';
+        else if (c == U'ɡ' || c == U'g')
+            out += U'ɡ';
+        else
+            out += c;
+    }
+    // A word of one syllable goes without a stress mark, as the dictionary writes it.
+    if (vowelGroups(out) == 1)
+        std::erase_if(out, [](char32_t c) { return c == kPrimary || c == kSecondary; });
+    // The library writes the diphthong of "years" iə, as the dictionary's older notation does.
+    const std::string ipa = modernNotation(encode(out), word);
+    // What the list cannot show as it is (an x, two primary stresses) is left to the
+    // synthesizer at run time.
+    if (normalizePhonetic(ipa).ipa != ipa)
+        return {};
+    return ipa;
 }
 
 namespace {

@@ -69,6 +69,13 @@ PhoneticResult checkedAgainstSynthesized(PhoneticResult result, std::string_view
 // stress). IPA already in that notation comes back as it is.
 std::string modernNotation(std::string_view ipa, std::string_view word);
 
+// The synthesizer's British transcription `synthesized` of `word` in the notation of the
+// list: stress marks at the start of the syllable (none in a word of one syllable), its ᵻ and
+// ɾ as ɪ and t, its a ɛ ɐ ɹ as
+// æ e ə r, and its iə of "years" as modernNotation writes it. Empty when it holds what the
+// list does not show (an x, two primary stresses), or nothing to say.
+std::string fromSynthesized(std::string_view synthesized, std::string_view word);
+
 using ReviewedPhonetics = std::map<std::string, std::string>;
 // Parses the reviewed transcriptions; false with a message naming the line on a malformed one
 // (no IPA, or an IPA that normalizePhonetic would not accept as it is).

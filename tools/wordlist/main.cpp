@@ -363,7 +363,8 @@ int moveStaged(const std::string& dir, bool toStaging) {
     return 0;
 }
 
-// Fills the table of transcriptions of DIR/wordlist_1_0_0.db from the accents of DIR/raw.db.
+// Fills the table of transcriptions of DIR/wordlist_1_0_0.db from the accents of DIR/raw.db,
+// and from the speech library's British transcriptions for the words whose accent is refused.
 int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& reviewed) {
     const wordlist::BritishTranscriber transcriber;
     if (!transcriber.ready()) {
@@ -394,6 +395,7 @@ int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& re
     int words = 0;
     int fromDictionary = 0;
     int fromReview = 0;
+    int fromLibrary = 0;
     std::map<wordlist::PhoneticRefusal, int> refused;
     while (ok && sqlite3_step(select) == SQLITE_ROW) {
         ++words;
@@ -410,15 +412,23 @@ int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& re
                 normalized.ipa = wordlist::modernNotation(normalized.ipa, word);
             const wordlist::PhoneticResult result =
                 wordlist::checkedAgainstSynthesized(std::move(normalized), synthesized);
-            if (result.refusal != wordlist::PhoneticRefusal::None) {
+            if (result.refusal == wordlist::PhoneticRefusal::None) {
+                ipa = std::move(result.ipa);
+                ++fromDictionary;
+            } else {
                 ++refused[result.refusal];
                 if (result.refusal != wordlist::PhoneticRefusal::Empty)
                     qe::log("phonetic of %s refused (%s): \"%s\", synthesized %s", word.c_str(),
                             wordlist::refusalName(result.refusal), accent, synthesized.c_str());
-                continue;
+                // The library's British transcription in the list's notation, so the pages show
+                // one notation; what it cannot give is left to the synthesizer at run time.
+                ipa = wordlist::fromSynthesized(synthesized, word);
+                if (ipa.empty()) {
+                    qe::log("phonetic of %s left to the synthesizer: %s", word.c_str(), synthesized.c_str());
+                    continue;
+                }
+                ++fromLibrary;
             }
-            ipa = std::move(result.ipa);
-            ++fromDictionary;
         }
         sqlite3_reset(insert);
         sqlite3_bind_text(insert, 1, word.c_str(), -1, SQLITE_TRANSIENT);
@@ -437,9 +447,11 @@ int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& re
     std::string refusals;
     for (const auto& [why, count] : refused)
         refusals += ", " + std::to_string(count) + " " + wordlist::refusalName(why);
-    std::printf("phonetic: %d of %d words transcribed, %d from the dictionary, %d reviewed; refused: %s\n",
-                fromDictionary + fromReview, words, fromDictionary, fromReview,
-                refusals.empty() ? "none" : refusals.c_str() + 2);
+    std::printf(
+        "phonetic: %d of %d words transcribed, %d from the dictionary, %d reviewed, %d from the "
+        "speech library; the dictionary's refused: %s\n",
+        fromDictionary + fromReview + fromLibrary, words, fromDictionary, fromReview, fromLibrary,
+        refusals.empty() ? "none" : refusals.c_str() + 2);
     return 0;
 }
 

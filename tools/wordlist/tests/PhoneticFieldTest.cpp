@@ -198,6 +198,34 @@ INSTANTIATE_TEST_SUITE_P(
         NotationCase{{"mixed"}, "bilking", "ˈbilkɪŋ", "ˈbɪlkɪŋ"}),
     qe::CaseName{});
 
+// The synthesizer's British transcription of a word the dictionary gives none, as the list
+// shows it.
+struct SynthesizedCase : qe::NamedCase {
+    const char* word;
+    const char* synthesized;
+    const char* shown;  // empty: left to the synthesizer at run time
+};
+
+class FromSynthesizedTest : public ::testing::TestWithParam<SynthesizedCase> {};
+
+TEST_P(FromSynthesizedTest, WritesTheListsNotation) {
+    const SynthesizedCase& c = GetParam();
+    EXPECT_EQ(fromSynthesized(c.synthesized, c.word), c.shown) << c.synthesized;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InflectedForms, FromSynthesizedTest,
+    ::testing::Values(SynthesizedCase{{"one_syllable_unmarked_and_a"}, "acts", "ˈakts", "ækts"},
+                      SynthesizedCase{{"diphthong_of_years"}, "years", "jˈiəz", "jɪəz"},
+                      SynthesizedCase{{"reduced_vowel"}, "abated", "ɐbˈeɪtɪd", "əˈbeɪtɪd"},
+                      SynthesizedCase{{"stress_moved"}, "repairs", "ɹɪpˈeəz", "rɪˈpeəz"},
+                      SynthesizedCase{{"weak_i_kept"}, "cities", "sˈɪtiz", "ˈsɪtiz"},
+                      SynthesizedCase{{"e_and_r"}, "dressed", "dɹˈɛst", "drest"},
+                      SynthesizedCase{{"two_primaries"}, "uh-oh", "ˈʌˈəʊ", ""},
+                      SynthesizedCase{{"not_english"}, "loch", "lˈɒx", ""},
+                      SynthesizedCase{{"nothing"}, "x", "", ""}),
+    qe::CaseName{});
+
 TEST(ReviewedPhonetics, TakesShownIpaAndRefusesTheRest) {
     ReviewedPhonetics reviewed;
     std::string error;
