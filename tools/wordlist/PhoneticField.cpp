@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ContentReview.h"
 
@@ -288,6 +290,163 @@ PhoneticResult normalizePhonetic(std::string_view field) {
 
 namespace {
 
+// Whether the vowel at `at` is in a stressed syllable: a stress mark stands before it with no
+// vowel between, or the transcription has no primary mark at all and it is the first vowel.
+bool inStressedSyllable(std::u32string_view text, size_t at) {
+    for (size_t i = at; i-- > 0;) {
+        if (text[i] == kPrimary || text[i] == kSecondary)
+            return true;
+        if (isVowel(text[i]))
+            return false;
+    }
+    return text.find(kPrimary) == std::u32string_view::npos;
+}
+
+// Whether `word` is spelt as a form whose last i is the weak final i of "happy" ("cities",
+// "sullied", "valleys", "taxis").
+bool endsInWeakI(std::string_view word) {
+    for (const std::string_view ending : {"ies", "ied", "ys", "yed", "eys", "is"}) {
+        if (word.size() > ending.size() && word.substr(word.size() - ending.size()) == ending)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string modernNotation(std::string_view ipa, std::string_view word) {
+    std::u32string text = decode(ipa);
+    // Diphthongs first, so that their second letter is not taken for a short vowel; ɒi is the
+    // dictionary's slip for ɔi ("bɒi").
+    for (const auto& [from, to] : {std::pair<std::u32string_view, std::u32string_view>{U"ei", U"eɪ"},
+                                   {U"ai", U"aɪ"},
+                                   {U"au", U"aʊ"},
+                                   {U"əu", U"əʊ"},
+                                   {U"ɔi", U"ɔɪ"},
+                                   {U"ɒi", U"ɔɪ"},
+                                   {U"ɛə", U"eə"}})
+        replaceAll(text, from, to);
+    std::u32string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        const char32_t next = i + 1 < text.size() ? text[i + 1] : U'\0';
+        const bool vowelNext = isVowel(next);
+        if (c == U'i' && next != kLong) {
+            // The weak i of "happy" stays at the end and before a vowel, save in a stressed
+            // syllable before ə, where it is the diphthong of "here".
+            const bool diphthong = next == U'ə' && inStressedSyllable(text, i);
+            const bool beforeEnding =
+                i + 2 == text.size() && (next == U'z' || next == U'd' || next == U's') && endsInWeakI(word);
+            const bool weak = next == U'\0' || (vowelNext && !diphthong) || beforeEnding;
+            out += weak ? U'i' : U'ɪ';
+        } else if (c == U'u' && next != kLong) {
+            // Before a vowel the u of "actual" stays, save the diphthong of "tour", and so does
+            // the weak u that ends a syllable before a stressed one ("huˈrei", "juˈnaitid").
+            const bool diphthong = next == U'ə' && inStressedSyllable(text, i);
+            const bool weak =
+                (vowelNext && !diphthong) || next == U'\0' || next == kPrimary || next == kSecondary;
+            out += weak ? U'u' : U'ʊ';
+        } else if (c == U'ɔ' && next != kLong && next != U'ɪ') {
+            out += U'ɒ';
+        } else if (c == U'ɛ') {
+            out += U'e';
+        } else {
+            out += c;
+        }
+    }
+    return encode(out);
+}
+
+namespace {
+
+// A vowel of a transcription folded to what two right British transcriptions agree on: length
+// goes, the synthesizer's and the dictionary's letters for one vowel meet, and the diphthongs
+// are one unit each. Reduced vowels are told apart so the comparison can let them pass.
+enum class VowelClass { Reduced, Strut, I, E, A, Ah, O, Or, U, Er, Ei, Ai, Oi, Ou, Au, Ia, Ea, Ua };
+
+struct Nucleus {
+    VowelClass vowel;
+    bool stressed;
+};
+
+std::vector<Nucleus> nuclei(std::u32string_view text) {
+    static const std::pair<std::u32string_view, VowelClass> kUnits[] = {
+        {U"aɪə", VowelClass::Ai},    {U"aʊə", VowelClass::Au},    {U"eɪ", VowelClass::Ei},
+        {U"ei", VowelClass::Ei},     {U"aɪ", VowelClass::Ai},     {U"ai", VowelClass::Ai},
+        {U"ɔɪ", VowelClass::Oi},     {U"ɔi", VowelClass::Oi},     {U"əʊ", VowelClass::Ou},
+        {U"əu", VowelClass::Ou},     {U"oʊ", VowelClass::Ou},     {U"aʊ", VowelClass::Au},
+        {U"au", VowelClass::Au},     {U"ɪə", VowelClass::Ia},     {U"iə", VowelClass::Ia},
+        {U"eə", VowelClass::Ea},     {U"ɛə", VowelClass::Ea},     {U"ʊə", VowelClass::Ua},
+        {U"uə", VowelClass::Ua},     {U"ɜ", VowelClass::Er},      {U"ə", VowelClass::Reduced},
+        {U"ɐ", VowelClass::Reduced}, {U"ᵻ", VowelClass::Reduced}, {U"ʌ", VowelClass::Strut},
+        {U"i", VowelClass::I},       {U"ɪ", VowelClass::I},       {U"e", VowelClass::E},
+        {U"ɛ", VowelClass::E},       {U"æ", VowelClass::A},       {U"a", VowelClass::A},
+        {U"ɑ", VowelClass::Ah},      {U"ɒ", VowelClass::O},       {U"o", VowelClass::O},
+        {U"ɔ", VowelClass::O},       {U"ʊ", VowelClass::U},       {U"u", VowelClass::U}};
+    std::vector<Nucleus> out;
+    bool stressed = text.find(kPrimary) == std::u32string_view::npos;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == kPrimary || text[i] == kSecondary) {
+            stressed = true;
+            ++i;
+            continue;
+        }
+        bool matched = false;
+        for (const auto& [unit, vowel] : kUnits) {
+            if (text.substr(i, unit.size()) != unit)
+                continue;
+            // The ə of "radio" and "curio" starts the əʊ after it.
+            const size_t end = i + unit.size();
+            if (unit.size() == 2 && unit.back() == U'ə' && end < text.size() &&
+                (text[end] == U'ʊ' || text[end] == U'u'))
+                continue;
+            i += unit.size();
+            const bool isLong = i < text.size() && text[i] == kLong;
+            i += isLong ? 1 : 0;
+            // The long ɔ is a vowel of its own; a long ɛ is the synthesizer's eə.
+            VowelClass folded = vowel;
+            if (isLong && vowel == VowelClass::O)
+                folded = VowelClass::Or;
+            if (isLong && vowel == VowelClass::E)
+                folded = VowelClass::Ea;
+            out.push_back({folded, stressed});
+            stressed = false;
+            matched = true;
+            break;
+        }
+        if (!matched) {
+            if (isVowel(text[i]))
+                stressed = false;
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool sameVowel(const Nucleus& ours, const Nucleus& theirs) {
+    if (ours.vowel == theirs.vowel)
+        return true;
+    auto either = [&](VowelClass a, VowelClass b) {
+        return (ours.vowel == a && theirs.vowel == b) || (ours.vowel == b && theirs.vowel == a);
+    };
+    // Right British readings that differ: the vowel of "poor" and "pure", of "staff" and "bask"
+    // (long in the south, short in the north), of "salt" and "cloth", of "bulwark" and "brusque",
+    // and ʌ, ə, ɪ, i where one of the two reduces an unstressed syllable.
+    if (either(VowelClass::Ua, VowelClass::Or) || either(VowelClass::Ua, VowelClass::U) ||
+        either(VowelClass::A, VowelClass::Ah) || either(VowelClass::O, VowelClass::Or) ||
+        either(VowelClass::Strut, VowelClass::U) || either(VowelClass::Strut, VowelClass::Reduced))
+        return true;
+    auto weak = [](VowelClass v) {
+        return v == VowelClass::Reduced || v == VowelClass::I || v == VowelClass::Strut;
+    };
+    const bool reduced = weak(ours.vowel) || weak(theirs.vowel);
+    return reduced && !(ours.stressed && theirs.stressed);
+}
+
+}  // namespace
+
+namespace {
+
 std::u32string consonantSkeleton(std::u32string text) {
     replaceAll(text, U"ɹ", U"r");
     replaceAll(text, U"g", U"ɡ");
@@ -310,6 +469,13 @@ bool agreesWithSynthesized(std::string_view ipa, std::string_view synthesized) {
     const std::u32string ours = decode(ipa);
     const std::u32string theirs = decode(synthesized);
     if (consonantSkeleton(ours) != consonantSkeleton(theirs))
+        return false;
+    // Vowel by vowel where both have as many; where a syllabic consonant or two vowels side by
+    // side make the counts differ, the consonants alone decide.
+    const std::vector<Nucleus> ourVowels = nuclei(ours);
+    const std::vector<Nucleus> theirVowels = nuclei(theirs);
+    if (ourVowels.size() == theirVowels.size() &&
+        !std::equal(ourVowels.begin(), ourVowels.end(), theirVowels.begin(), sameVowel))
         return false;
     const int difference = vowelGroups(ours) - vowelGroups(theirs);
     if (difference == 0)
@@ -346,6 +512,8 @@ std::string checkReviewed(const ReviewedPhonetics& lines) {
         if (checked.ipa != ipa)
             return word + ": \"" + ipa + "\" is not IPA as it is shown (" + refusalName(checked.refusal) +
                    ")";
+        if (const std::string modern = modernNotation(ipa, word); modern != ipa)
+            return word + ": \"" + ipa + "\" is in the older notation (\"" + modern + "\")";
     }
     return {};
 }

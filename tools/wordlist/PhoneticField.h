@@ -5,8 +5,8 @@
 // the Cyrillic ә for ə, ASCII g for ɡ, ^ for ɡ and a run of backslashes for ɜ (damaged
 // characters), є and ε for ɛ, j for a damaged ʊ, several variants, optional sounds in
 // brackets, the older notation əː and ɒː for ɜː and ɔː, and hw for the w of "wh". The
-// other symbols of the older British notation (ei, ai, əu, short i and u) are kept: they are
-// IPA and read the same.
+// other symbols of the older British notation (ei, ai, əu, short i and u) are IPA and are
+// left to modernNotation, which writes them as today's learners' dictionaries do.
 //
 // Reviewed transcriptions, one line per word ("#" starts a comment): the word, blanks, then the
 // IPA to show in place of the dictionary's ("this  ðɪs").
@@ -49,7 +49,11 @@ PhoneticResult normalizePhonetic(std::string_view field);
 // transcriptions may differ in is folded away: r, j and h, voicing of s and z and of ʃ and ʒ,
 // tʃ against tj, ŋ before k against n, doubled letters. It catches the dictionary's slips:
 // the base form given for an inflected one (əˈbeɪt for "abated"), a wrong consonant
-// (θis for "this"), a wrong ending (ˈbeikid for "baked").
+// (θis for "this"), a wrong ending (ˈbeikid for "baked"). Where both have as many vowels,
+// they are compared one by one, folded as well: length, the two letters of one vowel, the
+// northern and southern a of "staff", o of "salt" and u of "bulwark", the vowel of "poor", and
+// any reduced vowel (ə ɪ i ʌ) in a syllable one of the two leaves unstressed; so a wrong
+// stressed vowel (sməʊɡ for "smog", ˈmeɪnɪk for "manic") is caught.
 bool agreesWithSynthesized(std::string_view ipa, std::string_view synthesized);
 
 // A normalized `result` checked against the synthesizer's British `synthesized`: refused as
@@ -57,6 +61,13 @@ bool agreesWithSynthesized(std::string_view ipa, std::string_view synthesized);
 // without a stress mark gets ˈ at its start when the synthesizer stresses the first syllable,
 // and is refused (Stress) otherwise. A refused `result` comes back as it is.
 PhoneticResult checkedAgainstSynthesized(PhoneticResult result, std::string_view synthesized);
+
+// `ipa` of `word` in today's British notation: the older diphthongs ei ai au əu ɔi iə ɛə uə
+// become eɪ aɪ aʊ əʊ ɔɪ ɪə eə ʊə, short i u ɔ become ɪ ʊ ɒ, ɛ becomes e; the long vowels stay,
+// and so do the weak i of "happy" (at the end, before a vowel, and before the ending of
+// "cities" or "sullied") and the weak u of "actual" and "united" (before a vowel or a
+// stress). IPA already in that notation comes back as it is.
+std::string modernNotation(std::string_view ipa, std::string_view word);
 
 using ReviewedPhonetics = std::map<std::string, std::string>;
 // Parses the reviewed transcriptions; false with a message naming the line on a malformed one

@@ -405,8 +405,11 @@ int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& re
             ++fromReview;
         } else {
             const std::string synthesized = transcriber.transcribe(word);
-            const wordlist::PhoneticResult result = wordlist::checkedAgainstSynthesized(
-                wordlist::normalizePhonetic(accent ? accent : ""), synthesized);
+            wordlist::PhoneticResult normalized = wordlist::normalizePhonetic(accent ? accent : "");
+            if (normalized.refusal == wordlist::PhoneticRefusal::None)
+                normalized.ipa = wordlist::modernNotation(normalized.ipa, word);
+            const wordlist::PhoneticResult result =
+                wordlist::checkedAgainstSynthesized(std::move(normalized), synthesized);
             if (result.refusal != wordlist::PhoneticRefusal::None) {
                 ++refused[result.refusal];
                 if (result.refusal != wordlist::PhoneticRefusal::Empty)

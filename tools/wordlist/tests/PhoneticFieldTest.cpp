@@ -107,7 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{{"a_syllable_too_few"}, "ˈdiːzəm", "dˈiːɪzəm", false},
                       AgreementCase{{"syllabic_n_inside"}, "ˈsevnθ", "sˈɛvənθ", true},
                       AgreementCase{{"two_vowels_one_written_long"}, "ˈæktʃuəl", "ˈaktʃuːəl", true},
-                      AgreementCase{{"two_vowels_parted_by_a_stress"}, "ˈreidiəu", "ɹˈeɪdɪˌəʊ", true}),
+                      AgreementCase{{"two_vowels_parted_by_a_stress"}, "ˈreidiəu", "ɹˈeɪdɪˌəʊ", true},
+                      // Vowels, folded: length, the letters of one vowel, reduced unstressed ones.
+                      AgreementCase{{"older_and_newer_diphthongs"}, "ˈreidiəu", "ɹˈeɪdiəʊ", true},
+                      AgreementCase{{"unstressed_vowel_reduced"}, "ˈɒbdʒɪkt", "ˈɒbdʒɛkt", true},
+                      AgreementCase{{"vowel_of_poor"}, "pʊə", "pˈɔː", true},
+                      AgreementCase{{"long_or_short_a_of_staff"}, "stɑːf", "stˈaf", true},
+                      AgreementCase{{"long_or_short_o_of_salt"}, "sɔːlt", "sˈɒlt", true},
+                      AgreementCase{{"weak_i_before_ou"}, "ˈkjʊəriəʊ", "kjˈʊəɹɪˌəʊ", true},
+                      AgreementCase{{"wrong_vowel_of_manic"}, "ˈmeɪnɪk", "mˈanɪk", false},
+                      AgreementCase{{"wrong_vowel_of_groping"}, "ˈɡrɒpɪŋ", "ɡɹˈəʊpɪŋ", false},
+                      AgreementCase{{"long_e_for_air"}, "tʃeə", "tʃˈɛː", true},
+                      AgreementCase{{"wrong_stressed_vowel"}, "ʃɒp", "ʃˈɪp", false},
+                      AgreementCase{{"wrong_diphthong"}, "sməʊɡ", "smˈɒɡ", false}),
     qe::CaseName{});
 
 // What the check does to a transcription the dictionary left without a stress.
@@ -139,6 +151,53 @@ INSTANTIATE_TEST_SUITE_P(
                       StressCase{{"disagreeing"}, "ˈbeikid", "bˈeɪkt", "", PhoneticRefusal::Disagrees}),
     qe::CaseName{});
 
+// The dictionary's older British symbols in today's notation.
+struct NotationCase : qe::NamedCase {
+    const char* word;
+    const char* ipa;
+    const char* modern;
+};
+
+class ModernNotationTest : public ::testing::TestWithParam<NotationCase> {};
+
+TEST_P(ModernNotationTest, ConvertsTheOlderSymbols) {
+    const NotationCase& c = GetParam();
+    EXPECT_EQ(modernNotation(c.ipa, c.word), c.modern) << c.word << " " << c.ipa;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealEntries, ModernNotationTest,
+    ::testing::Values(
+        // Diphthongs.
+        NotationCase{{"ou"}, "old", "əuld", "əʊld"}, NotationCase{{"au"}, "house", "haus", "haʊs"},
+        NotationCase{{"ai"}, "time", "taim", "taɪm"},
+        NotationCase{{"ei_and_ou"}, "radio", "ˈreidiəu", "ˈreɪdiəʊ"},
+        NotationCase{{"oi"}, "join", "dʒɔin", "dʒɔɪn"}, NotationCase{{"short_o_for_oi"}, "boy", "bɒi", "bɔɪ"},
+        NotationCase{{"eə"}, "chair", "tʃɛə", "tʃeə"},
+        NotationCase{{"iə_stressed"}, "period", "ˈpiəriəd", "ˈpɪəriəd"},
+        NotationCase{{"iə_one_syllable"}, "here", "hiə", "hɪə"},
+        NotationCase{{"uə_stressed"}, "tour", "tuə", "tʊə"}, NotationCase{{"aiə"}, "fire", "ˈfaiə", "ˈfaɪə"},
+        // Short vowels; the long ones stay.
+        NotationCase{{"short_i"}, "ship", "ʃip", "ʃɪp"}, NotationCase{{"short_u"}, "book", "buk", "bʊk"},
+        NotationCase{{"short_o"}, "shop", "ʃɔp", "ʃɒp"}, NotationCase{{"e"}, "bed", "bɛd", "bed"},
+        NotationCase{{"long_vowels"}, "court", "kɔːt", "kɔːt"},
+        NotationCase{{"long_i_u"}, "tooth", "tuːθ", "tuːθ"},
+        NotationCase{{"plural_ending"}, "buses", "ˈbʌsiz", "ˈbʌsɪz"},
+        // The weak i of "happy" and the u of "actual".
+        NotationCase{{"final_i"}, "happy", "ˈhæpi", "ˈhæpi"},
+        NotationCase{{"i_of_cities"}, "cities", "ˈsitiz", "ˈsɪtiz"},
+        NotationCase{{"i_of_sullied"}, "sullied", "ˈsʌlid", "ˈsʌlid"},
+        NotationCase{{"i_of_rapid"}, "rapid", "ˈræpid", "ˈræpɪd"},
+        NotationCase{{"i_before_unstressed_vowel"}, "medium", "ˈmiːdiəm", "ˈmiːdiəm"},
+        NotationCase{{"u_before_unstressed_vowel"}, "actual", "ˈæktʃuəl", "ˈæktʃuəl"},
+        NotationCase{{"u_before_a_stress"}, "united", "juˈnaitid", "juˈnaɪtɪd"},
+        // Already modern, or partly.
+        NotationCase{{"modern"}, "this", "ðɪs", "ðɪs"},
+        NotationCase{{"modern_faced"}, "faced", "feɪst", "feɪst"},
+        NotationCase{{"modern_lawyer"}, "lawyer", "ˈlɔːjə", "ˈlɔːjə"},
+        NotationCase{{"mixed"}, "bilking", "ˈbilkɪŋ", "ˈbɪlkɪŋ"}),
+    qe::CaseName{});
+
 TEST(ReviewedPhonetics, TakesShownIpaAndRefusesTheRest) {
     ReviewedPhonetics reviewed;
     std::string error;
@@ -149,6 +208,9 @@ TEST(ReviewedPhonetics, TakesShownIpaAndRefusesTheRest) {
     EXPECT_FALSE(parseReviewedPhonetics("tea  ti:\n", reviewed, error));
     EXPECT_NE(error.find("tea"), std::string::npos) << error;
     EXPECT_FALSE(parseReviewedPhonetics("tea\n", reviewed, error));
+    // The older notation would stand beside today's on screen.
+    EXPECT_FALSE(parseReviewedPhonetics("ship  ʃip\n", reviewed, error));
+    EXPECT_NE(error.find("ʃɪp"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ TEST_F(ShippedContentTest, TranscriptionsSitInATableOfTheirOwn) {
         const std::string ipa = line.substr(line.find('|') + 1);
         ipaOf[word] = ipa;
         EXPECT_EQ(wordlist::normalizePhonetic(ipa).ipa, ipa) << word << " shows " << ipa;
+        EXPECT_EQ(wordlist::modernNotation(ipa, word), ipa) << word << " shows the older notation " << ipa;
     }
     wordlist::ReviewedPhonetics reviewed;
     ASSERT_TRUE(wordlist::readReviewedPhonetics((kData / "phonetics.txt").string(), reviewed, stderr));
