@@ -68,6 +68,25 @@ protected:
     }
 };
 
+TEST_F(WordDBTest, PreparedSharedStoreIsTheCopyItsFirstUserWaitsFor) {
+    shipFixture();
+    WordDB::closeShared();
+    WordDB::prepareShared();
+    WordDB::prepareShared();  // a second call while the first runs starts nothing
+    WordDB* shared = WordDB::sharedDB();
+    ASSERT_NE(shared->handle(), nullptr);
+    EXPECT_EQ(shared->path(), data(WordDB::kFileName).string());
+    EXPECT_EQ(readFile(data(WordDB::kFileName)), readFile(asset(WordDB::kFileName)));
+    EXPECT_TRUE(shared->isWordExist("zebra"));
+    EXPECT_EQ(WordDB::sharedDB(), shared);
+    // Closing waits for a preparation nobody took; the next one opens the list again.
+    WordDB::closeShared();
+    WordDB::prepareShared();
+    WordDB::closeShared();
+    EXPECT_TRUE(WordDB::sharedDB()->isWordExist("cat"));
+    WordDB::closeShared();
+}
+
 TEST_F(WordDBTest, FirstRunCopiesTheShippedListWhole) {
     shipFixture();
     std::unique_ptr<WordDB> db;
