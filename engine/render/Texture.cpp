@@ -41,7 +41,10 @@ Texture* Texture::createWithFile(const std::string& fullPath) {
         log("texture: cannot load picture %s", fullPath.c_str());
         return nullptr;
     }
-    return make<Texture>(surface, fullPath);
+    Texture* texture = make<Texture>(surface, fullPath);
+    if (texture)
+        texture->file_ = fullPath;
+    return texture;
 }
 
 bool Texture::init(SDL_Surface* surface, const std::string& name) {
@@ -62,9 +65,10 @@ Texture::~Texture() {
         SDL_FreeSurface(surface_);
 }
 
-void Texture::setSurface(SDL_Surface* surface) {
+void Texture::setSurface(SDL_Surface* surface, const std::string& file) {
     if (!surface)
         return;
+    file_ = file;
     SDL_Surface* rgba = toRgba(surface);
     if (!rgba) {
         log("texture: cannot convert the new pixels of %s: %s", name_.c_str(), SDL_GetError());
@@ -102,10 +106,11 @@ SDL_Texture* Texture::sdlTextureFor(Renderer& renderer) const {
         SDL_UpdateTexture(upload_, nullptr, surface_->pixels, surface_->pitch);
         uploadStale_ = false;
         uploadVersion_ = nextUploadVersion();
+        releaseFilePixels();
     }
     if (upload_)
         return upload_;
-    if (uploadFailed_ || !surface_)
+    if (uploadFailed_ || !havePixels())
         return nullptr;
     upload_ = SDL_CreateTextureFromSurface(renderer.sdlRenderer(), surface_);
     if (!upload_) {
@@ -119,7 +124,41 @@ SDL_Texture* Texture::sdlTextureFor(Renderer& renderer) const {
     uploadStale_ = false;
     uploadVersion_ = nextUploadVersion();
     renderer.textureUploaded(this);
+    releaseFilePixels();
     return upload_;
+}
+
+SDL_Surface* Texture::surface() const {
+    havePixels();
+    return surface_;
+}
+
+void Texture::releaseFilePixels() const {
+    if (file_.empty() || !surface_)
+        return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+bool Texture::havePixels() const {
+    if (surface_)
+        return true;
+    if (file_.empty())
+        return false;
+    SDL_Surface* read = readPngFile(file_);
+    SDL_Surface* pixels = read ? toRgba(read) : nullptr;
+    if (!pixels) {
+        log("texture: cannot read %s again; it is not drawn", file_.c_str());
+        return false;
+    }
+    if (pixels->w != width_ || pixels->h != height_) {
+        log("texture: %s changed size on disk (%dx%d, was %dx%d); it is not drawn", file_.c_str(), pixels->w,
+            pixels->h, width_, height_);
+        SDL_FreeSurface(pixels);
+        return false;
+    }
+    surface_ = pixels;
+    return true;
 }
 
 void Texture::forgetUpload(const Renderer& renderer) const {

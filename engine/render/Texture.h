@@ -1,8 +1,10 @@
 // A picture in memory, drawable by any Renderer.
 //
-// The decoded pixels stay in memory (straight alpha, RGBA) so the texture can be uploaded
-// again when the renderer is swapped (the window is recreated, a test switches to an
-// offscreen renderer); the upload happens on first draw with each renderer.
+// The upload happens on first draw with each renderer. The decoded pixels (straight alpha,
+// ARGB8888) are kept so the texture can be uploaded again when the renderer is swapped (the
+// window is recreated, a test switches to an offscreen renderer), except those of a picture
+// read from a file: once uploaded, the renderer's copy is the only one in memory, and the
+// file is read again when the pixels are needed (another renderer, a lost upload, surface()).
 #pragma once
 
 #include <cstdint>
@@ -27,16 +29,21 @@ public:
     // line, when the file is missing or damaged. Use TextureCache for game pictures.
     static Texture* createWithFile(const std::string& fullPath);
 
-    // Replaces the pixels (taking `surface` over); the next draw uploads them again.
-    void setSurface(SDL_Surface* surface);
+    // Replaces the pixels (taking `surface` over); the next draw uploads them again. `file`
+    // names the PNG file they were read from, which lets the texture let them go once
+    // uploaded; without one they are kept.
+    void setSurface(SDL_Surface* surface, const std::string& file = {});
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     Size pixelSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     // The file path, or the name given at creation.
     const std::string& name() const { return name_; }
-    // The pixels (RGBA, straight alpha); owned by the texture.
-    SDL_Surface* surface() const { return surface_; }
+    // The pixels (ARGB8888, straight alpha), read from the file again when they were let
+    // go; owned by the texture. Null when that read fails (logged).
+    SDL_Surface* surface() const;
+    // Whether the decoded pixels are in memory now (false once a file's are let go).
+    bool holdsPixels() const { return surface_ != nullptr; }
     // Bilinear filtering when drawn scaled (default); off gives exact pixels for text.
     void setSmooth(bool smooth);
     bool smooth() const { return smooth_; }
@@ -58,9 +65,14 @@ protected:
 
 private:
     void dropUpload() const;
+    // Lets the pixels go when they came from a file (the upload holds them now).
+    void releaseFilePixels() const;
+    // The pixels in memory again, from the file when they were let go; false when they cannot be.
+    bool havePixels() const;
 
-    SDL_Surface* surface_ = nullptr;
+    mutable SDL_Surface* surface_ = nullptr;
     std::string name_;
+    std::string file_;  // the PNG file the pixels come from; empty when they are only in memory
     int width_ = 0;
     int height_ = 0;
     bool smooth_ = true;

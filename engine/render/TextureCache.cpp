@@ -65,7 +65,7 @@ int TextureCache::reloadAll() {
             log("texture: cannot read %s again, keeping its pixels", key.c_str());
             continue;
         }
-        texture->setSurface(surface);
+        texture->setSurface(surface, key);
         ++reread;
     }
     return reread;

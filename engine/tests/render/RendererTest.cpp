@@ -215,6 +215,44 @@ TEST_F(RendererTest, TexturesUploadAgainAfterTheRendererIsSwapped) {
     }
 }
 
+// A picture read from a file is held only by the renderer's upload; another renderer gets
+// it from the file again. Pixels given in memory are kept.
+TEST_F(RendererTest, APictureFromAFileIsHeldOnceAndReadAgainWhenAnotherRendererNeedsIt) {
+    writePicture("file.png", 2, 2, kRed);
+    qe::Texture* tex = qe::TextureCache::shared().get("file.png");
+    ASSERT_NE(tex, nullptr);
+    const auto draw = [&](OffscreenRenderer& r) {
+        r.beginFrame();
+        r.drawTexture(Affine::identity(), Rect(0, 0, 4, 4), *tex, Rect(0, 0, 2, 2), kWhite);
+        r.endFrame();
+        return r.pixelAt({2, 2});
+    };
+    EXPECT_TRUE(tex->holdsPixels());  // decoded, not yet uploaded
+    OffscreenRenderer a(Size(4, 4)), b(Size(4, 4));
+    EXPECT_TRUE(near(draw(a), kRed));
+    EXPECT_FALSE(tex->holdsPixels());
+    EXPECT_TRUE(near(draw(b), kRed));  // read from the file again for b
+    EXPECT_FALSE(tex->holdsPixels());
+    EXPECT_TRUE(near(draw(a), kRed));
+
+    // The file gone: a new renderer draws nothing of it, with a log line, and nothing breaks.
+    std::filesystem::remove(root_ / "file.png");
+    OffscreenRenderer c(Size(4, 4));
+    EXPECT_FALSE(near(draw(c), kRed));
+    EXPECT_TRUE(log_->contains("cannot read"));
+    EXPECT_EQ(tex->surface(), nullptr);
+
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 0, 255, 255));
+    qe::Texture* memory = qe::Texture::createWithSurface(pixels, "memory");
+    ASSERT_NE(memory, nullptr);
+    OffscreenRenderer d(Size(4, 4));
+    d.beginFrame();
+    d.drawTexture(Affine::identity(), Rect(0, 0, 4, 4), *memory, Rect(0, 0, 2, 2), kWhite);
+    d.endFrame();
+    EXPECT_TRUE(memory->holdsPixels());
+}
+
 TEST_F(RendererTest, ChangedTexturePixelsShowAtTheNextDraw) {
     writePicture("one.png", 2, 2, kRed);
     qe::Texture* tex = qe::TextureCache::shared().get("one.png");
