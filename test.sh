@@ -8,6 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions="$here/tests/sanitizer/lsan.supp"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 "$here/scripts/bootstrap.sh" "$here/build" -DQUORBLE_WARNINGS_AS_ERRORS=ON
