@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # package_lints.sh BUILD OUT: the Debian package builds from the install rules, its long
 # description is wrapped as Debian's control files want it (every line under 80 columns),
-# and lintian reports nothing but the tags the project keeps on purpose (below).
+# it depends on the libraries the game opens at run time (no link names them), and lintian reports nothing but the tags the project keeps on purpose (below).
 set -euo pipefail
 build=$1
 out=$2
@@ -15,6 +15,13 @@ if [ -n "$long" ]; then
   echo "$long"
   exit 1
 fi
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libcurl4 libespeak-ng1 espeak-ng-data libsdl2-2.0-0; do
+  if ! printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$needed\b"; then
+    echo "the package does not depend on $needed: $depends"
+    exit 1
+  fi
+done
 # Kept: the contact is a placeholder until the project has a public address (a setting of
 # the build, QUORBLE_PACKAGE_CONTACT); the binary goes to bin/, which a per-user install
 # (--prefix ~/.local) has on its path, where games/ is not; the fonts are copied into the
