@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <cstdio>
+
 #include "base/Log.h"
 
 namespace qe {
@@ -18,41 +20,114 @@ const char* reason(const png_image& image) {
     return image.message[0] ? image.message : "unknown error";
 }
 
-}  // namespace
+bool sizeAllowed(png_uint_32 width, png_uint_32 height) {
+    const long long pixels = static_cast<long long>(width) * height;
+    return width != 0 && height != 0 && width <= kPngMaxSide && height <= kPngMaxSide &&
+           pixels <= kPngMaxPixels;
+}
 
-SDL_Surface* readPngFile(const std::string& path) {
-    png_image image{};
+// Opens `path` and reads its header into `image`; on failure `image` is freed and the
+// returned text says why.
+std::string beginRead(png_image& image, const std::string& path) {
+    image = png_image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        log("png: cannot read %s: %s", path.c_str(), reason(image));
+        std::string why = std::string("cannot read ") + path + ": " + reason(image);
         png_image_free(&image);
-        return nullptr;
+        return why;
     }
-    const long long pixels = static_cast<long long>(image.width) * image.height;
-    if (image.width == 0 || image.height == 0 || image.width > kPngMaxSide || image.height > kPngMaxSide ||
-        pixels > kPngMaxPixels) {
-        log("png: %s declares %ux%u pixels, more than a picture may have (%d a side, %lld in all)",
-            path.c_str(), image.width, image.height, kPngMaxSide, kPngMaxPixels);
+    if (!sizeAllowed(image.width, image.height)) {
+        char why[512];
+        std::snprintf(why, sizeof why,
+                      "%s declares %ux%u pixels, more than a picture may have (%d a side, %lld in all)",
+                      path.c_str(), image.width, image.height, kPngMaxSide, kPngMaxPixels);
         png_image_free(&image);
-        return nullptr;
+        return why;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool readPngSize(const std::string& path, int& width, int& height) {
+    png_image image;
+    if (const std::string why = beginRead(image, path); !why.empty()) {
+        log("png: %s", why.c_str());
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+PngPixels decodePngFile(const std::string& path, int width, int height) {
+    PngPixels out;
+    out.width = width;
+    out.height = height;
+    png_image image;
+    if (out.error = beginRead(image, path); !out.error.empty())
+        return out;
+    if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
+        out.error = path + " is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                    " pixels now, not " + std::to_string(width) + "x" + std::to_string(height);
+        png_image_free(&image);
+        return out;
     }
     image.format = kPngFormat;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
-                                                          static_cast<int>(image.height), 32, kSurfaceFormat);
-    if (!surface) {
-        log("png: no memory for the %ux%u pixels of %s: %s", image.width, image.height, path.c_str(),
-            SDL_GetError());
+    // SDL's own surfaces are zero-filled first; the decoder writes every byte anyway.
+    const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+    void* pixels = SDL_malloc(pitch * static_cast<std::size_t>(height));
+    if (!pixels) {
+        out.error = "no memory for the " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels of " + path;
         png_image_free(&image);
-        return nullptr;
+        return out;
     }
     // finish_read frees the image's state whether it succeeds or not.
-    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-        log("png: %s is damaged: %s", path.c_str(), reason(image));
-        SDL_FreeSurface(surface);
-        return nullptr;
+    if (!png_image_finish_read(&image, nullptr, pixels, static_cast<png_int_32>(pitch), nullptr)) {
+        out.error = path + " is damaged: " + reason(image);
+        SDL_free(pixels);
+        return out;
     }
     if (image.warning_or_error & PNG_IMAGE_WARNING)
-        log("png: %s: %s", path.c_str(), reason(image));
+        out.error = path + ": " + reason(image);  // a warning only: the pixels stand
+    out.pixels = pixels;
+    return out;
+}
+
+SDL_Surface* surfaceOfPixels(PngPixels& decoded) {
+    if (!decoded.pixels)
+        return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(decoded.pixels, decoded.width, decoded.height,
+                                                              32, decoded.width * 4, kSurfaceFormat);
+    if (!surface) {
+        SDL_free(decoded.pixels);
+        decoded.pixels = nullptr;
+        decoded.error = std::string("no surface for decoded pixels: ") + SDL_GetError();
+        return nullptr;
+    }
+    // The surface owns the pixels from here: without SDL_PREALLOC, freeing it frees them
+    // with SDL_free, which allocated them.
+    surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
+    decoded.pixels = nullptr;
+    return surface;
+}
+
+SDL_Surface* readPngFile(const std::string& path) {
+    int width = 0, height = 0;
+    if (!readPngSize(path, width, height))
+        return nullptr;
+    PngPixels decoded = decodePngFile(path, width, height);
+    if (!decoded.pixels) {
+        log("png: %s", decoded.error.c_str());
+        return nullptr;
+    }
+    if (!decoded.error.empty())
+        log("png: %s", decoded.error.c_str());
+    SDL_Surface* surface = surfaceOfPixels(decoded);
+    if (!surface)
+        log("png: %s (%s)", decoded.error.c_str(), path.c_str());
     return surface;
 }
 

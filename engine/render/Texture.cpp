@@ -35,16 +35,23 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& nam
     return make<Texture>(surface, name);
 }
 
-Texture* Texture::createWithFile(const std::string& fullPath) {
-    SDL_Surface* surface = readPngFile(fullPath);
-    if (!surface) {
+Texture* Texture::createWithFile(const std::string& fullPath, bool decodeAhead) {
+    int width = 0, height = 0;
+    if (!readPngSize(fullPath, width, height)) {
         log("texture: cannot load picture %s", fullPath.c_str());
         return nullptr;
     }
-    Texture* texture = make<Texture>(surface, fullPath);
-    if (texture)
-        texture->file_ = fullPath;
-    return texture;
+    return make<Texture>(&Texture::initWithFile, fullPath, width, height, decodeAhead);
+}
+
+bool Texture::initWithFile(const std::string& fullPath, int width, int height, bool decodeAhead) {
+    name_ = fullPath;
+    file_ = fullPath;
+    width_ = width;
+    height_ = height;
+    if (decodeAhead)
+        decoding_ = PictureDecoder::start(fullPath, width, height);
+    return true;
 }
 
 bool Texture::init(SDL_Surface* surface, const std::string& name) {
@@ -68,6 +75,8 @@ Texture::~Texture() {
 void Texture::setSurface(SDL_Surface* surface, const std::string& file) {
     if (!surface)
         return;
+    decoding_.reset();  // the new pixels stand in for the first decode's
+    unreadable_ = false;
     file_ = file;
     SDL_Surface* rgba = toRgba(surface);
     if (!rgba) {
@@ -143,18 +152,25 @@ void Texture::releaseFilePixels() const {
 bool Texture::havePixels() const {
     if (surface_)
         return true;
-    if (file_.empty())
+    if (file_.empty() || unreadable_)
         return false;
-    SDL_Surface* read = readPngFile(file_);
-    SDL_Surface* pixels = read ? toRgba(read) : nullptr;
-    if (!pixels) {
-        log("texture: cannot read %s again; it is not drawn", file_.c_str());
-        return false;
+    PngPixels decoded;
+    if (decoding_) {
+        decoded = PictureDecoder::finish(*decoding_);
+        decoding_.reset();
+    } else {
+        decoded = decodePngFile(file_, width_, height_);
     }
-    if (pixels->w != width_ || pixels->h != height_) {
-        log("texture: %s changed size on disk (%dx%d, was %dx%d); it is not drawn", file_.c_str(), pixels->w,
-            pixels->h, width_, height_);
-        SDL_FreeSurface(pixels);
+    if (!decoded.error.empty())
+        log("png: %s", decoded.error.c_str());  // the failure, or a warning beside the pixels
+    const bool wasDecoded = decoded.pixels != nullptr;
+    SDL_Surface* pixels = surfaceOfPixels(decoded);
+    if (!pixels) {
+        if (wasDecoded)
+            log("png: %s", decoded.error.c_str());
+        // Logged once: the picture is not read again until it gets new pixels.
+        log("texture: cannot read picture %s; it is not drawn", file_.c_str());
+        unreadable_ = true;
         return false;
     }
     surface_ = pixels;

@@ -5,13 +5,18 @@
 // window is recreated, a test switches to an offscreen renderer), except those of a picture
 // read from a file: once uploaded, the renderer's copy is the only one in memory, and the
 // file is read again when the pixels are needed (another renderer, a lost upload, surface()).
+//
+// A texture made from a file knows its size from the file's header at once; its pixels are
+// decoded on a worker (PictureDecoder) meanwhile and taken over when first needed.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/Geometry.h"
 #include "base/Ref.h"
+#include "render/PictureDecoder.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -25,9 +30,13 @@ public:
     // A texture over `surface`, which it takes over (converted to RGBA when needed).
     // Autoreleased; null, with a log line, when `surface` is null or cannot be converted.
     static Texture* createWithSurface(SDL_Surface* surface, const std::string& name);
-    // Decodes a PNG file. Autoreleased; null, with a log
-    // line, when the file is missing or damaged. Use TextureCache for game pictures.
-    static Texture* createWithFile(const std::string& fullPath);
+    // A PNG file's picture, its size read from the header. With `decodeAhead` the pixels are
+    // decoded in the background from now on; without, when first needed (a picture that may
+    // never show). Autoreleased; null, with a log line, when the file is missing, is no PNG
+    // or declares too large a size. A file damaged past its header gives a texture that
+    // says so in one log line when first needed and is never drawn. Use TextureCache for
+    // game pictures.
+    static Texture* createWithFile(const std::string& fullPath, bool decodeAhead = true);
 
     // Replaces the pixels (taking `surface` over); the next draw uploads them again. `file`
     // names the PNG file they were read from, which lets the texture let them go once
@@ -59,6 +68,8 @@ public:
 
     Texture() = default;
     bool init(SDL_Surface* surface, const std::string& name);
+    // A picture of a file whose header said `width` x `height` (see createWithFile).
+    bool initWithFile(const std::string& fullPath, int width, int height, bool decodeAhead);
 
 protected:
     ~Texture() override;
@@ -67,12 +78,14 @@ private:
     void dropUpload() const;
     // Lets the pixels go when they came from a file (the upload holds them now).
     void releaseFilePixels() const;
-    // The pixels in memory again, from the file when they were let go; false when they cannot be.
+    // The pixels in memory: the background decode's, or the file read now; false when they
+    // cannot be had (logged once).
     bool havePixels() const;
 
     mutable SDL_Surface* surface_ = nullptr;
     std::string name_;
     std::string file_;  // the PNG file the pixels come from; empty when they are only in memory
+    mutable std::shared_ptr<PictureDecoder::Job> decoding_;  // the first decode, until taken
     int width_ = 0;
     int height_ = 0;
     bool smooth_ = true;
@@ -80,6 +93,7 @@ private:
     mutable SDL_Texture* upload_ = nullptr;
     mutable bool uploadStale_ = false;
     mutable bool uploadFailed_ = false;
+    mutable bool unreadable_ = false;  // reading the file failed: not drawn until setSurface()
     mutable std::uint64_t uploadVersion_ = 0;
 };
 

@@ -11,7 +11,7 @@ TextureCache& TextureCache::shared() {
     return *instance;
 }
 
-Texture* TextureCache::get(const std::string& path) {
+Texture* TextureCache::get(const std::string& path, bool decodeAhead) {
     if (path.empty())
         return nullptr;
     const std::string full = FileUtils::shared().fullPath(path);
@@ -24,7 +24,7 @@ Texture* TextureCache::get(const std::string& path) {
         failed_.insert(full);
         return nullptr;
     }
-    Texture* texture = Texture::createWithFile(full);
+    Texture* texture = Texture::createWithFile(full, decodeAhead);
     if (!texture) {
         failed_.insert(full);
         return nullptr;

@@ -1,7 +1,8 @@
 // Pictures by asset path, decoded once on first use and kept until removed.
 //
 // Keys are full paths (after the asset alias table), so two names of one file share one
-// texture. A picture that cannot be loaded is logged once and answers null from then on.
+// texture. A picture whose file is missing or has a bad header is logged once and answers
+// null from then on; one damaged further in is logged when first drawn and draws nothing.
 #pragma once
 
 #include <string>
@@ -18,8 +19,10 @@ public:
     static TextureCache& shared();
 
     // The texture of asset `path` (or an absolute path); null when it cannot be loaded.
-    // The cache keeps a reference; retain it to keep it past removeUnused().
-    Texture* get(const std::string& path);
+    // A new picture is decoded in the background from now on, or with `decodeAhead` false
+    // when first drawn (a button's pressed state, which may never show); a cached one is
+    // returned as it is. The cache keeps a reference; retain it to keep it past removeUnused().
+    Texture* get(const std::string& path, bool decodeAhead = true);
     // Whether the picture is loaded already.
     bool contains(const std::string& path) const;
     // Stores a texture made elsewhere under `key` (a full path or a name of one's own).

@@ -29,6 +29,13 @@ public:
     std::vector<std::string> lines() const { return sink_->lines(); }
     // True when some line contains `fragment`.
     bool contains(const std::string& fragment) const { return sink_->contains(fragment); }
+    // How many lines contain `fragment` (a thing logged once, not every frame).
+    std::size_t count(const std::string& fragment) const {
+        std::size_t n = 0;
+        for (const std::string& line : sink_->lines())
+            n += line.find(fragment) != std::string::npos ? 1 : 0;
+        return n;
+    }
     void clear() { sink_->clear(); }
 
 private:

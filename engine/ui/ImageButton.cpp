@@ -1,11 +1,26 @@
 #include "ui/ImageButton.h"
 
+#include "render/TextureCache.h"
+
 namespace qe {
+
+namespace {
+
+// The pressed and disabled pictures may never show: their pixels are read when first drawn,
+// not decoded ahead with the pictures a page shows at once.
+Sprite* stateSprite(const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    TextureCache::shared().get(path, false);
+    return Sprite::create(path);
+}
+
+}  // namespace
 
 ImageButton* ImageButton::create(const std::string& normal, const std::string& pressed,
                                  const std::string& disabled, Callback callback) {
-    return createWithSprites(Sprite::create(normal), pressed.empty() ? nullptr : Sprite::create(pressed),
-                             disabled.empty() ? nullptr : Sprite::create(disabled), std::move(callback));
+    return createWithSprites(Sprite::create(normal), stateSprite(pressed), stateSprite(disabled),
+                             std::move(callback));
 }
 
 ImageButton* ImageButton::createWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled,

@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "HeadlessHost.h"
 #include "HostOptions.h"
@@ -9,6 +12,12 @@
 #include "app/QuorbleIdentity.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // One malloc arena for every thread. The game's workers (pictures, the word list, sound,
+    // requests) allocate little and briefly, and glibc's arena a thread kept each picture
+    // worker's freed memory resident: 3 MiB more at the menu.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     qe::setAppIdentity(quorbleIdentity());
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

@@ -124,8 +124,18 @@ TEST_F(PngFileTest, BadFilesGiveALogLineAndNoPixels) {
         EXPECT_EQ(readPngFile(path(c.name)), nullptr);
         EXPECT_TRUE(log_.contains(c.name)) << "no log line names the file";
         EXPECT_TRUE(log_.contains(c.logged));
-        // The texture path fails the same way, with no texture and no crash.
-        EXPECT_EQ(qe::Texture::createWithFile(path(c.name)), nullptr);
+        // A texture is refused at once when the header is bad; damage past the header shows
+        // when its pixels are first needed: one log line, no pixels, never read again.
+        for (bool decodeAhead : {true, false}) {
+            log_.clear();
+            qe::Texture* texture = qe::Texture::createWithFile(path(c.name), decodeAhead);
+            if (texture) {
+                EXPECT_EQ(texture->surface(), nullptr);
+                EXPECT_EQ(texture->surface(), nullptr);
+                EXPECT_EQ(log_.count("it is not drawn"), 1u);
+            }
+            EXPECT_TRUE(log_.contains(c.logged)) << "decode ahead " << decodeAhead;
+        }
     }
     log_.clear();
     EXPECT_EQ(readPngFile(path("missing.png")), nullptr);

@@ -227,7 +227,8 @@ TEST_F(RendererTest, APictureFromAFileIsHeldOnceAndReadAgainWhenAnotherRendererN
         r.endFrame();
         return r.pixelAt({2, 2});
     };
-    EXPECT_TRUE(tex->holdsPixels());  // decoded, not yet uploaded
+    EXPECT_NE(tex->surface(), nullptr);  // the background decode, taken over
+    EXPECT_TRUE(tex->holdsPixels());     // and not yet uploaded
     OffscreenRenderer a(Size(4, 4)), b(Size(4, 4));
     EXPECT_TRUE(near(draw(a), kRed));
     EXPECT_FALSE(tex->holdsPixels());
