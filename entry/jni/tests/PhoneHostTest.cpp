@@ -26,6 +26,7 @@
 #include "base/NotificationCenter.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
+#include "data/WordDB.h"
 #include "devtools/NodeInspector.h"
 #include "devtools/NodeSelector.h"
 #include "jni/EngineNative.h"
@@ -64,6 +65,8 @@ void setUpEnvironment(const fs::path& data) {
 
 struct Environment : ::testing::Environment {
     void TearDown() override {
+        // The launch copies the word list into the directory on a worker, which may still run.
+        WordDB::finishPreparing();
         const char* keep = std::getenv("QE_KEEP_TEST_OUTPUT");
         if (keep && *keep == '1')
             std::fprintf(stderr, "kept %s\n", dataDir().c_str());
