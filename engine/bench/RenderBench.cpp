@@ -2,17 +2,24 @@
 // renderer at the phone's 640 x 1136, and of laying text out. The label pairs show what
 // rendering text once per change saves: a page of still labels against the same page
 // whose texts change every frame. The text-length pair shows how layout grows with length.
+// The picture pair shows what decoding a page's pictures on workers saves.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/ReleasePool.h"
 #include "core/Director.h"
 #include "render/FontCache.h"
 #include "render/OffscreenRenderer.h"
+#include "render/PngFile.h"
 #include "render/TextLayout.h"
 #include "render/Texture.h"
 #include "scene/Scene.h"
@@ -190,5 +197,62 @@ void BM_TextLayoutLength(benchmark::State& state) {
     state.SetLabel(wrap >= 100000 ? "one long line" : "wrapped lines");
 }
 BENCHMARK(BM_TextLayoutLength)->Arg(420)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Twelve card pictures in a folder of their own, removed at exit.
+struct CardFiles {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qe-bench-pictures-" + std::to_string(::getpid()));
+    std::vector<std::string> paths;
+
+    CardFiles() {
+        std::filesystem::create_directories(dir);
+        for (int i = 0; i < 12; ++i) {
+            // A gradient and a few flat shapes: PNG compresses it about as well as the art.
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 154, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (int y = 0; y < s->h; ++y) {
+                SDL_Rect row{0, y, s->w, 1};
+                SDL_FillRect(s, &row, SDL_MapRGBA(s->format, 230 - y / 2, 80 + i * 10, 60 + y / 3, 255));
+            }
+            for (int k = 0; k < 5; ++k) {
+                SDL_Rect box{40 + k * 110, 30 + (k % 2) * 20, 80, 60};
+                SDL_FillRect(s, &box, SDL_MapRGBA(s->format, 250, 250, 245, 255));
+            }
+            paths.push_back((dir / ("card" + std::to_string(i) + ".png")).string());
+            std::FILE* f = std::fopen(paths.back().c_str(), "wb");
+            qe::writePngFile(s, f, paths.back());
+            if (f)
+                std::fclose(f);
+            SDL_FreeSurface(s);
+        }
+    }
+    ~CardFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+// The pictures a page asks for when it is built: twelve 640 x 154 cards (the menu's mode
+// buttons are of that size), then every one's pixels taken, as the first frame does.
+// range(0) 0 decodes them one after another on this thread, as the engine did; 1 asks the
+// texture for each (size from the header, pixels decoded on PictureDecoder's workers) and
+// then takes the pixels of each.
+void BM_PicturesForAPage(benchmark::State& state) {
+    static const CardFiles cards;
+    const std::vector<std::string>& files = cards.paths;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            for (const std::string& path : files)
+                SDL_FreeSurface(qe::readPngFile(path));
+        } else {
+            std::vector<qe::RefPtr<qe::Texture>> textures;
+            for (const std::string& path : files)
+                textures.emplace_back(qe::Texture::createWithFile(path));
+            for (auto& texture : textures)
+                benchmark::DoNotOptimize(texture->surface());
+        }
+    }
+    qe::ReleasePool::shared().drain();
+}
+BENCHMARK(BM_PicturesForAPage)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
