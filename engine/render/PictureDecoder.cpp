@@ -1,7 +1,5 @@
 #include "render/PictureDecoder.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -15,10 +13,6 @@ struct PictureDecoder::Job {
     enum class State { Queued, Running, Done, Taken };
 
     Job(std::string p, int w, int h) : path(std::move(p)), width(w), height(h) {}
-    ~Job() {
-        if (result.pixels)
-            SDL_free(result.pixels);
-    }
 
     // Claims a queued job for the calling thread; false when another thread has it.
     bool claim() {
@@ -127,9 +121,7 @@ PngPixels PictureDecoder::finish(Job& job) {
         return none;
     }
     job.state = Job::State::Taken;
-    PngPixels out = std::move(job.result);
-    job.result.pixels = nullptr;  // the caller owns them now
-    return out;
+    return std::move(job.result);
 }
 
 }  // namespace qe

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -48,6 +49,27 @@ std::string beginRead(png_image& image, const std::string& path) {
 }
 
 }  // namespace
+
+PngPixels::PngPixels(PngPixels&& other) noexcept
+    : pixels(std::exchange(other.pixels, nullptr)),
+      width(other.width),
+      height(other.height),
+      error(std::move(other.error)) {}
+
+PngPixels& PngPixels::operator=(PngPixels&& other) noexcept {
+    if (this != &other) {
+        SDL_free(pixels);
+        pixels = std::exchange(other.pixels, nullptr);
+        width = other.width;
+        height = other.height;
+        error = std::move(other.error);
+    }
+    return *this;
+}
+
+PngPixels::~PngPixels() {
+    SDL_free(pixels);
+}
 
 bool readPngSize(const std::string& path, int& width, int& height) {
     png_image image;

@@ -25,8 +25,16 @@ SDL_Surface* readPngFile(const std::string& path);
 bool readPngSize(const std::string& path, int& width, int& height);
 
 // Pixels decoded off the main thread: ARGB8888, straight alpha, rows `width * 4` bytes
-// apart, allocated with SDL_malloc. Null pixels with `error` set when decoding failed.
+// apart, allocated with SDL_malloc and freed with the object unless taken (surfaceOfPixels).
+// Null pixels with `error` set when decoding failed; a warning leaves both set.
 struct PngPixels {
+    PngPixels() = default;
+    PngPixels(PngPixels&& other) noexcept;
+    PngPixels& operator=(PngPixels&& other) noexcept;
+    PngPixels(const PngPixels&) = delete;
+    PngPixels& operator=(const PngPixels&) = delete;
+    ~PngPixels();
+
     void* pixels = nullptr;
     int width = 0;
     int height = 0;
@@ -34,7 +42,7 @@ struct PngPixels {
 };
 
 // Decodes the file at `path`, which must still be `width` x `height` pixels. Safe on any
-// thread: it neither logs nor touches SDL state. The caller owns the pixels.
+// thread: it neither logs nor touches SDL state.
 PngPixels decodePngFile(const std::string& path, int width, int height);
 
 // A surface over decoded pixels, which it takes over (freed with the surface); null, and
