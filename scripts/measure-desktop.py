@@ -5,7 +5,9 @@ Starts Xvfb (installed by scripts/bootstrap.sh) on a free display, then runs the
 several times with a fresh data folder whose settings turn the music off, and prints the
 median of each figure:
 
-  exec to first frame   from just before exec to the host's "host: first frame shown" line
+  exec to first frame   from just before exec to the host's "host: first frame shown" line,
+                        which follows the first frame that draws a page (the menu; the
+                        splash before it draws nothing)
   first content (X)     from just before exec to the moment a new window of the program
                         first shows anything but one flat colour, polled from the X server
                         (the same rule for every program; the poll takes a few ms, so this

@@ -22,3 +22,12 @@ double FramePacer::beginFrame(double now, double interval) {
     idle_ = false;
     return dt;
 }
+
+bool FramePacer::startFrameShown(bool drewSomething) {
+    if (drewSomething || blankStartFrames_ >= kBlankStartFrames)
+        return true;
+    ++blankStartFrames_;
+    // As after idle: due now, and the frame counts one interval of game time.
+    idle_ = true;
+    return false;
+}

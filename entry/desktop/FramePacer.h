@@ -20,7 +20,17 @@ public:
     // Nothing needed a frame: the next frame starts a fresh stretch.
     void idle() { idle_ = true; }
 
+    // At most this many frames that draw nothing run at once, one after another, at start.
+    static constexpr int kBlankStartFrames = 3;
+    // Called after each frame until it returns true: whether that frame is the first the
+    // window shows. Before it, a frame that drew nothing (the splash page only hands the
+    // stage to the menu) makes the next frame due at once, so the menu shows without a
+    // frame interval's wait; after kBlankStartFrames such frames the next counts as shown
+    // anyway, so a page that never draws cannot keep the loop from its pace.
+    bool startFrameShown(bool drewSomething);
+
 private:
+    int blankStartFrames_ = 0;
     bool idle_ = true;
     double last_ = 0;
     double next_ = 0;

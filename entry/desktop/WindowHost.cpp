@@ -78,8 +78,8 @@ public:
                 director.animationInterval() > 0 ? director.animationInterval() : 1.0 / 60;
             redraw_ = false;
             loop().frame(static_cast<float>(pacer.beginFrame(t, interval)));
-            if (!shownFirstFrame_) {
-                // Start-up measurements wait for this line.
+            if (!shownFirstFrame_ && pacer.startFrameShown(renderer_.drawCallsLastFrame() > 0)) {
+                // Start-up measurements wait for this line: the first frame that shows a page.
                 qe::log("host: first frame shown");
                 shownFirstFrame_ = true;
             }

@@ -39,4 +39,35 @@ TEST(FramePacerTest, AStallIsCappedAndNotCaughtUpInABurst) {
     EXPECT_TRUE(p.due(2.0 + kInterval));
 }
 
+TEST(FramePacerTest, BlankFramesAtStartRunAtOnceUntilOneDrawsOrThereWereTooMany) {
+    const struct {
+        const char* name;
+        int blankFrames;  // frames that draw nothing before one that draws
+        int shownAt;      // the frame that counts as the first shown (1 = the first)
+    } cases[] = {
+        {"the first frame draws", 0, 1},
+        {"a splash that draws nothing", 1, 2},
+        {"the most blank frames run at once", FramePacer::kBlankStartFrames,
+         FramePacer::kBlankStartFrames + 1},
+        {"a page that never draws", 100, FramePacer::kBlankStartFrames + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FramePacer p;
+        double t = 5.0;
+        int frame = 0;
+        bool shown = false;
+        while (!shown) {
+            ++frame;
+            ASSERT_TRUE(p.due(t));
+            EXPECT_DOUBLE_EQ(p.beginFrame(t, kInterval), kInterval);  // each a nominal frame
+            shown = p.startFrameShown(frame > c.blankFrames);
+            t += 0.002;  // a blank frame's own cost; the next one does not wait the interval
+        }
+        EXPECT_EQ(frame, c.shownAt);
+        // From the first shown frame on, the loop keeps its pace.
+        EXPECT_FALSE(p.due(t));
+    }
+}
+
 }  // namespace
