@@ -24,7 +24,7 @@ SDL_Surface* readPngFile(const std::string& path);
 // False, with a log line naming the file, when it is missing, is no PNG or is too large.
 bool readPngSize(const std::string& path, int& width, int& height);
 
-// Pixels decoded off the main thread: ARGB8888, straight alpha, rows `width * 4` bytes
+// Pixels from decodePngFile, on whatever thread: ARGB8888, straight alpha, rows `width * 4` bytes
 // apart, allocated with SDL_malloc and freed with the object unless taken (surfaceOfPixels).
 // Null pixels with `error` set when decoding failed; a warning leaves both set.
 struct PngPixels {

@@ -7,7 +7,8 @@
 // file is read again when the pixels are needed (another renderer, a lost upload, surface()).
 //
 // A texture made from a file knows its size from the file's header at once; its pixels are
-// decoded on a worker (PictureDecoder) meanwhile and taken over when first needed.
+// decoded on a worker (PictureDecoder) meanwhile, or for a picture that may never show read
+// when first needed, and taken over then.
 #pragma once
 
 #include <cstdint>
