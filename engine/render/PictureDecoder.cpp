@@ -41,8 +41,9 @@ struct PictureDecoder::Job {
 
 namespace {
 
-// The workers. Made at the first job and ended by static destruction, which joins them;
-// a job still queued then is decoded by whoever finishes it.
+// The workers. Made at the first job and ended by static destruction, which joins them
+// before exit tears down the C library's files; a job still queued then, or asked for later,
+// is decoded by whoever finishes it.
 class Pool {
 public:
     static Pool& shared() {
@@ -53,6 +54,8 @@ public:
     void push(std::shared_ptr<PictureDecoder::Job> job) {
         {
             std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
             if (threads_.empty()) {
                 // The main thread decodes too (whatever it needs before a worker took it).
                 const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
