@@ -83,25 +83,19 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
-PngPixels decodePngFile(const std::string& path, int width, int height) {
+namespace {
+
+// Decodes the pixels of `image`, whose header beginRead() has read, and frees its state.
+PngPixels finishRead(png_image& image, const std::string& path) {
     PngPixels out;
-    out.width = width;
-    out.height = height;
-    png_image image;
-    if (out.error = beginRead(image, path); !out.error.empty())
-        return out;
-    if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
-        out.error = path + " is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                    " pixels now, not " + std::to_string(width) + "x" + std::to_string(height);
-        png_image_free(&image);
-        return out;
-    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
     image.format = kPngFormat;
     // SDL's own surfaces are zero-filled first; the decoder writes every byte anyway.
-    const std::size_t pitch = static_cast<std::size_t>(width) * 4;
-    void* pixels = SDL_malloc(pitch * static_cast<std::size_t>(height));
+    const std::size_t pitch = static_cast<std::size_t>(out.width) * 4;
+    void* pixels = SDL_malloc(pitch * static_cast<std::size_t>(out.height));
     if (!pixels) {
-        out.error = "no memory for the " + std::to_string(width) + "x" + std::to_string(height) +
+        out.error = "no memory for the " + std::to_string(out.width) + "x" + std::to_string(out.height) +
                     " pixels of " + path;
         png_image_free(&image);
         return out;
@@ -116,6 +110,24 @@ PngPixels decodePngFile(const std::string& path, int width, int height) {
         out.error = path + ": " + reason(image);  // a warning only: the pixels stand
     out.pixels = pixels;
     return out;
+}
+
+}  // namespace
+
+PngPixels decodePngFile(const std::string& path, int width, int height) {
+    png_image image;
+    PngPixels out;
+    out.width = width;
+    out.height = height;
+    if (out.error = beginRead(image, path); !out.error.empty())
+        return out;
+    if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
+        out.error = path + " is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                    " pixels now, not " + std::to_string(width) + "x" + std::to_string(height);
+        png_image_free(&image);
+        return out;
+    }
+    return finishRead(image, path);
 }
 
 SDL_Surface* surfaceOfPixels(PngPixels& decoded) {
@@ -137,10 +149,12 @@ SDL_Surface* surfaceOfPixels(PngPixels& decoded) {
 }
 
 SDL_Surface* readPngFile(const std::string& path) {
-    int width = 0, height = 0;
-    if (!readPngSize(path, width, height))
+    png_image image;
+    if (const std::string why = beginRead(image, path); !why.empty()) {
+        log("png: %s", why.c_str());
         return nullptr;
-    PngPixels decoded = decodePngFile(path, width, height);
+    }
+    PngPixels decoded = finishRead(image, path);
     if (!decoded.pixels) {
         log("png: %s", decoded.error.c_str());
         return nullptr;
