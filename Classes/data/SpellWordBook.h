@@ -1,7 +1,7 @@
 // The word book: every word the player missed or kept, with when and how often it was
 // missed and where it stands in the review schedule, and the scores of the games played
 // (the progress page's charts and days in a row). Kept in "wordbook.db" (SQLite) in the
-// writable directory, opened and written through SpellSqliteFile: each change is one
+// writable directory, opened and written through SqliteStore: each change is one
 // transaction, and two processes on one data folder can share the file.
 //
 // Only words of the current word list enter the book (the list holds no offensive or
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "data/SpellReviewSchedule.h"
-#include "data/SpellSqliteFile.h"
+#include "data/SqliteStore.h"
 
 class SpellWordBook {
 public:
@@ -50,10 +50,12 @@ public:
     static void resetShared();
 
     // Opens (or creates) the book at `path`; words for which `inList` is false leave it.
-    SpellWordBook(std::string path, InList inList);
+    // `patience` bounds the waits for a file another process holds.
+    SpellWordBook(std::string path, InList inList, SqliteStore::Patience patience = {});
 
-    // Whether the file could be opened for this run (false: every call is a neutral no-op).
-    bool usable() const { return file_.handle() != nullptr; }
+    // Whether the book can be read in this run (when not, reads are empty); a book that can
+    // be read may still refuse writes (a read-only folder), each with a log line.
+    bool usable() const { return store_.access() != SqliteStore::Access::None; }
 
     // Keeps a word missed (or added by the player) in `mode` at `now`: a new word is first
     // missed now, once; a word already kept counts one more miss. Either way it goes back to
@@ -88,7 +90,11 @@ public:
 private:
     void dropWordsNotInList();
     bool put(const Entry& entry);
+    // Runs `work` in one write transaction; false, with a log line naming `what`, when
+    // nothing was stored.
+    bool write(const char* what, const std::function<int(sqlite3*)>& work);
+    std::vector<Entry> select(const std::string& tail, std::int64_t parameter) const;
 
-    SpellSqliteFile file_;
+    mutable SqliteStore store_;
     InList inList_;
 };
