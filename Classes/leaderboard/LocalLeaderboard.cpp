@@ -170,7 +170,7 @@ bool LocalLeaderboard::submit(const std::string& boardId, int score) {
 std::vector<LocalLeaderboard::Entry> LocalLeaderboard::top(const std::string& boardId) const {
     std::vector<Entry> entries;
     Statement select = prepare(db_,
-                               "SELECT score, played_at FROM scores WHERE board = ?1 "
+                               "SELECT score, played_at FROM scores WHERE board = ?1 AND score > 0 "
                                "ORDER BY score DESC, played_at, rowid LIMIT ?2");
     if (!select)
         return entries;

@@ -39,7 +39,8 @@ public:
     // Records a finished game's score on `boardId`; only the best kKept of a board stay.
     // False with a log line when it could not be stored.
     bool submit(const std::string& boardId, int score);
-    // The board's scores, best first (equal scores: the earlier first); empty when none.
+    // The board's scores above 0, best first (equal scores: the earlier first); empty when
+    // none. A game that scored nothing is kept but never listed.
     std::vector<Entry> top(const std::string& boardId) const;
 
     // Where the time of a submission comes from (the wall clock unless a test sets one).
