@@ -68,7 +68,7 @@ bool SpellTestPage::init() {
     addChild(meaningLabel);
 
     wordLabel = qe::Label::create(" ", kSpellLetterFont, 72 * s);
-    wordLabel->setColor(spellBtnTheme(color).themeColor);
+    wordLabel->setColor(spellTextOnPage(spellBtnTheme(color).themeColor));
     const float hw = wordLabel->contentSize().height;
     addChild(wordLabel);
 
@@ -235,12 +235,12 @@ void SpellTestPage::add_score_anim_finished(qe::Node* flight) {
 }
 
 void SpellTestPage::startErrorShake() {
-    wordLabel->setColor(spellBtnTheme(color).themeColor);
+    wordLabel->setColor(spellTextOnPage(spellBtnTheme(color).themeColor));
     SpellGameEffects::shakeBy(wordLabel, 10, [this] { error_anim_finished(); });
 }
 
 void SpellTestPage::error_anim_finished() {
-    wordLabel->setColor(spellBtnTheme(color).themeColor);
+    wordLabel->setColor(spellTextOnPage(spellBtnTheme(color).themeColor));
     inputText.clear();
     updateWordLabel();
     checking = false;
