@@ -48,7 +48,7 @@ public:
     std::vector<TileSpot> locateTile(const std::string& text) override {
         std::vector<TileSpot> out;
         for (const qe::Vec2& p : tiles[text])
-            out.push_back({p, &p});
+            out.push_back({p, &p, frames < growingUntil[text]});
         return out;
     }
     bool screenshot(const std::string& path) override {
@@ -71,6 +71,7 @@ public:
     std::map<std::string, std::vector<qe::Vec2>> nodes;
     std::map<std::string, std::vector<qe::Vec2>> tiles;
     std::map<std::pair<float, float>, qe::Vec2> movesOnTap;
+    std::map<std::string, int> growingUntil;  // the letter's tiles grow in until this frame
 };
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -147,6 +148,20 @@ TEST_F(ScriptRunnerTest, TypeReusesATileWhenTheLetterHasOnlyOne) {
     EXPECT_TRUE(run("type pp\n"));
     EXPECT_EQ(target_.events[0].substr(0, 8), "down 5,5");
     EXPECT_EQ(target_.events[2].substr(0, 8), "down 5,5");
+}
+
+// A word just dealt: its tiles grow in one by one, and a tap before a tile has grown lands
+// beside it. "type" waits for each, but not for ever.
+TEST_F(ScriptRunnerTest, TypeWaitsForATileStillGrowingIn) {
+    target_.tiles["p"] = {{5, 5}};
+    target_.tiles["i"] = {{6, 6}};
+    target_.tiles["e"] = {{7, 7}};
+    target_.growingUntil["i"] = 24;
+    target_.growingUntil["e"] = 100000;
+    EXPECT_TRUE(run("type pie\n"));
+    EXPECT_EQ(target_.events[0], "down 5,5 @0");
+    EXPECT_EQ(target_.events[2], "down 6,6 @24") << "the quarter second after p, then until i has grown";
+    EXPECT_EQ(target_.events[4], "down 7,7 @101") << "a tile that never grows is tapped after a second";
 }
 
 TEST_F(ScriptRunnerTest, RunErrorsAreLoggedWithTheLineAndTheRestStillRuns) {
