@@ -10,14 +10,13 @@
 #include "data/SpellMusic.h"
 #include "data/SpellWord.h"
 #include "pagekit/SpellPageScene.h"
+#include "pagekit/SpellResultParts.h"
+#include "pagekit/SpellWordVoice.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
-#include "util/SpellResultParts.h"
-#include "util/SpellWordVoice.h"
 #include "widgets/SpellLetterButton.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "pagekit/SpellCountdown.h"
 
+#include "pagekit/SpellGameParts.h"
 #include "scene/ColorLayer.h"
-#include "util/SpellGameParts.h"
 
 void SpellCountdown::attachBars(qe::ColorLayer* left, qe::ColorLayer* right, float height) {
     leftBar_ = left;

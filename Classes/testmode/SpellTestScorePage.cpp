@@ -7,14 +7,13 @@
 #include "input/Touch.h"
 #include "input/TouchPriority.h"
 #include "pagekit/SpellPageScene.h"
+#include "pagekit/SpellResultParts.h"
+#include "pagekit/SpellWordVoice.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
 #include "ui/Label.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
-#include "util/SpellResultParts.h"
-#include "util/SpellWordVoice.h"
 
 qe::Scene* SpellTestScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color, const char* word,
                                      const char* meaning) {

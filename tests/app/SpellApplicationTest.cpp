@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "ads/KvAdManager.h"
-#include "app/KvBuildSettings.h"
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
@@ -19,6 +18,7 @@
 #include "devtools/NodeInspector.h"
 #include "front/SpellMenuPage.h"
 #include "front/SpellSplashPage.h"
+#include "host/KvBuildSettings.h"
 #include "plugin/RecordingAnalyticsPlugin.h"
 #include "scene/Scene.h"
 #include "testing/HarnessTest.h"

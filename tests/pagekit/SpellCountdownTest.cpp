@@ -9,7 +9,7 @@
 #include "scene/ColorLayer.h"
 #include "testing/NamedCase.h"
 #include "testing/StageTest.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 
