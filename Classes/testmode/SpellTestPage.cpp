@@ -23,6 +23,7 @@
 #include "ui/Sprite.h"
 #include "util/SpellGameParts.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "widgets/KvAction.h"
 #include "widgets/SpellLetterButton.h"
@@ -183,7 +184,7 @@ void SpellTestPage::loadNextGame() {
         return;
     }
     curWord.reset(drawn);
-    meaningLabel->setString(curWord->cndesc);
+    meaningLabel->setString(spellMeaningByParts(curWord->cndesc));  // one line per part of speech
     leftBar->setColor(spellBtnTheme(color).themeColor);
     rightBar->setColor(spellBtnTheme(color).themeColor);
 

@@ -11,6 +11,7 @@
 #include "testmode/SpellTestPage.h"
 #include "ui/Label.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "util/SpellResultParts.h"
 #include "util/SpellWordVoice.h"
@@ -59,8 +60,9 @@ bool SpellTestScorePage::init() {
     }
 
     const float f = 28 * s;
-    meaningLabel = qe::Label::create(meaning, kSpellTextFont, f, qe::Size(0.8f * W, 3 * f),
-                                     qe::TextHAlign::Center, qe::TextVAlign::Center);
+    meaningLabel =
+        qe::Label::create(spellMeaningByParts(meaning), kSpellTextFont, f, qe::Size(0.8f * W, 3 * f),
+                          qe::TextHAlign::Center, qe::TextVAlign::Center);
     meaningLabel->setColor(kSpellGreyDark);
     y -= 1.5f * f;
     meaningLabel->setPosition(W / 2, y);
