@@ -666,6 +666,10 @@ int rankOf(const RawRow& r) {
     return r.frequencyRank > 0 ? r.frequencyRank : INT32_MAX;
 }
 
+int rankOfEntry(const DictEntry& e) {
+    return e.frequencyRank > 0 ? e.frequencyRank : INT32_MAX;
+}
+
 // The meaning of a dictionary entry after the review: blocked senses out, reviewed first line in.
 std::string reviewedTranslation(const DictEntry& entry, const Review& review) {
     std::string translation = dropSenses(entry.translation, review.blocks.sensesOf(entry.word));
@@ -691,6 +695,39 @@ bool staysInBands(const RawRow& a, bool aTagged, const RawRow& b, bool bTagged) 
     return a.word < b.word;
 }
 
+// Copies of the capitalised entries ("North", "PETS", "AIDS") whose lower-case spelling is a
+// common word without an entry of its own, under that spelling. Of several spellings of one
+// word ("Aids", "AIDS") the one with exam tags wins, then the commoner, then the first.
+std::vector<DictEntry> lowerCasedEntries(const std::vector<DictEntry>& entries,
+                                         const std::unordered_map<std::string, const DictEntry*>& byWord,
+                                         const std::set<std::string>& common) {
+    std::map<std::string, const DictEntry*> chosen;
+    for (const DictEntry& entry : entries) {
+        std::string lower = entry.word;
+        bool letters = !lower.empty();
+        for (char& c : lower) {
+            letters = letters && std::isalpha(static_cast<unsigned char>(c));
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (!letters || lower == entry.word || byWord.count(lower) || !common.count(lower))
+            continue;
+        auto [at, inserted] = chosen.emplace(lower, &entry);
+        const DictEntry& held = *at->second;
+        if (!inserted &&
+            (held.tags.empty() > entry.tags.empty() ||
+             (held.tags.empty() == entry.tags.empty() && rankOfEntry(entry) < rankOfEntry(held))))
+            at->second = &entry;
+    }
+    std::vector<DictEntry> out;
+    out.reserve(chosen.size());
+    for (const auto& [lower, entry] : chosen) {
+        out.push_back(*entry);
+        out.back().word = lower;
+        out.back().capitalised = true;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std::set<std::string>& common,
@@ -699,6 +736,11 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
     SelectionReport& counts = report != nullptr ? *report : local;
     std::unordered_map<std::string, const DictEntry*> byWord;
     for (const DictEntry& entry : entries)
+        byWord.emplace(entry.word, &entry);
+    // Common words the dictionary keeps only capitalised ("North", "PETS") stand in under
+    // their lower-case spelling; `capitalised` owns those copies, so it must not grow later.
+    const std::vector<DictEntry> capitalised = lowerCasedEntries(entries, byWord, common);
+    for (const DictEntry& entry : capitalised)
         byWord.emplace(entry.word, &entry);
     // The forms of a blocked word go with it, whether they name it or it names them.
     std::set<std::string> blocked;
@@ -729,6 +771,14 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
             ++counts.blocked;
             continue;
         }
+        // A capitalised entry's own senses and tags are those of the name or the abbreviation
+        // ("PETS": an exam, "States": 美国): a form is described through its base word, and
+        // any other entry only stands in for the word when its meaning was reviewed.
+        if (entry.capitalised && !(isForm && byWord.count(form.lemma)) && !review.firstSenses.count(word) &&
+            !review.blocks.words.count(word)) {
+            counts.capitalisedUnreviewed.push_back(word);
+            continue;
+        }
         RawRow row;
         row.word = word;
         row.accent = entry.phonetic;
@@ -740,12 +790,12 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
             auto lemma = byWord.find(form.lemma);
             if (lemma != byWord.end()) {
                 const DictEntry& base = *lemma->second;
-                const bool ownTag = !entry.tags.empty();
+                const bool ownTag = !entry.tags.empty() && !entry.capitalised;
                 if (!ownTag) {
                     row.grade = gradeOfTags(base.tags, base.oxford);
                     row.leavesBands = true;
                 }
-                const bool ownSensesUsable = !row.meaning.empty() &&
+                const bool ownSensesUsable = !entry.capitalised && !row.meaning.empty() &&
                                              kindOf(row.meaning) != LineKind::Abbreviation &&
                                              kindOf(row.meaning) != LineKind::Field;
                 // A form without a tag of its own is described through its base word: its own
@@ -778,6 +828,8 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
             continue;
         }
         tagged[word] = !entry.tags.empty();
+        if (entry.capitalised)
+            ++counts.fromCapitalised;
         rows.push_back(std::move(row));
     }
 

@@ -36,8 +36,9 @@ struct DictEntry {
     std::string tags;         // "zk gk cet4 ..."
     bool oxford = false;
     int collins = 0;
-    std::string exchange;   // "p:ate/d:eaten/..." or, for a form, "0:eat/1:p"
-    int frequencyRank = 0;  // rank in a contemporary corpus, 0 when unranked
+    std::string exchange;      // "p:ate/d:eaten/..." or, for a form, "0:eat/1:p"
+    int frequencyRank = 0;     // rank in a contemporary corpus, 0 when unranked
+    bool capitalised = false;  // stands in for a capitalised entry ("North") under its lower-case word
 };
 
 // Splits one CSV record (RFC 4180 quoting) starting at `pos` of `text`; advances `pos` past
@@ -119,10 +120,16 @@ struct SelectionReport {
     int variantsOut = 0;                  // spellings of a variant pair moved out of the bands
     int sharedSensesOut = 0;              // band words whose first sense a commoner word of the band has
     std::vector<std::string> unreviewed;  // package-list words of the list without a line
+    int fromCapitalised = 0;              // words taken from a capitalised entry ("north" from "North")
+    // Common words the dictionary has only as a capitalised entry that is no form of a listed
+    // word, left out because neither the block list nor the first senses name them.
+    std::vector<std::string> capitalisedUnreviewed;
 };
 
 // Chooses and cleans the rows: `entries` are ECDICT's rows, `common` the SCOWL set.
 // Blocked words and their forms leave; blocked senses and the reviewed first lines apply.
+// A common word the dictionary keeps only capitalised ("North", "HIPS") is taken from that
+// entry: a form of a listed word through its base word, any other only when reviewed.
 // An inflected form without a tag of its own takes its lemma's grade and is described through
 // the lemma ("tea的复数：n. 茶"), as is a form whose own senses are all unusable. Such forms,
 // the less taught spelling of a variant pair and every band word whose first sense a commoner

@@ -241,6 +241,11 @@ int buildRaw(const Options& options) {
         "%d rows blocked, %d forms described through their base word; out of the test bands: %d "
         "variant spellings, %d words sharing a first sense\n",
         report.blocked, report.describedForms, report.variantsOut, report.sharedSensesOut);
+    std::string unreviewedCapitalised;
+    for (const std::string& w : report.capitalisedUnreviewed)
+        unreviewedCapitalised += " " + w;
+    std::printf("%d words taken from capitalised entries; %zu capitalised entries left out, unreviewed:%s\n",
+                report.fromCapitalised, report.capitalisedUnreviewed.size(), unreviewedCapitalised.c_str());
     wordlist::printGradeTable(wordlist::countByLengthAndGrade(rows), stdout);
     return 0;
 }

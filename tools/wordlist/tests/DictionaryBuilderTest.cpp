@@ -210,6 +210,43 @@ TEST(DictionaryBuilderSelection, KeepsCommonLowerCaseWordsWithAMeaning) {
     EXPECT_EQ(rows[0].accent, "i:t");
 }
 
+TEST(DictionaryBuilderSelection, CommonWordsKeptOnlyCapitalisedStandInUnderTheirLowerCaseSpelling) {
+    using wordlist::DictEntry;
+    std::vector<DictEntry> entries = {
+        {"hip", "", "n. 臀部, 屋脊", "zk gk", true, 0, "s:hips", 3000},
+        {"HIPS", "", "[化] 高抗冲聚苯乙烯", "", false, 0, "0:hip/1:s", 0},
+        {"pet", "", "n. 宠物\\nvt. 宠爱", "zk gk", true, 0, "s:pets/3:pets", 2000},
+        {"PETS", "pets", "abbr. 公共英语等级考试", "ielts", false, 0, "1:s3/0:pet", 0},
+        {"Pets", "", "n. 佩茨（姓氏）", "", false, 0, "0:pet/1:s", 0},
+        {"North", "nɒ:θ", "n. 北方, 北\\na. 北的", "zk gk", true, 0, "", 1746},
+        {"God", "", "n. 上帝, 神像, 偶像", "zk gk", true, 0, "s:gods", 492},
+        {"Babel", "", "n. 巴别(城市名)", "", false, 0, "", 0},
+        {"Tea", "", "n. (Tea)人名", "", false, 0, "", 0},
+        {"tea", "", "n. 茶", "zk", true, 0, "", 100},
+    };
+    wordlist::Review review;
+    std::string error;
+    ASSERT_TRUE(wordlist::parseFirstSenses("god  n. 神, 神像, 偶像\n", review.firstSenses, error)) << error;
+    ASSERT_TRUE(wordlist::parseBlockList("north keep\n", review.blocks, error)) << error;
+    wordlist::SelectionReport report;
+    const auto rows = wordlist::selectRows(
+        entries, {"hip", "hips", "pet", "pets", "north", "god", "babel", "tea"}, review, &report);
+    std::map<std::string, std::string> seen;
+    for (const auto& r : rows)
+        seen[r.word] = std::to_string(r.grade) + "|" + r.meaning;
+    // A form speaks through its base word (the entry's own senses and tags belong to the
+    // abbreviation); a reviewed entry keeps its word's grade; an unreviewed name stays out.
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"god", "0|n. 神, 神像, 偶像"},
+                                                        {"hip", "0|n. 臀部, 屋脊"},
+                                                        {"hips", "0|hip的复数：n. 臀部, 屋脊"},
+                                                        {"north", "0|n. 北方, 北\na. 北的"},
+                                                        {"pet", "0|n. 宠物\nvt. 宠爱"},
+                                                        {"pets", "0|pet的复数和第三人称单数：n. 宠物"},
+                                                        {"tea", "0|n. 茶"}}));
+    EXPECT_EQ(report.fromCapitalised, 4);
+    EXPECT_EQ(report.capitalisedUnreviewed, (std::vector<std::string>{"babel"}));
+}
+
 TEST(DictionaryBuilderSelection, ReviewedWordsAndSensesLeaveTheList) {
     using wordlist::DictEntry;
     std::vector<DictEntry> entries = {

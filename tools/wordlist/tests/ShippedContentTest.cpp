@@ -123,6 +123,35 @@ TEST_F(ShippedContentTest, NoMeaningHasAnUnmatchedBracket) {
     }
 }
 
+TEST_F(ShippedContentTest, AnagramsOfCommonWordsTheDictionaryKeepsCapitalisedAreAccepted) {
+    // The second word of each pair is a common word the dictionary has only as "Pets", "God"
+    // or "AIDS"; a word paired with itself only needs its row (words of six letters and more
+    // are in no answer list).
+    const std::pair<const char*, const char*> pairs[] = {
+        {"ship", "hips"},   {"step", "pets"},     {"stop", "pots"},     {"dog", "god"},
+        {"sad", "ads"},     {"said", "aids"},     {"maps", "amps"},     {"thorn", "north"},
+        {"stain", "saint"}, {"strip", "trips"},   {"veins", "vines"},   {"lope", "pole"},
+        {"case", "aces"},   {"core", "core"},     {"vat", "vat"},       {"aims", "aims"},
+        {"twins", "twins"}, {"ladies", "ladies"}, {"states", "states"}, {"dives", "dives"},
+        {"ups", "ups"},
+    };
+    // Each group of anagrams has one answer list, on the row of its first word.
+    std::set<std::string> words;
+    std::map<std::string, std::string> groupOf;
+    for (const Row& row : list_) {
+        words.insert(row.word);
+        for (size_t at = 0, end; (end = row.answer.find(';', at)) != std::string::npos; at = end + 1)
+            groupOf.emplace(row.answer.substr(at, end - at), row.answer);
+    }
+    for (const auto& [word, anagram] : pairs) {
+        ASSERT_TRUE(words.count(anagram)) << anagram << " has no row";
+        if (std::string_view(word) == anagram)
+            continue;
+        EXPECT_NE(groupOf[word].find(std::string(anagram) + ";"), std::string::npos)
+            << word << " is in the answer list " << groupOf[word];
+    }
+}
+
 TEST_F(ShippedContentTest, TestBandsAskOnlyWordsTheirMeaningAnswers) {
     // A form described through its base word ("tea的复数：...") has no tag of its own.
     const std::regex describedForm("^[a-z]+的[^：\n]*：");
