@@ -278,7 +278,9 @@ void SpellTestPage::check_toggled(qe::Ref*) {
     checking = true;
     inputTipLabel->stopAllActions();
     inputTipLabel->setVisible(false);
-    if (curWord && inputText == curWord->word) {
+    // The question is the meaning: a word that shows the same meaning answers it too.
+    if (curWord &&
+        (inputText == curWord->word || WordDB::sharedDB()->meansTheSame(curWord->word, inputText))) {
         SpellMusic::sharedMusic()->playRightVoice();
         startScoreFlight();
         return;

@@ -163,6 +163,8 @@ TEST_F(ShippedContentTest, TestBandsAskOnlyWordsTheirMeaningAnswers) {
         for (const Row* row : words) {
             inBands.insert(row->word);
             EXPECT_FALSE(std::regex_search(row->meaning, describedForm)) << row->word << ": " << row->meaning;
+            EXPECT_FALSE(wordlist::namesAForm(row->meaning)) << row->word << ": " << row->meaning;
+            EXPECT_NE(row->grade, 9) << row->word << " is on no exam list";
             const std::string sense = wordlist::firstSense(row->meaning);
             auto [at, fresh] = byFirstSense.emplace(sense, row->word);
             EXPECT_TRUE(fresh) << row->word << " and " << at->second << " both mean " << sense << " in band "
@@ -171,6 +173,32 @@ TEST_F(ShippedContentTest, TestBandsAskOnlyWordsTheirMeaningAnswers) {
     }
     for (const auto& [british, american] : wordlist::variantPairs(scowl.britishOnly, scowl.americanOnly))
         EXPECT_FALSE(inBands.count(british) && inBands.count(american)) << british << " and " << american;
+}
+
+TEST_F(ShippedContentTest, AQuestionTakesTheWordsOfItsShownMeaning) {
+    // Spellings of one word, from the spelling lists and the reviewed file, and words of one
+    // first sense; each (asked, typed) pair is answered right.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"hooray", "hurrah"},   {"hooray", "hurray"}, {"hurrah", "hooray"}, {"realise", "realize"},
+        {"realize", "realise"}, {"fibre", "fiber"},   {"colour", "color"},
+    };
+    for (const auto& [asked, typed] : pairs) {
+        EXPECT_EQ(rows(kShipped, std::string("select count(*) from same_meaning where word = '") + asked +
+                                     "' and other = '" + typed + "';"),
+                  std::vector<std::string>{"1"})
+            << asked << " does not take " << typed;
+    }
+    std::map<std::string, std::string> senseOf;
+    for (const Row& row : list_)
+        senseOf.emplace(row.word, wordlist::firstSense(row.meaning));
+    for (const std::string& line : rows(kShipped, "select word, other from same_meaning;")) {
+        const std::string word = line.substr(0, line.find('|'));
+        ASSERT_TRUE(senseOf.count(word)) << word << " takes words but has no row";
+    }
+    // fright and horror both show 惊骇 first.
+    ASSERT_EQ(senseOf["fright"], senseOf["horror"]);
+    EXPECT_EQ(rows(kShipped, "select other from same_meaning where word = 'fright' and other = 'horror';"),
+              std::vector<std::string>{"horror"});
 }
 
 TEST_F(ShippedContentTest, TranscriptionsSitInATableOfTheirOwn) {
