@@ -26,4 +26,5 @@ if [ "${1:-}" = "--sanitize" ]; then
 else
   build="$here/build"
 fi
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# Tests labelled "long" (hundreds of rounds of a race) are left out: ctest -L long runs them.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE long

@@ -4,6 +4,9 @@
 
 #include "app/KvLeaderboard.h"
 #include "base/Log.h"
+#include "data/SpellBoards.h"
+#include "data/SpellClock.h"
+#include "data/SpellWordBook.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -24,6 +27,7 @@ constexpr ModeRecord kModes[] = {
     {SPELL_GAME_TEST_EASY, "SPELL_KEY_HIGHSCORE_TEST_EASY", nullptr},
     {SPELL_GAME_TEST_MEDIUM, "SPELL_KEY_HIGHSCORE_TEST_MEDIUM", nullptr},
     {SPELL_GAME_TEST_HARD, "SPELL_KEY_HIGHSCORE_TEST_HARD", nullptr},
+    {SPELL_GAME_DICTATION, "SPELL_KEY_HIGHSCORE_DICTATION", "spell_leaderboard_dictation"},
 };
 
 const ModeRecord* recordFor(SPELL_GAME_TYPE type) {
@@ -56,11 +60,19 @@ int SpellHighScore::getHighScore(SPELL_GAME_TYPE type) {
 }
 
 bool SpellHighScore::setHighScore(SPELL_GAME_TYPE type, int score) {
+    if (recordFor(type))
+        SpellWordBook::shared().recordGame(type, score, spellNow());
     if (const char* board = leaderboardIdForType(type))
         KvLeaderboard::submitScore(board, score);
+    else if (const SpellBoard* local = spellBoardForType(type))
+        KvLeaderboard::keepLocalScore(local->boardId, score);
 
+    Offer& offer = lastOffers_[static_cast<int>(type)];
+    offer = {score, false};
+    lastPlayed_ = type;
     if (getHighScore(type) >= score)
         return false;
+    offer.newBest = true;
 
     // A snapshot, so an observer that removes or adds one during the round cannot break the
     // walk; one removed meanwhile is skipped, since it may be gone already.
@@ -76,10 +88,15 @@ bool SpellHighScore::setHighScore(SPELL_GAME_TYPE type, int score) {
     if (const char* key = keyForType(type))
         settings.setInt(key, score);
     else
-        qe::log("setHighScore: mode %d is outside 3 to 10; its score %d is not stored",
+        qe::log("setHighScore: mode %d is outside 3 to 11; its score %d is not stored",
                 static_cast<int>(type), score);
     settings.flush();
     return true;
+}
+
+bool SpellHighScore::isNewBest(SPELL_GAME_TYPE type, int score) const {
+    const auto found = lastOffers_.find(static_cast<int>(type));
+    return found != lastOffers_.end() && found->second.newBest && found->second.score == score;
 }
 
 void SpellHighScore::registerObserver(SpellHighScoreObserver* observer) {

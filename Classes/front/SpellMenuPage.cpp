@@ -4,7 +4,6 @@
 
 #include "app/KvAppInfo.h"
 #include "app/KvBuildSettings.h"
-#include "app/KvLeaderboard.h"
 #include "app/KvRate.h"
 #include "app/KvShare.h"
 #include "base/Create.h"
@@ -23,9 +22,13 @@
 #include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 #include "ui/ToggleButton.h"
+#include "util/LocalizedString.h"
 #include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
+#include "util/SpellResultParts.h"
 #include "widgets/KvMenu.h"
+#include "widgets/KvTipLabel.h"
+#include "widgets/SpellChoiceLayer.h"
 #include "widgets/SpellTouch.h"
 
 namespace {
@@ -37,8 +40,9 @@ constexpr float kUnitShare = 0.016f;  // of the content height: the gap unit
 constexpr const char* kTitleChinese = "c/menu/menu_title_cn2.png";
 constexpr const char* kTitleOther = "c/menu/menu_title_en.png";
 constexpr float kScoreFontSize = 72;
+// Over the sheet.
+constexpr int kQuestionZ = 10;
 
-constexpr const char* kLeaderboardId = "spell_three_letter_words";
 constexpr const char* kShareLeadChinese = "Quorble太好玩了，快来一起玩吧! ";
 constexpr const char* kShareLeadOther = "I'm playing <Quorble>, it's funny! ";
 
@@ -225,12 +229,26 @@ void SpellMenuPage::onEnter() {
 }
 
 void SpellMenuPage::keyBackClicked() {
-    KvAppInfo::exitGame();
+    if (quitQuestion())
+        return;  // the question answers the key itself
+    LocalizedString* strings = LocalizedString::sharedInstance();
+    std::vector<SpellChoiceLayer::Choice> choices(2);
+    choices[0] = {strings->getLocString("quit_yes"), [] { KvAppInfo::exitGame(); }, true, false, false, 'y'};
+    choices[1] = {strings->getLocString("quit_no"), {}, false, true, false, 'n'};
+    quitQuestion_ = SpellChoiceLayer::create(strings->getLocString("quit_question"), std::move(choices));
+    if (quitQuestion_)
+        addChild(quitQuestion_.get(), kQuestionZ);
+}
+
+SpellChoiceLayer* SpellMenuPage::quitQuestion() const {
+    return quitQuestion_ && quitQuestion_->parent() ? quitQuestion_.get() : nullptr;
 }
 
 void SpellMenuPage::keyMenuClicked() {}
 
 void SpellMenuPage::keyTyped(char ch) {
+    if (quitQuestion())
+        return;
     if (ch < '1' || ch > '9')
         return;
     const auto place = static_cast<std::size_t>(ch - '1');
@@ -352,11 +370,12 @@ void SpellMenuPage::share_toggled(qe::Ref*) {
     if (link.empty()) {
         qe::log("share: no menu share link is configured (%s); nothing is shared",
                 KvBuildSettings::name(KvBuildSetting::MenuShareLink));
+        KvTipLabel::showText(LocalizedString::sharedInstance()->getLocString("no_share_link"), nullptr);
         return;
     }
     KvShare::share(shareText(spellLanguageIsChinese(), link).c_str());
 }
 
 void SpellMenuPage::leaderboard_toggled(qe::Ref*) {
-    KvLeaderboard::showLeaderboard(kLeaderboardId);
+    spellShowBoard(SpellHighScore::sharedHighScore()->lastPlayedType());
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "base/RefPtr.h"
 #include "data/SPELL_GAME_TYPE.h"
 #include "data/SpellHighScoreObserver.h"
 #include "scene/Layer.h"
@@ -29,6 +30,7 @@ class ImageButton;
 }  // namespace qe
 
 class KvMenu;
+class SpellChoiceLayer;
 
 class SpellMenuPage : public qe::Layer, public SpellHighScoreObserver {
 public:
@@ -48,7 +50,8 @@ public:
     bool init() override;
     // The layer's own enter handling, then a log line.
     void onEnter() override;
-    // Leaves the app.
+    // Asks whether to leave the app (quitQuestion); Enter or Y leaves, the back key or N
+    // stays. While the question shows, it answers the keys.
     void keyBackClicked() override;
     // Does nothing.
     void keyMenuClicked() override;
@@ -72,6 +75,9 @@ public:
     void rate_toggled(qe::Ref* sender);
     void share_toggled(qe::Ref* sender);
     void leaderboard_toggled(qe::Ref* sender);
+
+    // The question the back key asks, while it shows; null otherwise.
+    SpellChoiceLayer* quitQuestion() const;
 
     // The menu's share text: the language's lead text followed by `link`.
     static std::string shareText(bool chinese, const std::string& link);
@@ -100,6 +106,7 @@ private:
     void addSettingsRow(float y, float unit, std::vector<qe::MenuItem*>& items);
     qe::ImageButton* button(const std::string& picture, void (SpellMenuPage::*handler)(qe::Ref*));
 
+    qe::RefPtr<SpellChoiceLayer> quitQuestion_;
     // The mode handlers in sheet order, for the digit keys.
     std::vector<void (SpellMenuPage::*)(qe::Ref*)> modeHandlers_;
 };

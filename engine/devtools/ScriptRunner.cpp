@@ -183,6 +183,10 @@ void ScriptRunner::runCommand(const ScriptCommand& c) {
         case Kind::Keys:
             typeKeys(c.text);
             break;
+        case Kind::Focus:
+            target_.changeFocus(c.text == "gained");
+            target_.stepFrame(kFrame);
+            break;
         case Kind::Type: {
             std::string missing;
             if (!type(c.text, &missing))

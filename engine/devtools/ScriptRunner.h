@@ -24,8 +24,10 @@ public:
     virtual void touchUp(Vec2 world) = 0;
     // The mouse wheel turned by `lines` notches (positive: away from the player) over `world`.
     virtual void turnWheel(Vec2 world, float lines) = 0;
-    // "back", "menu", "backspace" or "enter".
+    // "back", "menu", "backspace", "enter", "space", "left" or "right".
     virtual void pressKey(const std::string& name) = 0;
+    // The window lost (false) or gained (true) the focus, as when the player switches away.
+    virtual void changeFocus(bool gained) { (void)gained; }
     // One character of the keyboard (a letter or digit), as the window host types it.
     virtual void typeKey(char ch) = 0;
     // World centres of the visible nodes matching the selector (its index ignored), in

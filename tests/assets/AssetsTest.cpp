@@ -76,11 +76,12 @@ std::vector<std::string> gamePictures() {
         for (const char* b : {"main", "replay", "lb", "share"})
             withPressed(std::string("c/score/score_") + b + "_" + t.result + ".png");
     }
-    for (const char* f : {"c/game2/game_grid_bg_118.png", "c/game2/game_grid_bg_120.png",
-                          "c/game2/game_btn_back.png", "c/game2/game_tip_bg.png", "c/effect/effect_layer.png",
-                          "c/effect/flash.png", "c/menu/menu_title_cn2.png", "c/menu/menu_title_en.png",
-                          "c/splash/splash_icon_1.png", "b/level_page/page_dot_gray.png",
-                          "b/level_page/page_dot_selected.png", "progress_indicator/progress_indicator.png"})
+    for (const char* f :
+         {"c/game2/game_grid_bg_118.png", "c/game2/game_grid_bg_120.png", "c/game2/game_btn_back.png",
+          "c/game2/game_tip_bg.png", "c/game2/game_panel.png", "c/effect/effect_layer.png",
+          "c/effect/flash.png", "c/menu/menu_title_cn2.png", "c/menu/menu_title_en.png",
+          "c/splash/splash_icon_1.png", "b/level_page/page_dot_gray.png",
+          "b/level_page/page_dot_selected.png", "progress_indicator/progress_indicator.png"})
         p.push_back(f);
     for (const char* f : {"c/timed/timed_btn_del.png", "c/timed/timed_btn_check.png"})
         withPressed(f);

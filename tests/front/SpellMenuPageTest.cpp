@@ -16,6 +16,7 @@
 #include "ui/ToggleButton.h"
 #include "widgets/KvMenu.h"
 #include "widgets/KvTipLabel.h"
+#include "widgets/SpellChoiceLayer.h"
 
 namespace {
 
@@ -333,13 +334,67 @@ TEST_F(MenuStage, TwoQuickTapsPushOneGame) {
 
 // ---- Keys -----------------------------------------------------------------------------------
 
-TEST_F(MenuStage, BackKeyLeavesTheAppAndTheMenuKeyDoesNothing) {
+TEST_F(MenuStage, TheMenuKeyDoesNothing) {
     showMenu();
     h().key("menu");
     EXPECT_TRUE(h().host().calls().empty());
-    h().key("back");
-    EXPECT_EQ(h().host().calls(), Lines{"leaveApp"});
+    EXPECT_EQ(menu()->quitQuestion(), nullptr);
 }
+
+// Escape on the menu asks first: Enter, Y or the quit button leave; Escape, N or the stay
+// button keep the menu, which answers its keys again afterwards.
+struct QuitCase {
+    const char* name;
+    qe::Language language;
+    std::string answer;  // a key name, "type:<letter>" or "tap:<button text>"
+    bool leaves;
+};
+
+class MenuQuitQuestion : public MenuStage, public ::testing::WithParamInterface<QuitCase> {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override { return {.language = GetParam().language}; }
+};
+
+TEST_P(MenuQuitQuestion, AsksBeforeItLeaves) {
+    const QuitCase& c = GetParam();
+    showMenu();
+    h().key("back");
+    SpellChoiceLayer* question = menu()->quitQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(h().host().calls().empty()) << "nothing left yet";
+    ASSERT_EQ(question->buttons().size(), 2u);
+    // While it asks, the digits start nothing and a tap on a mode button is held by the cover.
+    h().typeKeys("1");
+    EXPECT_FALSE(h().log().contains("start3"));
+    h().tap({320, 900});
+    EXPECT_FALSE(h().log().contains("start"));
+
+    if (c.answer.rfind("type:", 0) == 0)
+        h().typeKeys(c.answer.substr(5));
+    else if (c.answer.rfind("tap:", 0) == 0)
+        ASSERT_TRUE(h().tapNode("text=" + c.answer.substr(4)));
+    else
+        h().key(c.answer);
+    EXPECT_EQ(h().host().calls(), c.leaves ? Lines{"leaveApp"} : Lines{});
+    EXPECT_EQ(menu()->quitQuestion(), nullptr);
+    if (!c.leaves) {
+        h().key("back");  // asks again
+        EXPECT_NE(menu()->quitQuestion(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MenuQuitQuestion,
+    ::testing::Values(QuitCase{"EnterLeaves", qe::Language::English, "enter", true},
+                      QuitCase{"YLeaves", qe::Language::English, "type:y", true},
+                      QuitCase{"UpperCaseYLeaves", qe::Language::English, "type:Y", true},
+                      QuitCase{"QuitButtonLeaves", qe::Language::English, "tap:Quit (Enter)", true},
+                      QuitCase{"EscapeStays", qe::Language::English, "back", false},
+                      QuitCase{"NStays", qe::Language::English, "type:n", false},
+                      QuitCase{"StayButtonStays", qe::Language::English, "tap:Stay (Esc)", false},
+                      QuitCase{"ChineseQuitButtonLeaves", qe::Language::Chinese, "tap:退出（回车）", true},
+                      QuitCase{"ChineseEscapeStays", qe::Language::Chinese, "back", false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MenuStage, DigitKeysStartTheModesInSheetOrder) {
     showMenu();
@@ -395,12 +450,21 @@ TEST_F(MenuStage, WithEffectsOffTapsAreSilent) {
     EXPECT_EQ(h().audio().calls(), Lines{"playEffect c/music/spl_key_1.wav"});
 }
 
+// The text of the one toast showing; empty when there is none.
+std::string toastText(qe::EngineHarness& h) {
+    const auto toasts = h.findAllOf<KvTipLabel>();
+    EXPECT_LE(toasts.size(), 1u);
+    return toasts.empty() ? std::string() : toasts[0]->string();
+}
+
 TEST_F(MenuStage, RateOpensTheConfiguredStoreLinkWithoutASound) {
     showMenu();
-    tapButton("c/menu/menu_btn_rate.png");
+    tapButton("c/menu/menu_btn_rate.png");  // no link: a toast says so
     EXPECT_TRUE(h().log().contains("rate toggled"));
     EXPECT_TRUE(h().log().contains("no store link is configured"));
     EXPECT_TRUE(h().host().calls().empty());
+    EXPECT_EQ(toastText(h()), "This build has no store link to rate it");
+    h().advance(2.7);
 
     KvBuildSettings::shared().set(KvBuildSetting::StoreLink, "https://apps.example.org/quorble");
     tapButton("c/menu/menu_btn_rate.png");
@@ -413,6 +477,7 @@ struct ShareCase {
     qe::Language language;
     const char* copied;
     const char* toast;
+    const char* noLink;
 };
 
 class MenuShareTest : public MenuStage, public ::testing::WithParamInterface<ShareCase> {
@@ -422,9 +487,11 @@ protected:
 
 TEST_P(MenuShareTest, ShareCopiesTheTextAndSaysSo) {
     showMenu();
-    tapButton("c/menu/menu_btn_share.png");  // no link: nothing is shared, one line says why
+    tapButton("c/menu/menu_btn_share.png");  // no link: nothing is shared, a toast says why
     EXPECT_TRUE(h().host().calls().empty());
     EXPECT_TRUE(h().log().contains("share: no menu share link is configured (QUORBLE_MENU_SHARE_LINK)"));
+    EXPECT_EQ(toastText(h()), GetParam().noLink);
+    h().advance(2.7);
 
     KvBuildSettings::shared().set(KvBuildSetting::MenuShareLink, "https://apps.example.org/q");
     tapButton("c/menu/menu_btn_share.png");
@@ -441,10 +508,10 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, MenuShareTest,
     ::testing::Values(ShareCase{"English", qe::Language::English,
                                 "I'm playing <Quorble>, it's funny! https://apps.example.org/q",
-                                "Copied to the clipboard"},
+                                "Copied to the clipboard", "This build has no link to share"},
                       ShareCase{"Chinese", qe::Language::Chinese,
-                                "Quorble太好玩了，快来一起玩吧! https://apps.example.org/q",
-                                "已复制到剪贴板"}),
+                                "Quorble太好玩了，快来一起玩吧! https://apps.example.org/q", "已复制到剪贴板",
+                                "此版本没有可分享的链接"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ---- Idle ----------------------------------------------------------------------------------

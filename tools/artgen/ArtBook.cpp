@@ -111,6 +111,12 @@ void addGameControls(std::vector<Picture>& out) {
                        roundedRect(c.cr(), Box{0, 0, size::tip, size::tip}, 30);
                        cairo_fill(c.cr());
                    }});
+    // The same shape in opaque white, tinted by the text buttons (tabs, choices).
+    out.push_back({"c/game2/game_panel.png", size::tip, size::tip, [](Canvas& c) {
+                       setColor(c.cr(), rgb(255, 255, 255));
+                       roundedRect(c.cr(), Box{0, 0, size::tip, size::tip}, 30);
+                       cairo_fill(c.cr());
+                   }});
     for (bool p : {false, true}) {
         out.push_back({pressedName("c/timed/timed_btn_del.png", p), size::tile, size::tile, [p](Canvas& c) {
                            glyphButton(c, Box{3, 3, 112, 112}, kInk, 20, 7, p, 58, kLight, glyphDelete);
