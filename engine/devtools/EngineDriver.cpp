@@ -126,7 +126,7 @@ std::vector<ScriptTarget::TileSpot> EngineDriver::locateTile(const std::string& 
     std::vector<TileSpot> out;
     for (Node* n : NodeInspector::findTiles(root(), text)) {
         if (const auto p = NodeInspector::tapPoint(*n, view))
-            out.push_back({*p, n});
+            out.push_back({*p, n, NodeInspector::isGrowing(*n)});
     }
     return out;
 }
