@@ -211,9 +211,7 @@ void SpellTestPage::check_toggled(qe::Ref*) {
     checking = true;
     inputTipLabel->stopAllActions();
     inputTipLabel->setVisible(false);
-    // The question is the meaning: a word that shows the same meaning answers it too.
-    if (curWord &&
-        (inputText == curWord->word || WordDB::sharedDB()->meansTheSame(curWord->word, inputText))) {
+    if (curWord && words_ && words_->answers(curWord->word, inputText)) {
         SpellMusic::sharedMusic()->playRightVoice();
         startScoreFlight();
         return;
