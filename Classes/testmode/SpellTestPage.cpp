@@ -20,6 +20,7 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "widgets/KvAction.h"
 #include "widgets/SpellLetterButton.h"
@@ -161,7 +162,7 @@ void SpellTestPage::loadNextGame() {
     }
     curWord = std::move(drawn);
     usedWords.insert(curWord->word);
-    meaningLabel->setString(curWord->cndesc);
+    meaningLabel->setString(spellMeaningByParts(curWord->cndesc));  // one line per part of speech
     countdown.start(kTicksPerWord, spellBtnTheme(color).themeColor);
     schedule(&SpellTestPage::page_tick, kTickInterval);
 }
@@ -210,7 +211,7 @@ void SpellTestPage::check_toggled(qe::Ref*) {
     checking = true;
     inputTipLabel->stopAllActions();
     inputTipLabel->setVisible(false);
-    if (curWord && inputText == curWord->word) {
+    if (curWord && words_ && words_->answers(curWord->word, inputText)) {
         SpellMusic::sharedMusic()->playRightVoice();
         startScoreFlight();
         return;

@@ -13,6 +13,7 @@
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
 #include "ui/Label.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 
 qe::Scene* SpellTestScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color, const char* word,
@@ -56,8 +57,9 @@ bool SpellTestScorePage::init() {
         phoneticLabel = shell_.addVoice(this, word, W / 2, y);
 
     const float f = 28 * s;
-    meaningLabel = qe::Label::create(meaning, kSpellTextFont, f, qe::Size(0.8f * W, 3 * f),
-                                     qe::TextHAlign::Center, qe::TextVAlign::Center);
+    meaningLabel =
+        qe::Label::create(spellMeaningByParts(meaning), kSpellTextFont, f, qe::Size(0.8f * W, 3 * f),
+                          qe::TextHAlign::Center, qe::TextVAlign::Center);
     meaningLabel->setColor(kSpellGreyDark);
     y -= 1.5f * f;
     meaningLabel->setPosition(W / 2, y);
