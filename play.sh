@@ -11,7 +11,7 @@ for a in "$@"; do case "$a" in --headless | --help | -h) headless=1 ;; esac; don
 if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display here. Run the game headless instead, e.g.:"
   echo "  ./play.sh --headless --screenshot page.png --dump page.json"
-  echo "(--script FILE plays input; README.md, \"Headless runs and scripts\", has the language)"
+  echo "(--script FILE plays input; docs/headless.md has the language)"
   exit 1
 fi
 exec "$build/entry/desktop/quorble" "$@"

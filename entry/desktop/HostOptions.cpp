@@ -69,7 +69,7 @@ const std::vector<HostOptions::FlagHelp>& HostOptions::flagTable() {
         {"--seed", "N", "seed of the random generator"},
         {"-v", "", "log to standard error as well"},
         {"--headless", "", "no window, no sound device; game time steps 1/60 s per frame"},
-        {"--script", "FILE", "input script to play (headless); see README.md"},
+        {"--script", "FILE", "input script to play (headless); see docs/headless.md"},
         {"--screenshot", "FILE", "write a PNG of the last frame at exit"},
         {"--dump", "FILE", "write the node tree as JSON at exit"},
         {"--showcase", "", "run the engine showcase instead of the game"},

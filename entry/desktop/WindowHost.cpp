@@ -304,7 +304,7 @@ void printNoDisplay(const char* why) {
         "quorble: cannot open a window: %s\n"
         "  This machine has no display. Run without a window instead, e.g.:\n"
         "    quorble --headless --screenshot page.png --dump page.json\n"
-        "  (--help lists the flags; README.md, \"Headless runs and scripts\", the script language)\n",
+        "  (--help lists the flags; docs/headless.md, the script language)\n",
         why);
 }
 
