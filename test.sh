@@ -28,4 +28,5 @@ else
   build="$here/build"
   cmake --build "$build" -j"$jobs"
 fi
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# Tests labelled "long" (hundreds of rounds of a race) are left out: ctest -L long runs them.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE long

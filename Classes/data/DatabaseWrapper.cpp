@@ -64,7 +64,11 @@ DatabaseWrapper::DatabaseWrapper(const Location& where, DBRowCallback countCallb
         }
     }
     openFile(flags);
-    if (db_ == nullptr || required == nullptr)
+    if (db_ == nullptr) {
+        readShippedInPlace(required, existed ? "the file there cannot be opened" : "no copy could be made");
+        return;
+    }
+    if (required == nullptr)
         return;
     const std::string why = check(*required);
     if (why.empty())
@@ -73,6 +77,40 @@ DatabaseWrapper::DatabaseWrapper(const Location& where, DBRowCallback countCallb
         replaceWithAsset(name, *required, why);
     } else {
         qe::log("db: the shipped %s fails its check (%s)", name, why.c_str());
+    }
+}
+
+void DatabaseWrapper::readShippedInPlace(const RequiredTable* required, const char* why) {
+    std::error_code ec;
+    if (asset_.empty() || !fs::is_regular_file(asset_, ec))
+        return;
+    closeDB();
+    // The shipped file never changes while the game runs, and its folder may be read-only:
+    // no lock and no journal to look for.
+    std::string uri = "file:";
+    for (const char c : asset_) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?mode=ro&immutable=1";
+    result_ = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (result_ != SQLITE_OK) {
+        qe::log("db: cannot read the shipped %s either: %s", asset_.c_str(), sqlite3_errstr(result_));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    qe::log("db: no usable copy in %s (%s); reading the shipped %s in place, read-only", path_.c_str(), why,
+            asset_.c_str());
+    path_ = asset_;
+    if (required != nullptr) {
+        if (const std::string wrong = check(*required); !wrong.empty())
+            qe::log("db: the shipped %s fails its check (%s)", asset_.c_str(), wrong.c_str());
     }
 }
 
@@ -137,7 +175,7 @@ void DatabaseWrapper::replaceWithAsset(const std::string& name, const RequiredTa
         fs::remove(path_ + suffix, ec);
     if (!copyFromAsset(name)) {
         qe::log("db: copying %s again failed; the damaged file stays", name.c_str());
-        openFile(SQLITE_OPEN_READWRITE);
+        readShippedInPlace(&required, "the copy there is damaged and cannot be replaced");
         return;
     }
     openFile(SQLITE_OPEN_READWRITE);

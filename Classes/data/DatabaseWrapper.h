@@ -75,6 +75,8 @@ protected:
     // first when no file is present. With `required`, the opened file is checked (SQLite's
     // integrity check, then the table and its columns): a file already there that fails is
     // replaced by a fresh copy of the asset, with a log line; a file that passes is kept.
+    // When no copy can be made or kept (a read-only or full folder, a directory in its place),
+    // the shipped asset is read in place, read-only, with a log line; path() then names it.
     DatabaseWrapper(const char* name, DBRowCallback countCallback, DBRowCallback rowCallback,
                     const RequiredTable* required = nullptr);
     // The same at a location resolved before; touches only the files it names.
@@ -86,6 +88,7 @@ private:
     void openFile(int flags);
     // Empty when the open file passes the check, else what is wrong.
     std::string check(const RequiredTable& required);
+    void readShippedInPlace(const RequiredTable* required, const char* why);
     void replaceWithAsset(const std::string& name, const RequiredTable& required, const std::string& why);
     int run(const std::string& sql, const DBParams& params, DBRowCallback callback, void* context);
     sqlite3_stmt* prepared(const std::string& sql);

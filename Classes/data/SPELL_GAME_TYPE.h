@@ -12,4 +12,5 @@ enum SPELL_GAME_TYPE : std::int32_t {
     SPELL_GAME_TEST_EASY = 8,    // test, easy
     SPELL_GAME_TEST_MEDIUM = 9,  // test, medium
     SPELL_GAME_TEST_HARD = 10,   // test, hard
+    SPELL_GAME_DICTATION = 11,   // listen and spell, through the three test bands
 };

@@ -4,6 +4,8 @@
 
 #include "app/KvLeaderboard.h"
 #include "base/Log.h"
+#include "data/SpellClock.h"
+#include "data/SpellWordBook.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -24,6 +26,7 @@ constexpr ModeRecord kModes[] = {
     {SPELL_GAME_TEST_EASY, "SPELL_KEY_HIGHSCORE_TEST_EASY", nullptr},
     {SPELL_GAME_TEST_MEDIUM, "SPELL_KEY_HIGHSCORE_TEST_MEDIUM", nullptr},
     {SPELL_GAME_TEST_HARD, "SPELL_KEY_HIGHSCORE_TEST_HARD", nullptr},
+    {SPELL_GAME_DICTATION, "SPELL_KEY_HIGHSCORE_DICTATION", "spell_leaderboard_dictation"},
 };
 
 const ModeRecord* recordFor(SPELL_GAME_TYPE type) {
@@ -56,6 +59,8 @@ int SpellHighScore::getHighScore(SPELL_GAME_TYPE type) {
 }
 
 bool SpellHighScore::setHighScore(SPELL_GAME_TYPE type, int score) {
+    if (recordFor(type))
+        SpellWordBook::shared().recordGame(type, score, spellNow());
     if (const char* board = leaderboardIdForType(type))
         KvLeaderboard::submitScore(board, score);
 
@@ -76,7 +81,7 @@ bool SpellHighScore::setHighScore(SPELL_GAME_TYPE type, int score) {
     if (const char* key = keyForType(type))
         settings.setInt(key, score);
     else
-        qe::log("setHighScore: mode %d is outside 3 to 10; its score %d is not stored",
+        qe::log("setHighScore: mode %d is outside 3 to 11; its score %d is not stored",
                 static_cast<int>(type), score);
     settings.flush();
     return true;

@@ -1,5 +1,6 @@
 // The best score of each game mode, kept in the stored settings. Every finished game of a
-// mode with a leaderboard is submitted to it; observers hear of every new best.
+// mode with a leaderboard is submitted to it, and every finished game is kept in the word
+// book's scores for the progress page; observers hear of every new best.
 #pragma once
 
 #include <vector>
@@ -13,10 +14,11 @@ public:
     // The one instance, made on first use and never destroyed.
     static SpellHighScore* sharedHighScore();
 
-    // Offers a finished game's score: submits it to the mode's leaderboard (if any), and when
-    // it beats the stored best, notifies the observers, stores it and flushes. True on a new best.
+    // Offers a finished game's score: submits it to the mode's leaderboard (if any) and keeps it in the word
+    // book's scores; when it beats the stored best, notifies the observers, stores it and flushes. True on a
+    // new best.
     bool setHighScore(SPELL_GAME_TYPE type, int score);
-    // The stored best of the mode; 0 when none, or for a mode outside 3 to 10.
+    // The stored best of the mode; 0 when none, or for a mode outside 3 to 11.
     int getHighScore(SPELL_GAME_TYPE type);
 
     // Appends an observer (not owned); registering one twice notifies it twice.
@@ -24,10 +26,10 @@ public:
     // Removes every entry of the observer.
     void removeObserver(SpellHighScoreObserver* observer);
 
-    // The stored-setting key of a mode ("SPELL_KEY_HIGHSCORE3", ...), null outside 3 to 10.
+    // The stored-setting key of a mode ("SPELL_KEY_HIGHSCORE3", ...), null outside 3 to 11.
     static const char* keyForType(SPELL_GAME_TYPE type);
     // The leaderboard id of a mode ("spell_three_letter_words", ...), null for the test modes
-    // and outside 3 to 10.
+    // and outside 3 to 11.
     static const char* leaderboardIdForType(SPELL_GAME_TYPE type);
 
 private:

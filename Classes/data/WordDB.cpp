@@ -161,13 +161,46 @@ int WordDB::countTestWords(int lower, int upper) {
     return rc == SQLITE_OK ? count : -1;
 }
 
+SpellWord* WordDB::getWord(const std::string& word) {
+    currentWord_ = nullptr;
+    return runWordQuery("select wid,word,answer,len,cn from wordlist where word = ? limit 1;", {word});
+}
+
+SpellWord* WordDB::getDictationWord(int lower, int upper, const std::string& played) {
+    currentWord_ = nullptr;
+    if (!hasPhoneticTable())
+        return nullptr;
+    return runWordQuery(
+        "select wid,word,answer,len,cn from wordlist where hard < ? and hard > ? and "
+        "word in (select word from phonetic) and instr(';' || ?, ';' || word || ';') = 0 "
+        "order by RANDOM() limit 1;",
+        {static_cast<long long>(upper), static_cast<long long>(lower), played});
+}
+
+std::vector<std::string> WordDB::wordsSoundingLike(const std::string& word) {
+    std::vector<std::string> words;
+    if (!hasPhoneticTable())
+        return words;
+    getRecords(
+        "select distinct other.word from phonetic asked join phonetic other on other.ipa = asked.ipa "
+        "where asked.word = ? and other.word in (select word from wordlist) order by other.word;",
+        {word},
+        [](void* context, int columnCount, char** values, char**) {
+            if (columnCount > 0 && values[0])
+                static_cast<std::vector<std::string>*>(context)->push_back(values[0]);
+            return 0;
+        },
+        &words);
+    return words;
+}
+
 bool WordDB::isWordExist(const char* word) {
     if (word == nullptr)
         return false;
     return getDataCount("select * from wordlist where word = ?;", {std::string(word)}) > 0;
 }
 
-std::string WordDB::phoneticOf(const std::string& word) {
+bool WordDB::hasPhoneticTable() {
     if (hasPhonetics_ < 0) {
         hasPhonetics_ =
             getDataCount("select 1 from sqlite_master where type = 'table' and name = 'phonetic';") > 0;
@@ -176,8 +209,12 @@ std::string WordDB::phoneticOf(const std::string& word) {
                 "word store: %s has no table of transcriptions; the speech library transcribes every word",
                 path().c_str());
     }
+    return hasPhonetics_ != 0;
+}
+
+std::string WordDB::phoneticOf(const std::string& word) {
     std::string ipa;
-    if (!hasPhonetics_)
+    if (!hasPhoneticTable())
         return ipa;
     getRecords(
         "select ipa from phonetic where word = ?;", {word},

@@ -5,6 +5,9 @@
 // caller, or null when no row matched or the query failed.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "data/DatabaseWrapper.h"
 
 class SpellWord;
@@ -48,6 +51,14 @@ public:
     // How many distinct word texts getTestWord(lower, upper) can return; -1 when the query
     // fails.
     int countTestWords(int lower, int upper);
+    // The row of the word text `word`; null when the list has none.
+    SpellWord* getWord(const std::string& word);
+    // A random word whose grade lies strictly between `lower` and `upper`, that has a
+    // transcription in the list and is not in `played` (as for getRandomWordExcept).
+    SpellWord* getDictationWord(int lower, int upper, const std::string& played);
+    // The words of the list that the table of transcriptions gives the same IPA as `word`,
+    // `word` among them, in alphabetical order; empty when `word` has no transcription.
+    std::vector<std::string> wordsSoundingLike(const std::string& word);
     // Whether `word` is the word of a row of the list (false for null).
     bool isWordExist(const char* word);
     // The IPA of `word` from the list's table of transcriptions ("ˈæpl"); empty when the word
@@ -72,6 +83,8 @@ public:
 private:
     explicit WordDB(const Location& where);
     SpellWord* runWordQuery(const std::string& sql, const DBParams& params = {});
+    // Whether the list has its table of transcriptions (looked up once, logged when not).
+    bool hasPhoneticTable();
 
     SpellWord* currentWord_ = nullptr;
     // True while a query runs: only then does the current word still belong to the store.

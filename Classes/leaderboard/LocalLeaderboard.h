@@ -1,10 +1,10 @@
 // The desktop's own leaderboards: the ten best scores of each board with the time they
 // were made, kept in "leaderboards.db" (SQLite) in the writable directory.
 //
-// Each submission is one transaction, so the file holds either the old board or the new
-// one whatever happens to the process. A file that cannot be read as a leaderboard file is
-// set aside under a unique name with a log line, and the boards start empty. Main thread
-// only.
+// The file is a SqliteStore: other processes of the game may use it at the same time, a busy
+// file is waited for, and only a file proven damaged is set aside (the boards then start
+// empty). Each submission is one transaction, so the file holds either the old board or the
+// new one whatever happens to the process. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "data/SqliteStore.h"
 
 class LocalLeaderboard {
 public:
@@ -30,27 +30,22 @@ public:
     // Closes the shared instance's file, so the next shared() opens it again.
     static void resetShared();
 
-    // Opens (or creates) the file at `path`.
-    explicit LocalLeaderboard(std::string path);
-    ~LocalLeaderboard();
-    LocalLeaderboard(const LocalLeaderboard&) = delete;
-    LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
+    // Opens (or creates) the file at `path`, waiting for a busy one as `patience` says.
+    explicit LocalLeaderboard(std::string path, SqliteStore::Patience patience = {});
 
-    // Records a finished game's score on `boardId`; only the best kKept of a board stay.
-    // False with a log line when it could not be stored.
+    // Records a finished game's score on `boardId`; only the best kKept of a board stay. A
+    // busy file is waited for. False with a log line when it could not be stored.
     bool submit(const std::string& boardId, int score);
     // The board's scores, best first (equal scores: the earlier first); empty when none.
-    std::vector<Entry> top(const std::string& boardId) const;
+    std::vector<Entry> top(const std::string& boardId);
+
+    // Whether new scores can be kept (false when the file is read-only or could not be opened).
+    bool writable() const { return store_.access() == SqliteStore::Access::Writable; }
 
     // Where the time of a submission comes from (the wall clock unless a test sets one).
     void setClock(std::function<int64_t()> now) { now_ = std::move(now); }
 
 private:
-    bool open();
-    bool createSchema();
-    void setAside();
-
-    std::string path_;
-    sqlite3* db_ = nullptr;
+    SqliteStore store_;
     std::function<int64_t()> now_;
 };

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "base/Log.h"
@@ -37,7 +41,9 @@ void syncDirectoryOf(const std::string& path) {
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& fill) {
-    std::string pattern = path + ".tmp.XXXXXX";
+    // The process's id in the name: another process that opens the same file knows the
+    // temporary file belongs to a write that may still be under way.
+    std::string pattern = path + ".tmp." + std::to_string(::getpid()) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -79,6 +85,19 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(std::
     return true;
 }
 
+namespace {
+
+// A name an earlier build's writes made (the prefix and six characters, no process id).
+constexpr auto kUnownedAge = std::chrono::minutes(1);
+
+bool processIsAlive(long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
 void removeStaleTemporaries(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path target(path);
@@ -87,8 +106,23 @@ void removeStaleTemporaries(const std::string& path) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(parent, ec)) {
         const std::string name = entry.path().filename().string();
-        // Exactly the names mkstemp made from the pattern above: the prefix and six characters.
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size());
+        bool stale = false;
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string::npos) {
+            // Exactly what mkstemp made of an earlier build's pattern; no owner to ask, so
+            // only one no write could still be busy with.
+            std::error_code timeError;
+            const auto written = fs::last_write_time(entry.path(), timeError);
+            stale =
+                rest.size() == 6 && !timeError && fs::file_time_type::clock::now() - written > kUnownedAge;
+        } else if (rest.size() == dot + 7 && dot > 0 && rest.find_first_not_of("0123456789") == dot) {
+            // "<pid>.XXXXXX": stale once its process is gone.
+            stale = !processIsAlive(std::strtol(rest.c_str(), nullptr, 10));
+        }
+        if (stale) {
             std::error_code removeError;
             fs::remove(entry.path(), removeError);
         }

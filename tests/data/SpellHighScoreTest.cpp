@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "base/Log.h"
+#include "data/SpellWordBook.h"
+#include "platform/FileUtils.h"
 #include "platform/Settings.h"
 #include "testing/LogCapture.h"
 #include "testing/ScratchDir.h"
@@ -18,11 +20,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Settings on a fresh file of the test's own; a marker that is set but not flushed tells
-// afterwards whether anything flushed the settings.
+// Settings on a fresh file of the test's own, and the test's own writable directory for
+// the boards and the word book; a marker that is set but not flushed tells afterwards
+// whether anything flushed the settings.
 class SpellHighScoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { useFreshSettings("settings.xml"); }
+    void SetUp() override {
+        savedWritable_ = qe::FileUtils::shared().writablePath();
+        qe::FileUtils::shared().setWritableDir(dir_.string());
+        useFreshSettings("settings.xml");
+    }
+    void TearDown() override {
+        SpellWordBook::resetShared();
+        qe::FileUtils::shared().setWritableDir(savedWritable_);
+    }
 
     void useFreshSettings(const std::string& name) {
         settingsPath_ = (dir_ / name).string();
@@ -55,6 +66,7 @@ protected:
     qe::ScratchDir scratch_{"highscore"};
     const std::filesystem::path dir_ = scratch_.path();
     std::string settingsPath_;
+    std::string savedWritable_;
     qe::LogCapture logCapture_;
     qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
@@ -87,6 +99,7 @@ TEST_F(SpellHighScoreTest, EachModeHasItsKeyAndLeaderboard) {
         {SPELL_GAME_TEST_EASY, "SPELL_KEY_HIGHSCORE_TEST_EASY", nullptr},
         {SPELL_GAME_TEST_MEDIUM, "SPELL_KEY_HIGHSCORE_TEST_MEDIUM", nullptr},
         {SPELL_GAME_TEST_HARD, "SPELL_KEY_HIGHSCORE_TEST_HARD", nullptr},
+        {SPELL_GAME_DICTATION, "SPELL_KEY_HIGHSCORE_DICTATION", "spell_leaderboard_dictation"},
     };
     SpellHighScore* scores = SpellHighScore::sharedHighScore();
     int best = 40;
@@ -103,6 +116,8 @@ TEST_F(SpellHighScoreTest, EachModeHasItsKeyAndLeaderboard) {
         EXPECT_TRUE(scores->setHighScore(row.type, ++best));
         EXPECT_EQ(storedOnDisk(row.key), best);
         EXPECT_EQ(scores->getHighScore(row.type), best);
+        EXPECT_EQ(SpellWordBook::shared().lastScores(row.type), std::vector<int>{best})
+            << "kept for the progress page";
         const std::vector<std::string> expected =
             row.board ? std::vector<std::string>{std::string("leaderboard ") + row.board + ": score " +
                                                  std::to_string(best) + " submitted to the local board"}
@@ -201,7 +216,7 @@ TEST_F(SpellHighScoreTest, ModeOutsideTheRangeReadsZeroNotifiesAndStoresNothing)
     Recorder menu(&journal, "menu");
     SpellHighScore* scores = SpellHighScore::sharedHighScore();
     scores->registerObserver(&menu);
-    for (int mode : {2, 11, -1}) {
+    for (int mode : {2, 12, -1}) {
         SCOPED_TRACE(mode);
         const auto type = static_cast<SPELL_GAME_TYPE>(mode);
         journal.clear();
@@ -215,7 +230,7 @@ TEST_F(SpellHighScoreTest, ModeOutsideTheRangeReadsZeroNotifiesAndStoresNothing)
         EXPECT_FALSE(scores->setHighScore(type, 0));
     }
     scores->removeObserver(&menu);
-    EXPECT_TRUE(log_->contains("outside 3 to 10"));
+    EXPECT_TRUE(log_->contains("outside 3 to 11"));
 }
 
 // An observer that removes another one mid-round must not make the round call a removed one.

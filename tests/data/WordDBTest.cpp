@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -201,12 +202,55 @@ TEST_F(WordDBTest, CopyOnAFullDiskLeavesNoPartSoTheNextLaunchCopiesAgain) {
         std::unique_ptr<WordDB> db;
         const std::string out = capture([&] { db = std::make_unique<WordDB>(WordDB::kFileName); });
         EXPECT_NE(out.find("COPY FAILED"), std::string::npos);
-        EXPECT_FALSE(db->isWordExist("cat"));
+        // The game plays from the shipped list meanwhile.
+        EXPECT_TRUE(db->isWordExist("cat"));
+        EXPECT_TRUE(log_->contains("reading the shipped"));
     }
     EXPECT_FALSE(fs::exists(data(WordDB::kFileName)));
     EXPECT_TRUE(fs::is_empty(dir_ / "data")) << "a part of the copy was left behind";
     WordDB db(WordDB::kFileName);
     EXPECT_TRUE(db.isWordExist("cat"));
+}
+
+// Where no copy can be made or kept, the game reads the shipped list in place, read-only, and
+// plays: the data folder is full, a directory stands where the copy goes, or the copy there is
+// damaged and the full folder takes no fresh one. The shipped file is never changed.
+TEST_F(WordDBTest, WithoutAUsableCopyTheShippedListIsReadInPlace) {
+    shipFixture();
+    const std::string shipped = readFile(asset(WordDB::kFileName));
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;
+        bool fullFolder;
+    } cases[] = {
+        {"full folder", [](const fs::path&) {}, true},
+        {"a directory in the copy's place", [](const fs::path& copy) { fs::create_directories(copy / "x"); },
+         false},
+        {"damaged copy, full folder",
+         [](const fs::path& copy) { std::ofstream(copy) << std::string(5000, 'g'); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path copy = data(WordDB::kFileName);
+        fs::remove_all(copy);
+        c.prepare(copy);
+        log_->clear();
+        {
+            std::optional<qe::FileSizeLimit> full;
+            if (c.fullFolder)
+                full.emplace(1024);
+            std::unique_ptr<WordDB> db;
+            capture([&] { db = std::make_unique<WordDB>(WordDB::kFileName); });
+            full.reset();
+            EXPECT_TRUE(log_->contains("reading the shipped")) << "no clear log line";
+            EXPECT_EQ(db->path(), asset(WordDB::kFileName).string());
+            EXPECT_TRUE(db->isWordExist("zebra"));
+            std::unique_ptr<SpellWord> word(db->getRandomWord2(3, 50));
+            EXPECT_NE(word, nullptr);
+            EXPECT_NE(db->execute("delete from wordlist;"), SQLITE_OK) << "the shipped list is read-only";
+        }
+        EXPECT_EQ(readFile(asset(WordDB::kFileName)), shipped);
+    }
 }
 
 TEST_F(WordDBTest, MissingNameOpensNothing) {

@@ -1,18 +1,29 @@
-// The desktop's local leaderboards: order, the ten kept, restarts, damaged files, and
-// the page that shows a board.
+// The desktop's local leaderboards: order, the ten kept, restarts, damaged files, a board
+// that another process holds or that cannot be read or written, and the page that shows a
+// board.
 #include "leaderboard/LocalLeaderboard.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/KvLeaderboard.h"
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
+#include "data/FaultVfs.h"
 #include "data/SpellHighScore.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "platform/FileUtils.h"
@@ -27,6 +38,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Another connection (as another process's) that holds `path` inside an exclusive transaction
+// for `seconds`, from the moment the constructor returns.
+class HeldBoard {
+public:
+    HeldBoard(const std::string& path, double seconds) {
+        std::promise<void> holding;
+        auto held = holding.get_future();
+        worker_ = std::thread([path, seconds, &holding] {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            holding.set_value();
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        held.wait();
+    }
+    ~HeldBoard() { worker_.join(); }
+
+private:
+    std::thread worker_;
+};
+
 class LocalLeaderboardTest : public qe::HarnessTest {
 protected:
     void TearDown() override {
@@ -34,6 +74,12 @@ protected:
         qe::HarnessTest::TearDown();
     }
     std::string path() { return h().writableDir() + LocalLeaderboard::kFileName; }
+    int asides() {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(h().writableDir()))
+            n += entry.path().filename().string().find(".damaged-") != std::string::npos;
+        return n;
+    }
 
     static std::vector<int> scores(const std::vector<LocalLeaderboard::Entry>& entries) {
         std::vector<int> out;
@@ -79,32 +125,161 @@ TEST_F(LocalLeaderboardTest, BoardsSurviveARestart) {
     EXPECT_EQ(scores(board()->top("spell_five_letter_words")), (std::vector<int>{12, 3}));
 }
 
-TEST_F(LocalLeaderboardTest, ADamagedFileIsSetAsideAndTheBoardsStartEmpty) {
+TEST_F(LocalLeaderboardTest, ADamagedFileIsSetAsideOnceAndTheBoardsStartEmpty) {
+    auto write = [](std::string content) {
+        return [content](const std::string& at) { std::ofstream(at, std::ios::binary) << content; };
+    };
+    auto sql = [](std::string statements) {
+        return [statements](const std::string& at) {
+            sqlite3* db = nullptr;
+            sqlite3_open(at.c_str(), &db);
+            sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        };
+    };
     const struct {
         const char* name;
-        std::string content;
+        std::function<void(const std::string&)> make;
     } damages[] = {
-        {"garbage", std::string(5000, 'x')},
-        {"truncated header", std::string("SQLite format 3\0", 16) + std::string(100, '\x01')},
-        {"short text", "board: 4 letters, 12 points\n"},
+        {"garbage", write(std::string(5000, 'x'))},
+        {"truncated header", write(std::string("SQLite format 3\0", 16) + std::string(100, '\x01'))},
+        {"short text", write("board: 4 letters, 12 points\n")},
+        {"layout 1 with other columns",
+         sql("CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 3);"
+             "PRAGMA user_version = 1;")},
+        {"a link to nothing", [](const std::string& at) { fs::create_symlink("gone/leaderboards.db", at); }},
+        {"a directory", [](const std::string& at) { fs::create_directory(at); }},
     };
+    int expectedAsides = 0;
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
-        std::ofstream(path(), std::ios::binary) << damage.content;
+        damage.make(path());
         h().log().clear();
         auto b = board();
         EXPECT_TRUE(b->top("spell_four_letter_words").empty());
         EXPECT_TRUE(h().log().contains("set aside")) << "no clear log line";
         EXPECT_TRUE(b->submit("spell_four_letter_words", 5));
         EXPECT_EQ(scores(b->top("spell_four_letter_words")), (std::vector<int>{5}));
+        EXPECT_EQ(asides(), ++expectedAsides);
         b.reset();
+        // The fresh board is whole: the next launch keeps it and its score.
+        EXPECT_EQ(scores(board()->top("spell_four_letter_words")), (std::vector<int>{5}));
+        EXPECT_EQ(asides(), expectedAsides) << "set aside twice";
         fs::remove(path());
     }
-    // Every damaged copy was kept under its own name.
-    int asides = 0;
-    for (const auto& entry : fs::directory_iterator(h().writableDir()))
-        asides += entry.path().filename().string().find(".damaged-") != std::string::npos;
-    EXPECT_EQ(asides, 3);
+}
+
+// A damaged file that another process is inside a transaction on (a lock on SQLite's lock
+// bytes) stays where it is; once that process lets go, the next open sets it aside.
+TEST_F(LocalLeaderboardTest, ADamagedFileIsNotMovedWhileAnotherProcessHoldsIt) {
+    const std::string garbage(3000, 'g');
+    std::ofstream(path(), std::ios::binary) << garbage;
+    const int fd = ::open(path().c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000002;  // a reader's shared byte
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    {
+        auto b = board();
+        EXPECT_FALSE(b->submit("spell_four_letter_words", 5));
+        EXPECT_TRUE(h().log().contains("another process is using it"));
+        EXPECT_EQ(asides(), 0);
+        EXPECT_EQ(bytesOf(path()), garbage);
+    }
+    ::close(fd);
+    auto b = board();
+    EXPECT_TRUE(b->submit("spell_four_letter_words", 5));
+    EXPECT_EQ(asides(), 1);
+}
+
+// A board that another connection holds longer than a second is waited for, at the open
+// (fresh or with scores), at a submission and at a read: never set aside, nothing dropped.
+TEST_F(LocalLeaderboardTest, ABoardHeldByAnotherConnectionIsWaitedFor) {
+    constexpr double kHeld = 1.3;
+    enum class When { OpenFresh, OpenWithScores, Submit, Read };
+    const struct {
+        const char* name;
+        When when;
+    } cases[] = {{"open of a fresh board", When::OpenFresh},
+                 {"open of a board with scores", When::OpenWithScores},
+                 {"submission", When::Submit},
+                 {"read", When::Read}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path());
+        std::vector<int> expected;
+        if (c.when != When::OpenFresh) {
+            ASSERT_TRUE(board()->submit("spell_three_letter_words", 9));
+            expected.push_back(9);
+        }
+        std::unique_ptr<LocalLeaderboard> b;
+        if (c.when == When::Submit || c.when == When::Read)
+            b = board();
+        {
+            HeldBoard held(path(), kHeld);
+            if (!b)
+                b = board();
+            if (c.when == When::Read) {
+                EXPECT_EQ(scores(b->top("spell_three_letter_words")), expected);
+            } else {
+                EXPECT_TRUE(b->submit("spell_three_letter_words", 4));
+                expected.push_back(4);
+            }
+        }
+        EXPECT_EQ(scores(b->top("spell_three_letter_words")), expected);
+        EXPECT_EQ(asides(), 0);
+        EXPECT_FALSE(h().log().contains("not kept"));
+    }
+}
+
+// A board the process may not write is read for the run, one it may not read is not used;
+// either is left byte for byte as it was. The file system refuses as permissions would, so
+// the case holds where permissions do not stop the process (root).
+TEST_F(LocalLeaderboardTest, ABoardThatCannotBeWrittenOrReadIsLeftAsItIs) {
+    const struct {
+        const char* name;
+        FaultVfs::Fault fault;
+        std::vector<int> read;
+        const char* logged;
+    } cases[] = {{"read-only", FaultVfs::Fault::ReadOnly, {7}, "read-only for this run"},
+                 {"unreadable", FaultVfs::Fault::Unreadable, {}, "cannot read"}};
+    ASSERT_TRUE(board()->submit("spell_four_letter_words", 7));
+    const std::string before = bytesOf(path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h().log().clear();
+        {
+            FaultVfs refusing(LocalLeaderboard::kFileName, c.fault);
+            auto b = board();
+            EXPECT_GT(refusing.faults(), 0);
+            EXPECT_FALSE(b->writable());
+            EXPECT_EQ(scores(b->top("spell_four_letter_words")), c.read);
+            EXPECT_FALSE(b->submit("spell_four_letter_words", 30));
+            EXPECT_TRUE(h().log().contains(c.logged)) << "no clear log line";
+        }
+        EXPECT_EQ(asides(), 0);
+        EXPECT_EQ(bytesOf(path()), before);
+    }
+    EXPECT_EQ(scores(board()->top("spell_four_letter_words")), (std::vector<int>{7}));
+}
+
+// The same with real permissions, where they bind.
+TEST_F(LocalLeaderboardTest, AnUnreadableFileIsNotSetAside) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads a file of mode 000; the case above covers it through the file system";
+    ASSERT_TRUE(board()->submit("spell_four_letter_words", 7));
+    fs::permissions(path(), fs::perms::none);
+    {
+        auto b = board();
+        EXPECT_TRUE(b->top("spell_four_letter_words").empty());
+        EXPECT_FALSE(b->submit("spell_four_letter_words", 30));
+    }
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(asides(), 0);
+    EXPECT_EQ(scores(board()->top("spell_four_letter_words")), (std::vector<int>{7}));
 }
 
 TEST_F(LocalLeaderboardTest, AFileOfAnotherLayoutIsNotOverwritten) {
@@ -123,13 +298,29 @@ TEST_F(LocalLeaderboardTest, AFileOfAnotherLayoutIsNotOverwritten) {
 // test modes are never submitted.
 TEST_F(LocalLeaderboardTest, FinishedGamesReachTheirBoardThroughTheHighScores) {
     auto* scoresStore = SpellHighScore::sharedHighScore();
-    scoresStore->setHighScore(SPELL_GAME_FOUR, 3);
-    scoresStore->setHighScore(SPELL_GAME_FOUR, 2);  // not a best, still on the board
-    scoresStore->setHighScore(SPELL_GAME_TIMED_180, 21);
-    scoresStore->setHighScore(SPELL_GAME_TEST_EASY, 8);
+    EXPECT_TRUE(scoresStore->setHighScore(SPELL_GAME_FOUR, 3));
+    EXPECT_FALSE(scoresStore->setHighScore(SPELL_GAME_FOUR, 2));  // not a best, still on the board
+    EXPECT_TRUE(scoresStore->setHighScore(SPELL_GAME_TIMED_180, 21));
+    EXPECT_TRUE(scoresStore->setHighScore(SPELL_GAME_TEST_EASY, 8));
     auto& shared = LocalLeaderboard::shared();
     EXPECT_EQ(scores(shared.top("spell_four_letter_words")), (std::vector<int>{3, 2}));
     EXPECT_EQ(scores(shared.top("spell_leaderboard_timed_180s")), (std::vector<int>{21}));
+    // The test mode's best is kept as a best score, and on no board at all.
+    EXPECT_EQ(scoresStore->getHighScore(SPELL_GAME_TEST_EASY), 8);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* boards = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT board, score FROM scores ORDER BY board, score", -1, &boards, nullptr),
+        SQLITE_OK);
+    std::vector<std::string> rows;
+    while (sqlite3_step(boards) == SQLITE_ROW)
+        rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(boards, 0))) + " " +
+                       std::to_string(sqlite3_column_int(boards, 1)));
+    sqlite3_finalize(boards);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, (std::vector<std::string>{"spell_four_letter_words 2", "spell_four_letter_words 3",
+                                              "spell_leaderboard_timed_180s 21"}));
     EXPECT_TRUE(KvLeaderboard::isGameCenterAPIAvailable());
 }
 

@@ -2,7 +2,6 @@
 // countdown, the end of the game and the keys.
 #include "testmode/SpellTestPage.h"
 
-#include <optional>
 #include <set>
 #include <string>
 
@@ -10,7 +9,6 @@
 #include "data/SpellHighScore.h"
 #include "data/WordDB.h"
 #include "scene/ColorLayer.h"
-#include "testing/FileSizeLimit.h"
 #include "testmode/TestModeStage.h"
 #include "ui/Label.h"
 #include "widgets/SpellLetterButton.h"
@@ -333,8 +331,8 @@ TEST_F(SpellTestPageTest, WithNoWordToAskTheGameEndsAsAtTimeUp) {
         bool table;
         const char* logged;
     };
-    // A list without its table is copied again from the shipped one when opened; on a full
-    // disk that copy fails too, and the store's queries fail.
+    // A list that fails every draw (as a failing disk would make it) ends the game like one
+    // that has no word of the band.
     const Case cases[] = {
         {"no word of the band", {{"sun", 3}, {"zeal", 5}}, true, "no test word has a grade between 3 and 5"},
         {"a store whose queries fail", {}, false, "no test word could be drawn between grades 3 and 5"},
@@ -345,11 +343,7 @@ TEST_F(SpellTestPageTest, WithNoWordToAskTheGameEndsAsAtTimeUp) {
             h().key("back");
         useWords(c.rows, c.table);
         clearSounds();
-        std::optional<qe::FileSizeLimit> fullDisk;
-        if (!c.table)
-            fullDisk.emplace(0);
         SpellTestPage* page = start(9);
-        fullDisk.reset();
         EXPECT_TRUE(h().log().contains(c.logged));
         EXPECT_EQ(page->curWord, nullptr);
         ASSERT_NE(page->timeUpLayer, nullptr);

@@ -50,12 +50,19 @@ protected:
     }
 
     // Makes the store read a list of only these (word, grade) rows instead of the shipped one.
-    // `table` false writes a file without the word table, so every query fails.
+    // `table` false writes a list that passes the store's check but on which every draw fails:
+    // its word table is a view whose grade cannot be computed (an integer overflow).
     void useWords(const std::vector<std::pair<std::string, int>>& rows, bool table = true) {
         WordDB::closeShared();
         const std::filesystem::path file = h().writableDir() + WordDB::kFileName;
         std::filesystem::remove(file);
-        std::string sql = table ? datatest::kWordlistTable : "create table other(x integer);";
+        std::string sql =
+            table ? datatest::kWordlistTable
+                  : "create table rows(wid integer primary key, word text, answer text default '',"
+                    " len integer, cn text, used integer default 0, subject integer default 0);"
+                    "create view wordlist as select wid, word, answer, len, cn, used,"
+                    " abs(-9223372036854775807 - 1) as hard, subject from rows;"
+                    "insert into rows(word, len, cn) values('sun', 3, 'n. sun');";
         for (const auto& [word, grade] : rows) {
             sql += "insert into wordlist(word, len, cn, hard) values('" + word + "', " +
                    std::to_string(word.size()) + ", 'n. " + word + "', " + std::to_string(grade) + ");";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -114,21 +115,51 @@ TEST_F(AtomicFileTest, OnAFullDiskEachWriterFailsAndKeepsTheOldFile) {
 }
 
 // A write killed midway leaves its temporary file; the next open of the file clears it and
-// nothing else beside it.
+// nothing else beside it: not the file of a write another process may still be making.
 TEST_F(AtomicFileTest, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     const fs::path target = dir_ / "settings.xml";
-    const std::vector<std::string> stale{"settings.xml.tmp.a1B2c3", "settings.xml.tmp.zzzzzz"};
-    const std::vector<std::string> kept{"settings.xml", "settings.xml.damaged", "settings.xml.tmp.short",
-                                        "other.xml.tmp.a1B2c3", "settings.xml.tmp.a1B2c3.keep"};
+    const std::string alive = std::to_string(::getpid());
+    const std::string gone = "2147483646";  // no process has this id
+    // An earlier build's names (no process id) go once no write can still be busy with them.
+    const std::vector<std::string> unowned{"settings.xml.tmp.a1B2c3", "settings.xml.tmp.zzzzzz"};
+    const std::vector<std::string> stale{"settings.xml.tmp." + gone + ".a1B2c3"};
+    const std::vector<std::string> kept{"settings.xml",
+                                        "settings.xml.damaged",
+                                        "settings.xml.tmp.short",
+                                        "other.xml.tmp.a1B2c3",
+                                        "settings.xml.tmp.a1B2c3.keep",
+                                        "settings.xml.tmp." + alive + ".a1B2c3",
+                                        "other.xml.tmp." + gone + ".a1B2c3",
+                                        "settings.xml.tmp." + gone + ".a1B2c3.keep"};
+    for (const auto& name : unowned) {
+        std::ofstream(dir_ / name) << "half";
+        fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
     for (const auto& name : stale)
         std::ofstream(dir_ / name) << "half";
     for (const auto& name : kept)
         std::ofstream(dir_ / name) << "mine";
+    std::ofstream(dir_ / "settings.xml.tmp.b2C3d4") << "an earlier build writing now";
     qe::removeStaleTemporaries(target.string());
+    for (const auto& name : unowned)
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
     for (const auto& name : stale)
         EXPECT_FALSE(fs::exists(dir_ / name)) << name;
     for (const auto& name : kept)
         EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+    EXPECT_TRUE(fs::exists(dir_ / "settings.xml.tmp.b2C3d4")) << "a fresh file without an owner";
+}
+
+// Two processes writing one file at once never take each other's temporary file.
+TEST_F(AtomicFileTest, TemporaryFilesCarryTheirProcess) {
+    const fs::path target = dir_ / "list.db";
+    std::string seen;
+    ASSERT_TRUE(qe::writeFileAtomically(target.string(), [&](std::FILE*) {
+        for (const auto& entry : fs::directory_iterator(dir_))
+            seen = entry.path().filename().string();
+        return true;
+    }));
+    EXPECT_EQ(seen.rfind("list.db.tmp." + std::to_string(::getpid()) + ".", 0), 0u) << seen;
 }
 
 TEST_F(AtomicFileTest, AMissingDirectoryFailsWithALogLine) {
