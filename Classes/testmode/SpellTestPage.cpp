@@ -95,7 +95,7 @@ bool SpellTestPage::init() {
     addChild(meaningLabel);
 
     wordLabel = qe::Label::create(" ", kSpellLetterFont, 72 * s);
-    wordLabel->setColor(spellBtnTheme(color).themeColor);
+    wordLabel->setColor(spellTextOnPage(spellBtnTheme(color).themeColor));
     const float hw = wordLabel->contentSize().height;
     addChild(wordLabel);
 
@@ -308,7 +308,7 @@ void SpellTestPage::add_score_anim_finished(qe::Node* flight) {
 }
 
 void SpellTestPage::startErrorShake() {
-    wordLabel->setColor(spellBtnTheme(color).themeColor);
+    wordLabel->setColor(spellTextOnPage(spellBtnTheme(color).themeColor));
     wordLabel->runAction(qe::Sequence::create(
         qe::MoveBy::create(kShakeStepSeconds, {-10, 0}), qe::MoveBy::create(kShakeStepSeconds, {20, 0}),
         qe::MoveBy::create(kShakeStepSeconds, {-20, 0}), qe::MoveBy::create(kShakeStepSeconds, {20, 0}),
@@ -317,7 +317,7 @@ void SpellTestPage::startErrorShake() {
 }
 
 void SpellTestPage::error_anim_finished() {
-    wordLabel->setColor(spellBtnTheme(color).themeColor);
+    wordLabel->setColor(spellTextOnPage(spellBtnTheme(color).themeColor));
     inputText.clear();
     updateWordLabel();
     checking = false;

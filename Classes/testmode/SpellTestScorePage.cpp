@@ -1,7 +1,6 @@
 #include "testmode/SpellTestScorePage.h"
 
 #include "ads/KvAdManager.h"
-#include "app/KvLeaderboard.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
@@ -48,7 +47,7 @@ bool SpellTestScorePage::init() {
 
     wordLabel =
         qe::Label::create(word, kSpellLetterFont, 90 * qe::Director::shared().visibleSize().width / 640);
-    wordLabel->setColor(theme.themeColor);
+    wordLabel->setColor(spellTextOnPage(theme.themeColor));
     const float wh = wordLabel->contentSize().height;
     y -= 6 * u + wh / 2;
     wordLabel->setPosition(W / 2, y);
@@ -125,12 +124,11 @@ void SpellTestScorePage::replay_toggled(qe::Ref*) {
 }
 
 void SpellTestScorePage::leaderboard_toggled(qe::Ref*) {
-    KvLeaderboard::showLeaderboard(gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed"
-                                                                : "spell_leaderboard_timed_180s");
+    spellShowBoard(gameType);
 }
 
 void SpellTestScorePage::share_toggled(qe::Ref*) {
-    spellShareResult();
+    spellShareResult(gameType, score);
 }
 
 void SpellTestScorePage::keyBackClicked() {

@@ -1,7 +1,6 @@
 #include "timed/SpellTimedScorePage.h"
 
 #include "ads/KvAdManager.h"
-#include "app/KvLeaderboard.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
@@ -46,7 +45,7 @@ void SpellTimedScorePage::buildLayout() {
     float y = winSize.height;
 
     auto* title = qe::Label::create("GAME OVER", kSpellLetterFont, 90 * visibleWidth / 640);
-    title->setColor(theme.themeColor);
+    title->setColor(spellTextOnPage(theme.themeColor));
     const float gh = title->contentSize().height;
     y -= 12 * u + gh / 2;
     title->setPosition(W / 2, y);
@@ -86,13 +85,11 @@ void SpellTimedScorePage::replay_toggled(qe::Ref*) {
 }
 
 void SpellTimedScorePage::leaderboard_toggled(qe::Ref*) {
-    const char* board =
-        gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed" : "spell_leaderboard_timed_180s";
-    KvLeaderboard::showLeaderboard(board);
+    spellShowBoard(gameType);
 }
 
 void SpellTimedScorePage::share_toggled(qe::Ref*) {
-    spellShareResult();
+    spellShareResult(gameType, score);
 }
 
 void SpellTimedScorePage::keyBackClicked() {

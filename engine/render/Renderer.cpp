@@ -247,21 +247,12 @@ void Renderer::endFrame() {
 void Renderer::sendWhole(const Frame& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    // One pass over the output when the view fills it; with bars, black first, then the view.
+    // One pass over the output: the letterbox bars take the clear colour too, so a window
+    // of another shape shows the page's colour beside the view, not black.
     const SDL_Point out = frame.output;
-    const SDL_Rect& view = frame.viewport;
-    const bool viewFillsOutput =
-        view.x <= 0 && view.y <= 0 && view.x + view.w >= out.x && view.y + view.h >= out.y;
-    if (!viewFillsOutput) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
     SDL_SetRenderDrawColor(renderer_, toByte(frame.clearColor.r), toByte(frame.clearColor.g),
                            toByte(frame.clearColor.b), toByte(frame.clearColor.a));
-    if (viewFillsOutput)
-        SDL_RenderClear(renderer_);
-    else
-        SDL_RenderFillRect(renderer_, &view);
+    SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const Draw& d : frame.draws)
         send(d, frame, d.clip);

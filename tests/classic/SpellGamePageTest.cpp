@@ -17,6 +17,7 @@
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "ui/Label.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/SpellPauseLayer.h"
 #include "widgets/SpellTipLabel.h"
 #include "widgets/SpellTouch.h"
@@ -127,7 +128,7 @@ TEST_F(ClassicGameTest, HeaderHasNaturalSizesAtScaleOne) {
     EXPECT_EQ(back->convertToWorldSpace(back->anchorPointInPoints()), qe::Vec2(50, 1086));
     EXPECT_EQ(page->scoreLabel->fontSize(), 64);
     EXPECT_EQ(page->scoreLabel->position(), qe::Vec2(320, 1086));
-    EXPECT_EQ(page->scoreLabel->color(), qe::Color3B(152, 152, 152));
+    EXPECT_EQ(page->scoreLabel->color(), kSpellGreyDark);
     auto* prompt = h().find<qe::Label>("text=quorble");
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->fontSize(), 32);
