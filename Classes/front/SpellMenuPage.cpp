@@ -316,8 +316,10 @@ bool SpellMenuPage::mayStartGame(bool logsRefusal) const {
 }
 
 void SpellMenuPage::startGame(qe::Scene* page, bool fade) {
-    if (!page)
+    if (!page) {
+        qe::log("SpellMenuPage: the game page could not be built; staying on the menu");
         return;
+    }
     SpellTouch::sharedInstance()->setUsable(false);
     SpellMusic::sharedMusic()->playBtnVoice();
     qe::Director::shared().pushScene(fade ? qe::FadeTransition::create(kFadeSeconds, page, kFadeColor)
