@@ -15,6 +15,7 @@
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "util/SpellResultParts.h"
 #include "util/SpellWordVoice.h"
@@ -24,6 +25,8 @@ namespace {
 
 // The other spellings, between the meaning's grey and the prompts': 5.2 : 1 on the page.
 constexpr qe::Color3B kSpellingsColor{96, 92, 86};
+// The meaning shows at most this many parts of speech.
+constexpr int kMeaningLines = 4;
 
 }  // namespace
 
@@ -103,7 +106,10 @@ void SpellScorePage::addCaption(float& y) {
     if (spellLanguageIsChinese()) {
         if (meaning[0] == '\0')
             return;
-        caption = qe::Label::create(meaning, kSpellTextFont, 32 * s, box, qe::TextHAlign::Center,
+        // One line per part of speech, each cut to the box's width.
+        const std::string lines =
+            spellMeaningLines(meaning, kSpellTextFont, 32 * s, box.width, kMeaningLines);
+        caption = qe::Label::create(lines, kSpellTextFont, 32 * s, box, qe::TextHAlign::Center,
                                     qe::TextVAlign::Center);
         caption->setColor(kSpellGreyDark);  // what the player is there to learn
         qe::log("fontsize:%.2f cn desc size:%.2f,%.2f", 32 * s, caption->contentSize().width,

@@ -21,6 +21,7 @@
 #include "ui/Sprite.h"
 #include "util/SpellGameParts.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "widgets/KvAction.h"
 #include "widgets/SpellLetterButton.h"
@@ -162,7 +163,7 @@ void SpellTestPage::loadNextGame() {
     }
     curWord = std::move(drawn);
     usedWords.insert(curWord->word);
-    meaningLabel->setString(curWord->cndesc);
+    meaningLabel->setString(spellMeaningByParts(curWord->cndesc));  // one line per part of speech
     countdown.start(kTicksPerWord, spellBtnTheme(color).themeColor);
     schedule(&SpellTestPage::page_tick, kTickInterval);
 }

@@ -12,6 +12,7 @@
 #include "testmode/SpellTestPage.h"
 #include "ui/Label.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "util/SpellResultParts.h"
 #include "util/SpellWordVoice.h"
@@ -57,8 +58,9 @@ bool SpellTestScorePage::init() {
         phoneticLabel = shell_.addVoice(this, word, W / 2, y);
 
     const float f = 28 * s;
-    meaningLabel = qe::Label::create(meaning, kSpellTextFont, f, qe::Size(0.8f * W, 3 * f),
-                                     qe::TextHAlign::Center, qe::TextVAlign::Center);
+    meaningLabel =
+        qe::Label::create(spellMeaningByParts(meaning), kSpellTextFont, f, qe::Size(0.8f * W, 3 * f),
+                          qe::TextHAlign::Center, qe::TextVAlign::Center);
     meaningLabel->setColor(kSpellGreyDark);
     y -= 1.5f * f;
     meaningLabel->setPosition(W / 2, y);

@@ -12,6 +12,7 @@
 #include "scene/ColorLayer.h"
 #include "testmode/TestModeStage.h"
 #include "ui/Label.h"
+#include "util/SpellMeaningLines.h"
 #include "widgets/SpellLetterButton.h"
 #include "widgets/SpellPauseLayer.h"
 
@@ -86,7 +87,7 @@ TEST_F(SpellTestPageTest, OnlyTheDrawnWordItselfIsRight) {
         SpellTestPage* page = restart(9);
         const std::string word = asked(page);
         const std::string meaning = page->curWord->cndesc;
-        EXPECT_EQ(page->meaningLabel->string(), meaning);
+        EXPECT_EQ(page->meaningLabel->string(), spellMeaningByParts(meaning));
         clearSounds();
         const double checkedAt = h().now();
         answer(c.typed(word));
@@ -103,7 +104,7 @@ TEST_F(SpellTestPageTest, OnlyTheDrawnWordItselfIsRight) {
             EXPECT_EQ(page->score, 1);
             EXPECT_EQ(page->scoreLabel->string(), "1");
             EXPECT_NE(asked(page), word);
-            EXPECT_EQ(page->meaningLabel->string(), page->curWord->cndesc);
+            EXPECT_EQ(page->meaningLabel->string(), spellMeaningByParts(page->curWord->cndesc));
             EXPECT_GE(page->countdown.remainTicks, SpellTestPage::kTicksPerWord - 1);  // a fresh countdown
         } else {
             EXPECT_EQ(played(kErrorVoice), 1);
