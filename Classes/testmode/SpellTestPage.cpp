@@ -212,7 +212,7 @@ void SpellTestPage::check_toggled(qe::Ref*) {
     checking = true;
     inputTipLabel->stopAllActions();
     inputTipLabel->setVisible(false);
-    if (curWord && inputText == curWord->word) {
+    if (curWord && words_ && words_->answers(curWord->word, inputText)) {
         SpellMusic::sharedMusic()->playRightVoice();
         startScoreFlight();
         return;
