@@ -12,6 +12,7 @@
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
+#include "data/SpellWordBook.h"
 #include "data/WordDB.h"
 #include "scene/ColorLayer.h"
 #include "scene/FadeTransition.h"
@@ -183,13 +184,21 @@ void SpellTestPage::loadNextGame() {
         return;
     }
     curWord.reset(drawn);
-    meaningLabel->setString(curWord->cndesc);
+    showQuestion();
     leftBar->setColor(spellBtnTheme(color).themeColor);
     rightBar->setColor(spellBtnTheme(color).themeColor);
 
     remainTicks = kTicksPerWord;
     totalTicks = kTicksPerWord;
     schedule(&SpellTestPage::page_tick, kTickInterval);
+}
+
+void SpellTestPage::showQuestion() {
+    meaningLabel->setString(curWord->cndesc);
+}
+
+bool SpellTestPage::isRightAnswer(const std::string& typed) const {
+    return curWord && typed == curWord->word;
 }
 
 SpellWord* SpellTestPage::drawWord() {
@@ -278,8 +287,9 @@ void SpellTestPage::check_toggled(qe::Ref*) {
     checking = true;
     inputTipLabel->stopAllActions();
     inputTipLabel->setVisible(false);
-    if (curWord && inputText == curWord->word) {
+    if (isRightAnswer(inputText)) {
         SpellMusic::sharedMusic()->playRightVoice();
+        answeredRight();
         startScoreFlight();
         return;
     }
@@ -335,6 +345,10 @@ void SpellTestPage::page_tick(float) {
         return;
     SpellMusic::sharedMusic()->playTimeoutVoice();
     unschedule(&SpellTestPage::page_tick);
+    timeRanOut();
+}
+
+void SpellTestPage::timeRanOut() {
     showTimeUpTips();
 }
 
@@ -351,6 +365,7 @@ void SpellTestPage::updateProgressBar() {
 
 void SpellTestPage::showTimeUpTips() {
     SpellHighScore::sharedHighScore()->setHighScore(gameType, score);
+    SpellWordBook::keepMissed(curWord ? curWord->word : nullptr, gameType);
     timeUpLayer = SpellPauseLayer::create("Time is up!");
     if (!timeUpLayer) {
         qe::log("SpellTestPage: no time-up cover; the result page follows at once");
@@ -363,10 +378,14 @@ void SpellTestPage::showTimeUpTips() {
                                                 qe::CallBack::create([this] { finish_show_timeup_tip(); })));
 }
 
-void SpellTestPage::finish_show_timeup_tip() {
+qe::Scene* SpellTestPage::resultScene() {
     const char* word = curWord ? curWord->word : "";
     const char* meaning = curWord ? curWord->cndesc : "";
-    qe::Scene* result = SpellTestScorePage::scene(gameType, score, color, word, meaning);
+    return SpellTestScorePage::scene(gameType, score, color, word, meaning);
+}
+
+void SpellTestPage::finish_show_timeup_tip() {
+    qe::Scene* result = resultScene();
     qe::Director::shared().replaceScene(
         qe::FadeTransition::create(kSpellResultFadeSeconds, result, kSpellFadeColor));
 }

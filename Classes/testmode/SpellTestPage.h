@@ -128,14 +128,27 @@ public:
     qe::Vec2 tipPos;
     float tileScale = 1;
 
+protected:
+    // ---- What a game built on this page changes (the listen-and-spell game) --------------
+    // A word for the next question, owned by the caller; null when there is none: a word of
+    // the type's band.
+    virtual SpellWord* drawWord();
+    // Shows the question for curWord: its meaning.
+    virtual void showQuestion();
+    // Whether the typed letters answer curWord: the word itself.
+    virtual bool isRightAnswer(const std::string& typed) const;
+    // Called when a check found the answer right, before the "+1" flies: nothing.
+    virtual void answeredRight() {}
+    // The page that follows the game: the test result page of this type.
+    virtual qe::Scene* resultScene();
+    // The countdown of curWord has run out (after the time-out sound): the game ends.
+    virtual void timeRanOut();
+    // No word can be asked: the game ends as at time-up.
+    virtual void endWithoutWord();
+
 private:
-    // A word of the band for the next question, owned by the caller; null when the store
-    // yields none.
-    SpellWord* drawWord();
     void startScoreFlight();
     void startErrorShake();
-    // No word can be asked: the game ends as at time-up.
-    void endWithoutWord();
 
     // Distinct word texts of the band; -1 until counted (or when counting failed).
     int bandSize_ = -1;

@@ -4,6 +4,7 @@
 #include "app/KvLeaderboard.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
 #include "input/Touch.h"
 #include "input/TouchPriority.h"
@@ -120,11 +121,16 @@ void SpellTestScorePage::back_toggled(qe::Ref*) {
 
 void SpellTestScorePage::replay_toggled(qe::Ref*) {
     SpellMusic::sharedMusic()->playBtnVoice();
+    qe::Scene* next = replayScene ? replayScene() : SpellTestPage::scene(gameType);
     qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kSpellResultFadeSeconds, SpellTestPage::scene(gameType), kSpellFadeColor));
+        qe::FadeTransition::create(kSpellResultFadeSeconds, next, kSpellFadeColor));
 }
 
 void SpellTestScorePage::leaderboard_toggled(qe::Ref*) {
+    if (const char* board = SpellHighScore::leaderboardIdForType(gameType)) {
+        KvLeaderboard::showLeaderboard(board);
+        return;
+    }
     KvLeaderboard::showLeaderboard(gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed"
                                                                 : "spell_leaderboard_timed_180s");
 }

@@ -86,21 +86,24 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
 
     qe::ScrollView* view = page->scrollView;
     EXPECT_EQ(view->viewSize(), qe::Size(640, 1136));
-    EXPECT_NEAR(view->scrollContentSize().height, c.contentHeight, kTolerance);
-    EXPECT_NEAR(view->contentOffset().y, 1136 - c.contentHeight, kTolerance);  // the top shows first
+    // Under the settings row hang the four learning buttons, two gap units below it: the
+    // sheet is that much taller, and everything above them that much higher.
+    const float extra = 4 * 154 + 2 * c.unit;
+    EXPECT_NEAR(view->scrollContentSize().height, c.contentHeight + extra, kTolerance);
+    EXPECT_NEAR(view->contentOffset().y, 1136 - c.contentHeight - extra, kTolerance);  // the top shows first
     EXPECT_NEAR(c.unit, 0.016f * c.contentHeight, kTolerance);
 
     qe::Node* title = node(c.title);
     ASSERT_NE(title, nullptr);
     EXPECT_NEAR(title->position().x, 160, kTolerance);  // its centre at (W - tw) / 2
-    EXPECT_NEAR(title->position().y, c.titleY, kTolerance);
+    EXPECT_NEAR(title->position().y, c.titleY + extra, kTolerance);
 
-    ASSERT_EQ(page->modeMenu->children().size(), c.menuItems);
+    ASSERT_EQ(page->modeMenu->children().size(), c.menuItems + 4);
     for (std::size_t i = 0; i < c.buttons.size(); ++i) {
         SCOPED_TRACE(c.buttons[i]);
         qe::Node* button = node(c.buttons[i]);
         ASSERT_NE(button, nullptr);
-        const float y = c.firstButtonY - 154 * static_cast<float>(i);
+        const float y = c.firstButtonY + extra - 154 * static_cast<float>(i);
         EXPECT_NEAR(button->position().x, 320, kTolerance);
         EXPECT_NEAR(button->position().y, y, kTolerance);
         EXPECT_EQ(button->contentSize(), qe::Size(640, 154));
@@ -124,7 +127,16 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
         if (i < 2)
             item = item->parent();  // the toggle holds the shown picture
         EXPECT_NEAR(item->position().x, 80 + 120 * i, kTolerance);
-        EXPECT_NEAR(item->position().y, c.rowY, kTolerance);
+        EXPECT_NEAR(item->position().y, c.rowY + extra, kTolerance);
+    }
+    const char* learning[] = {"menu_dictation", "menu_book", "menu_progress", "menu_review"};
+    const char* language = c.language == qe::Language::Chinese ? "_cn.png" : "_en.png";
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(learning[i]);
+        qe::Node* button = node(std::string("c/menu/") + learning[i] + language);
+        ASSERT_NE(button, nullptr);
+        EXPECT_NEAR(button->position().x, 320, kTolerance);
+        EXPECT_NEAR(button->position().y, c.rowY + extra - 50 - 2 * c.unit - 77 - 154 * i, kTolerance);
     }
 }
 
