@@ -32,6 +32,10 @@ void KvLeaderboard::_submitScore(const char* leaderboardId, int score) {
         qe::log("leaderboard %s: score %d submitted to the local board", leaderboardId, score);
 }
 
+void KvLeaderboard::_keepLocalScore(const char* boardId, int score) {
+    _submitScore(boardId, score);
+}
+
 void KvLeaderboard::_showLeaderboard(const char* leaderboardId) {
     if (!leaderboardId || !*leaderboardId) {
         qe::log("leaderboard: no board id to show");

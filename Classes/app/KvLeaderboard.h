@@ -12,6 +12,9 @@ public:
     static void auth() { _auth(); }
     // Reports a finished game's score to the leaderboard `leaderboardId`.
     static void submitScore(const char* leaderboardId, int score) { _submitScore(leaderboardId, score); }
+    // Keeps a finished game's score of a mode the service has no leaderboard for on the
+    // host's own board `boardId` (the desktop's local boards; the phone keeps none).
+    static void keepLocalScore(const char* boardId, int score) { _keepLocalScore(boardId, score); }
     // Shows the leaderboard `leaderboardId`.
     static void showLeaderboard(const char* leaderboardId) { _showLeaderboard(leaderboardId); }
 
@@ -19,5 +22,6 @@ private:
     static bool _isGameCenterAPIAvailable();
     static void _auth();
     static void _submitScore(const char* leaderboardId, int score);
+    static void _keepLocalScore(const char* boardId, int score);
     static void _showLeaderboard(const char* leaderboardId);
 };

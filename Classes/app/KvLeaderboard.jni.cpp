@@ -9,4 +9,6 @@ void KvLeaderboard::_auth() {}
 
 void KvLeaderboard::_submitScore(const char*, int) {}
 
+void KvLeaderboard::_keepLocalScore(const char*, int) {}
+
 void KvLeaderboard::_showLeaderboard(const char*) {}

@@ -1,5 +1,6 @@
 // The desktop host opens the app's store page when the settings name one
-// (QUORBLE_STORE_LINK); there is no default, so a public build opens nothing.
+// (QUORBLE_STORE_LINK); there is no default, so a public build opens nothing and says so
+// in a toast.
 #include "app/KvRate.h"
 
 #include <string>
@@ -7,6 +8,8 @@
 #include "app/KvBuildSettings.h"
 #include "base/Log.h"
 #include "platform/HostServices.h"
+#include "util/LocalizedString.h"
+#include "widgets/KvTipLabel.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ void KvRate::go_to_ios_rate_page(const char*) {
     const std::string& link = KvBuildSettings::shared().value(KvBuildSetting::StoreLink);
     if (link.empty()) {
         qe::log("rate: no store link is configured (QUORBLE_STORE_LINK); nothing to open");
+        KvTipLabel::showText(LocalizedString::sharedInstance()->getLocString("no_store_link"), nullptr);
         return;
     }
     if (!isWebLink(link)) {

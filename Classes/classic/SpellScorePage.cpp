@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "ads/KvAdManager.h"
-#include "app/KvLeaderboard.h"
 #include "base/Log.h"
 #include "classic/SpellGamePage.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "data/SpellWord.h"
+#include "pagekit/SpellPageScene.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "ui/Label.h"
@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr qe::Color3B kSpellingsColor{140, 140, 140};
+// The other spellings, between the meaning's grey and the prompts': 5.2 : 1 on the page.
+constexpr qe::Color3B kSpellingsColor{96, 92, 86};
 
 }  // namespace
 
@@ -30,12 +31,7 @@ SpellScorePage::~SpellScorePage() = default;
 
 qe::Scene* SpellScorePage::scene(std::vector<std::string> answers, const char* meaning, int score,
                                  SPELL_BTN_COLOR color, int letterCount) {
-    SpellScorePage* page = create(std::move(answers), meaning, score, color, letterCount);
-    if (page == nullptr)
-        return nullptr;
-    qe::Scene* scene = qe::Scene::create();
-    scene->addChild(page);
-    return scene;
+    return spellPageScene(create(std::move(answers), meaning, score, color, letterCount));
 }
 
 SpellScorePage* SpellScorePage::create(std::vector<std::string> answers, const char* meaning, int score,
@@ -110,7 +106,7 @@ void SpellScorePage::addCaption(float& y) {
             return;
         caption = qe::Label::create(meaning, kSpellTextFont, 32 * s, box, qe::TextHAlign::Center,
                                     qe::TextVAlign::Center);
-        caption->setColor(kSpellGreyLight);
+        caption->setColor(kSpellGreyDark);  // what the player is there to learn
         qe::log("fontsize:%.2f cn desc size:%.2f,%.2f", 32 * s, caption->contentSize().width,
                 caption->contentSize().height);
     } else if (answers.size() > 1) {
@@ -185,15 +181,17 @@ void SpellScorePage::replay_toggled(qe::Ref* /*sender*/) {
         qe::FadeTransition::create(kSpellResultFadeSeconds, game, kSpellFadeColor));
 }
 
+// The classic mode of the word length; any other length counts as five letters.
+SPELL_GAME_TYPE SpellScorePage::gameType() const {
+    return letterCount == 3 ? SPELL_GAME_THREE : letterCount == 4 ? SPELL_GAME_FOUR : SPELL_GAME_FIVE;
+}
+
 void SpellScorePage::leaderboard_toggled(qe::Ref* /*sender*/) {
-    const char* id = letterCount == 3   ? "spell_three_letter_words"
-                     : letterCount == 4 ? "spell_four_letter_words"
-                                        : "spell_five_letter_words";
-    KvLeaderboard::showLeaderboard(id);
+    spellShowBoard(gameType());
 }
 
 void SpellScorePage::share_toggled(qe::Ref* /*sender*/) {
-    spellShareResult();
+    spellShareResult(gameType(), score);
 }
 
 void SpellScorePage::keyBackClicked() {

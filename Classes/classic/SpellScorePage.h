@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "data/SPELL_GAME_TYPE.h"
 #include "scene/Layer.h"
 #include "widgets/SpellBtnColor.h"
 
@@ -54,8 +55,10 @@ public:
     void replay_toggled(qe::Ref* sender);
     // The leaderboard of the game's word length.
     void leaderboard_toggled(qe::Ref* sender);
-    // Shares the fixed result text when the host can share.
+    // Shares the result (the host's text of it) when the host can share.
     void share_toggled(qe::Ref* sender);
+    // The classic mode played: the word length's, five letters for any other length.
+    SPELL_GAME_TYPE gameType() const;
 
     void keyBackClicked() override;
     void keyEnterClicked() override;

@@ -4,6 +4,7 @@
 
 #include "app/KvLeaderboard.h"
 #include "base/Log.h"
+#include "data/SpellBoards.h"
 #include "data/SpellClock.h"
 #include "data/SpellWordBook.h"
 #include "platform/Settings.h"
@@ -63,9 +64,15 @@ bool SpellHighScore::setHighScore(SPELL_GAME_TYPE type, int score) {
         SpellWordBook::shared().recordGame(type, score, spellNow());
     if (const char* board = leaderboardIdForType(type))
         KvLeaderboard::submitScore(board, score);
+    else if (const SpellBoard* local = spellBoardForType(type))
+        KvLeaderboard::keepLocalScore(local->boardId, score);
 
+    Offer& offer = lastOffers_[static_cast<int>(type)];
+    offer = {score, false};
+    lastPlayed_ = type;
     if (getHighScore(type) >= score)
         return false;
+    offer.newBest = true;
 
     // A snapshot, so an observer that removes or adds one during the round cannot break the
     // walk; one removed meanwhile is skipped, since it may be gone already.
@@ -78,13 +85,19 @@ bool SpellHighScore::setHighScore(SPELL_GAME_TYPE type, int score) {
     }
 
     qe::Settings& settings = qe::Settings::shared();
+    // Best scores only rise, also when another instance stored a higher one meanwhile.
     if (const char* key = keyForType(type))
-        settings.setInt(key, score);
+        settings.raiseInt(key, score);
     else
         qe::log("setHighScore: mode %d is outside 3 to 11; its score %d is not stored",
                 static_cast<int>(type), score);
     settings.flush();
     return true;
+}
+
+bool SpellHighScore::isNewBest(SPELL_GAME_TYPE type, int score) const {
+    const auto found = lastOffers_.find(static_cast<int>(type));
+    return found != lastOffers_.end() && found->second.newBest && found->second.score == score;
 }
 
 void SpellHighScore::registerObserver(SpellHighScoreObserver* observer) {

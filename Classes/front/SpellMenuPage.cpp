@@ -1,10 +1,10 @@
 #include "front/SpellMenuPage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/KvAppInfo.h"
 #include "app/KvBuildSettings.h"
-#include "app/KvLeaderboard.h"
 #include "app/KvRate.h"
 #include "app/KvShare.h"
 #include "base/Create.h"
@@ -27,12 +27,17 @@
 #include "timed/SpellTimedPage.h"
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
+#include "ui/NineSlice.h"
 #include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 #include "ui/ToggleButton.h"
+#include "util/LocalizedString.h"
 #include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
+#include "util/SpellResultParts.h"
 #include "widgets/KvMenu.h"
+#include "widgets/KvTipLabel.h"
+#include "widgets/SpellChoiceLayer.h"
 #include "widgets/SpellTouch.h"
 
 namespace {
@@ -44,8 +49,15 @@ constexpr float kUnitShare = 0.016f;  // of the content height: the gap unit
 constexpr const char* kTitleChinese = "c/menu/menu_title_cn2.png";
 constexpr const char* kTitleOther = "c/menu/menu_title_en.png";
 constexpr float kScoreFontSize = 72;
+// The title is this much larger than the layout scale makes the buttons.
+constexpr float kTitleGrowth = 1.3f;
+// The scroll bar at the right edge: a rounded grey bar, half see-through.
+constexpr const char* kScrollBarPicture = "c/game2/game_panel.png";
+constexpr float kScrollBarWidth = 8;
+constexpr std::uint8_t kScrollBarOpacity = 140;
+// Over the sheet.
+constexpr int kQuestionZ = 10;
 
-constexpr const char* kLeaderboardId = "spell_three_letter_words";
 constexpr const char* kShareLeadChinese = "Quorble太好玩了，快来一起玩吧! ";
 constexpr const char* kShareLeadOther = "I'm playing <Quorble>, it's funny! ";
 
@@ -129,10 +141,9 @@ bool SpellMenuPage::init() {
     const bool chinese = spellLanguageIsChinese();
     const float partsHeight = (chinese ? kContentHeightChinese : kContentHeightOther) * layoutScale;
     const float unit = kUnitShare * partsHeight;
-    // The learning buttons hang below the sheet the modes and the settings row fill.
+    // The learning buttons follow the mode buttons: the sheet grows by their height.
     const float contentHeight =
-        partsHeight + static_cast<float>(std::size(kLearnButtons)) * kLearnButtonHeight * layoutScale +
-        2 * unit;
+        partsHeight + static_cast<float>(std::size(kLearnButtons)) * kLearnButtonHeight * layoutScale;
     setKeypadEnabled(true);
 
     scrollView = qe::ScrollView::create(visibleSize);
@@ -146,11 +157,14 @@ bool SpellMenuPage::init() {
     addChild(scrollView);
     scrollView->setContentOffset({0, visibleSize.height - contentHeight}, false);
 
-    std::vector<qe::MenuItem*> items;
+    // The settings row sits under the title, so it shows without scrolling; the menu still
+    // holds the mode buttons first.
+    std::vector<qe::MenuItem*> items, row;
     float y = addTitle(contentHeight, unit, chinese);
-    y = addModeButtons(y, chinese, items);
-    y = addSettingsRow(y, unit, items);
-    addLearnButtons(y - 2 * unit, chinese, items);
+    y = addSettingsRow(y, row);
+    y = addModeButtons(y - 2 * unit, chinese, items);
+    addLearnButtons(y, chinese, items);
+    items.insert(items.end(), row.begin(), row.end());
 
     modeMenu = KvMenu::createWithArray(&items);
     if (!modeMenu)
@@ -165,20 +179,42 @@ bool SpellMenuPage::init() {
     for (qe::Label* label : learnLabels)
         scrollView->addChild(label);
     refreshLearning();
+    addScrollBar(contentHeight);
     return true;
+}
+
+void SpellMenuPage::addScrollBar(float contentHeight) {
+    const float viewHeight = visibleSize.height;
+    if (contentHeight <= viewHeight)
+        return;  // everything shows: nothing to say
+    scrollBar = qe::NineSlice::create(kScrollBarPicture);
+    const float width = kScrollBarWidth * layoutScale;
+    const float height = std::max(viewHeight * viewHeight / contentHeight, 3 * width);
+    scrollBar->setContentSize({width, height});
+    scrollBar->setColor(kSpellGreyDark);
+    scrollBar->setOpacity(kScrollBarOpacity);
+    addChild(scrollBar, 1);
+    // The bar's share of the way down follows the sheet's.
+    auto follow = [this, width, height, contentHeight, viewHeight](qe::ScrollView* view) {
+        const float range = contentHeight - viewHeight;
+        const float down =
+            std::clamp((view->contentOffset().y - (viewHeight - contentHeight)) / range, 0.0f, 1.0f);
+        scrollBar->setPosition(visibleSize.width - width,
+                               viewHeight - height / 2 - down * (viewHeight - height));
+    };
+    follow(scrollView);
+    scrollView->setOnScroll(follow);
 }
 
 float SpellMenuPage::addTitle(float y, float unit, bool chinese) {
     qe::Sprite* title = qe::Sprite::create(chinese ? kTitleChinese : kTitleOther);
-    title->setScale(layoutScale);
-    const float tw = title->contentSize().width * layoutScale;
-    const float th = title->contentSize().height * layoutScale;
-    y -= 3 * unit;
-    y -= th;
-    // Its centre, not its left edge, goes to (W - tw) / 2.
-    title->setPosition((visibleSize.width - tw) / 2, y);
+    // Larger than the buttons' scale, and centred: the wordmark leads the sheet.
+    title->setScale(layoutScale * kTitleGrowth);
+    const float th = title->contentSize().height * layoutScale * kTitleGrowth;
+    y -= 2 * unit;
+    title->setPosition(visibleSize.width / 2, y - th / 2);
     scrollView->addChild(title);
-    return y - unit;
+    return y - th - unit;
 }
 
 qe::ImageButton* SpellMenuPage::button(const std::string& picture, void (SpellMenuPage::*handler)(qe::Ref*)) {
@@ -213,7 +249,7 @@ float SpellMenuPage::addModeButtons(float y, bool chinese, std::vector<qe::MenuI
     return y;
 }
 
-float SpellMenuPage::addSettingsRow(float y, float unit, std::vector<qe::MenuItem*>& items) {
+float SpellMenuPage::addSettingsRow(float y, std::vector<qe::MenuItem*>& items) {
     SpellMusic* music = SpellMusic::sharedMusic();
     // The toggle is scaled as a whole: its pictures hang from its lower-left corner.
     auto toggle = [&](const char* on, const char* off, bool isOn, void (SpellMenuPage::*handler)(qe::Ref*)) {
@@ -235,7 +271,6 @@ float SpellMenuPage::addSettingsRow(float y, float unit, std::vector<qe::MenuIte
     // The on and off pictures have one size, so a toggle's width is its on picture's.
     auto scaledWidth = [&](const qe::MenuItem* item) { return item->contentSize().width * layoutScale; };
     const float musicHeight = musicToggle->contentSize().height * layoutScale;
-    y -= 2 * unit;
     y -= musicHeight / 2;
     float total = 0;
     for (qe::MenuItem* item : row)
@@ -296,12 +331,26 @@ void SpellMenuPage::onEnter() {
 }
 
 void SpellMenuPage::keyBackClicked() {
-    KvAppInfo::exitGame();
+    if (quitQuestion())
+        return;  // the question answers the key itself
+    LocalizedString* strings = LocalizedString::sharedInstance();
+    std::vector<SpellChoiceLayer::Choice> choices(2);
+    choices[0] = {strings->getLocString("quit_yes"), [] { KvAppInfo::exitGame(); }, true, false, false, 'y'};
+    choices[1] = {strings->getLocString("quit_no"), {}, false, true, false, 'n'};
+    quitQuestion_ = SpellChoiceLayer::create(strings->getLocString("quit_question"), std::move(choices));
+    if (quitQuestion_)
+        addChild(quitQuestion_.get(), kQuestionZ);
+}
+
+SpellChoiceLayer* SpellMenuPage::quitQuestion() const {
+    return quitQuestion_ && quitQuestion_->parent() ? quitQuestion_.get() : nullptr;
 }
 
 void SpellMenuPage::keyMenuClicked() {}
 
 void SpellMenuPage::keyTyped(char ch) {
+    if (quitQuestion())
+        return;
     std::size_t place = modeHandlers_.size();
     if (ch >= '1' && ch <= '9')
         place = static_cast<std::size_t>(ch - '1');
@@ -345,8 +394,10 @@ bool SpellMenuPage::mayStartGame(bool logsRefusal) const {
 }
 
 void SpellMenuPage::startGame(qe::Scene* page, bool fade) {
-    if (!page)
+    if (!page) {
+        qe::log("SpellMenuPage: the game page could not be built; staying on the menu");
         return;
+    }
     SpellTouch::sharedInstance()->setUsable(false);
     SpellMusic::sharedMusic()->playBtnVoice();
     qe::Director::shared().pushScene(fade ? qe::FadeTransition::create(kFadeSeconds, page, kFadeColor)
@@ -452,11 +503,12 @@ void SpellMenuPage::share_toggled(qe::Ref*) {
     if (link.empty()) {
         qe::log("share: no menu share link is configured (%s); nothing is shared",
                 KvBuildSettings::name(KvBuildSetting::MenuShareLink));
+        KvTipLabel::showText(LocalizedString::sharedInstance()->getLocString("no_share_link"), nullptr);
         return;
     }
     KvShare::share(shareText(spellLanguageIsChinese(), link).c_str());
 }
 
 void SpellMenuPage::leaderboard_toggled(qe::Ref*) {
-    KvLeaderboard::showLeaderboard(kLeaderboardId);
+    spellShowBoard(SpellHighScore::sharedHighScore()->lastPlayedType());
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "base/RefPtr.h"
 #include "data/SPELL_GAME_TYPE.h"
 #include "data/SpellHighScoreObserver.h"
 #include "scene/Layer.h"
@@ -26,9 +27,11 @@ class Scene;
 class ScrollView;
 class MenuItem;
 class ImageButton;
+class NineSlice;
 }  // namespace qe
 
 class KvMenu;
+class SpellChoiceLayer;
 
 class SpellMenuPage : public qe::Layer, public SpellHighScoreObserver {
 public:
@@ -44,11 +47,13 @@ public:
     SpellMenuPage();
     ~SpellMenuPage() override;
 
-    // Builds the sheet: title, mode buttons with their best scores, the settings row.
+    // Builds the sheet: the title centred at the top, the settings row under it, the mode
+    // buttons with their best scores; and the scroll bar when the sheet is taller than the view.
     bool init() override;
     // The layer's own enter handling, then a log line.
     void onEnter() override;
-    // Leaves the app.
+    // Asks whether to leave the app (quitQuestion); Enter or Y leaves, the back key or N
+    // stays. While the question shows, it answers the keys.
     void keyBackClicked() override;
     // Does nothing.
     void keyMenuClicked() override;
@@ -79,6 +84,9 @@ public:
     void share_toggled(qe::Ref* sender);
     void leaderboard_toggled(qe::Ref* sender);
 
+    // The question the back key asks, while it shows; null otherwise.
+    SpellChoiceLayer* quitQuestion() const;
+
     // The menu's share text: the language's lead text followed by `link`.
     static std::string shareText(bool chinese, const std::string& link);
 
@@ -97,6 +105,8 @@ public:
     std::vector<qe::Label*> learnLabels;
     // Shown only while words are due.
     qe::ImageButton* reviewButton = nullptr;
+    // The scroll bar, a child of the page; null when the whole sheet fits the view.
+    qe::NineSlice* scrollBar = nullptr;
 
 private:
     // Whether a mode button may start its game now: a clean tap with the gate open. When it
@@ -108,12 +118,15 @@ private:
     // The sheet, from the top down; each returns the running height below what it placed.
     float addTitle(float y, float unit, bool chinese);
     float addModeButtons(float y, bool chinese, std::vector<qe::MenuItem*>& items);
-    float addSettingsRow(float y, float unit, std::vector<qe::MenuItem*>& items);
+    float addSettingsRow(float y, std::vector<qe::MenuItem*>& items);
     void addLearnButtons(float y, bool chinese, std::vector<qe::MenuItem*>& items);
     // Reads the word book and the dictation best into the learning buttons' numbers.
     void refreshLearning();
+    // The bar at the right edge that shows how much of the sheet lies above and below.
+    void addScrollBar(float contentHeight);
     qe::ImageButton* button(const std::string& picture, void (SpellMenuPage::*handler)(qe::Ref*));
 
+    qe::RefPtr<SpellChoiceLayer> quitQuestion_;
     // The mode handlers in sheet order, for the digit keys.
     std::vector<void (SpellMenuPage::*)(qe::Ref*)> modeHandlers_;
 };

@@ -76,7 +76,7 @@ std::vector<LocalLeaderboard::Entry> LocalLeaderboard::top(const std::string& bo
     const int rc = store_.read([&](sqlite3* db) {
         entries.clear();
         auto select = store_.prepare(db,
-                                     "SELECT score, played_at FROM scores WHERE board = ?1 "
+                                     "SELECT score, played_at FROM scores WHERE board = ?1 AND score > 0 "
                                      "ORDER BY score DESC, played_at, rowid LIMIT ?2");
         if (!select)
             return sqlite3_errcode(db);

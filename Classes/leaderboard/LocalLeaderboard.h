@@ -36,7 +36,8 @@ public:
     // Records a finished game's score on `boardId`; only the best kKept of a board stay. A
     // busy file is waited for. False with a log line when it could not be stored.
     bool submit(const std::string& boardId, int score);
-    // The board's scores, best first (equal scores: the earlier first); empty when none.
+    // The board's scores above 0, best first (equal scores: the earlier first); empty when
+    // none. A game that scored nothing is kept but never listed.
     std::vector<Entry> top(const std::string& boardId);
 
     // Whether new scores can be kept (false when the file is read-only or could not be opened).

@@ -50,12 +50,12 @@ void SpellDictationPage::onExit() {
     SpellTestPage::onExit();
 }
 
-SpellWord* SpellDictationPage::drawWord() {
+std::unique_ptr<SpellWord> SpellDictationPage::drawWord() {
     if (!words_)
         words_ = std::make_unique<SpellDictationWords>(*WordDB::sharedDB());
     std::unique_ptr<SpellWord> word = words_->next();
     spellings_ = word ? words_->spellingsOf(word->word) : std::vector<std::string>{};
-    return word.release();
+    return word;
 }
 
 void SpellDictationPage::showQuestion() {

@@ -46,7 +46,7 @@ public:
     static const char* promptText(bool chinese);
 
 protected:
-    SpellWord* drawWord() override;
+    std::unique_ptr<SpellWord> drawWord() override;
     void showQuestion() override;
     bool isRightAnswer(const std::string& typed) const override;
     void answeredRight() override;

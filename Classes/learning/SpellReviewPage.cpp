@@ -45,8 +45,8 @@ bool SpellReviewPage::init() {
     return true;
 }
 
-SpellWord* SpellReviewPage::drawWord() {
-    return session_->next().release();
+std::unique_ptr<SpellWord> SpellReviewPage::drawWord() {
+    return session_->next();
 }
 
 // The word's letters, shuffled, on the first tiles, centred in rows as wide as the grid's;

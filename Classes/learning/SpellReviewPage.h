@@ -41,7 +41,7 @@ public:
     static std::string doneText(int right, int total, bool chinese);
 
 protected:
-    SpellWord* drawWord() override;
+    std::unique_ptr<SpellWord> drawWord() override;
     void showQuestion() override;
     void answeredRight() override;
     void timeRanOut() override;

@@ -1,13 +1,12 @@
 #include "testmode/SpellTestScorePage.h"
 
 #include "ads/KvAdManager.h"
-#include "app/KvLeaderboard.h"
 #include "base/Log.h"
 #include "core/Director.h"
-#include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
 #include "input/Touch.h"
 #include "input/TouchPriority.h"
+#include "pagekit/SpellPageScene.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
@@ -21,10 +20,7 @@ namespace {}  // namespace
 
 qe::Scene* SpellTestScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color, const char* word,
                                      const char* meaning) {
-    qe::Scene* container = qe::Scene::create();
-    if (SpellTestScorePage* page = create(type, score, color, word, meaning))
-        container->addChild(page);
-    return container;
+    return spellPageScene(create(type, score, color, word, meaning));
 }
 
 SpellTestScorePage::SpellTestScorePage(SPELL_GAME_TYPE type, int finalScore, SPELL_BTN_COLOR theme,
@@ -49,7 +45,7 @@ bool SpellTestScorePage::init() {
 
     wordLabel =
         qe::Label::create(word, kSpellLetterFont, 90 * qe::Director::shared().visibleSize().width / 640);
-    wordLabel->setColor(theme.themeColor);
+    wordLabel->setColor(spellTextOnPage(theme.themeColor));
     const float wh = wordLabel->contentSize().height;
     y -= 6 * u + wh / 2;
     wordLabel->setPosition(W / 2, y);
@@ -127,16 +123,11 @@ void SpellTestScorePage::replay_toggled(qe::Ref*) {
 }
 
 void SpellTestScorePage::leaderboard_toggled(qe::Ref*) {
-    if (const char* board = SpellHighScore::leaderboardIdForType(gameType)) {
-        KvLeaderboard::showLeaderboard(board);
-        return;
-    }
-    KvLeaderboard::showLeaderboard(gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed"
-                                                                : "spell_leaderboard_timed_180s");
+    spellShowBoard(gameType);
 }
 
 void SpellTestScorePage::share_toggled(qe::Ref*) {
-    spellShareResult();
+    spellShareResult(gameType, score);
 }
 
 void SpellTestScorePage::keyBackClicked() {

@@ -56,9 +56,9 @@ public:
     void back_toggled(qe::Ref* sender);
     // A new test game of the same type, through a fade.
     void replay_toggled(qe::Ref* sender);
-    // Shows the leaderboard (test scores are never submitted to one).
+    // Shows the board of the test played (SpellBoards).
     void leaderboard_toggled(qe::Ref* sender);
-    // Shares the fixed share text when the host can share; otherwise nothing.
+    // Shares the result (the host's text of it) when the host can share; otherwise nothing.
     void share_toggled(qe::Ref* sender);
 
     // Escape: back.

@@ -1,10 +1,10 @@
 #include "timed/SpellTimedScorePage.h"
 
 #include "ads/KvAdManager.h"
-#include "app/KvLeaderboard.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
+#include "pagekit/SpellPageScene.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "timed/SpellTimedPage.h"
@@ -16,12 +16,7 @@
 namespace {}  // namespace
 
 qe::Scene* SpellTimedScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color) {
-    SpellTimedScorePage* page = create(type, score, color);
-    if (!page)
-        return nullptr;
-    qe::Scene* container = qe::Scene::create();
-    container->addChild(page);
-    return container;
+    return spellPageScene(create(type, score, color));
 }
 
 bool SpellTimedScorePage::init(SPELL_GAME_TYPE type, int gameScore, SPELL_BTN_COLOR theme) {
@@ -46,7 +41,7 @@ void SpellTimedScorePage::buildLayout() {
     float y = winSize.height;
 
     auto* title = qe::Label::create("GAME OVER", kSpellLetterFont, 90 * visibleWidth / 640);
-    title->setColor(theme.themeColor);
+    title->setColor(spellTextOnPage(theme.themeColor));
     const float gh = title->contentSize().height;
     y -= 12 * u + gh / 2;
     title->setPosition(W / 2, y);
@@ -86,13 +81,11 @@ void SpellTimedScorePage::replay_toggled(qe::Ref*) {
 }
 
 void SpellTimedScorePage::leaderboard_toggled(qe::Ref*) {
-    const char* board =
-        gameType == SPELL_GAME_TIMED ? "spell_leaderboard_timed" : "spell_leaderboard_timed_180s";
-    KvLeaderboard::showLeaderboard(board);
+    spellShowBoard(gameType);
 }
 
 void SpellTimedScorePage::share_toggled(qe::Ref*) {
-    spellShareResult();
+    spellShareResult(gameType, score);
 }
 
 void SpellTimedScorePage::keyBackClicked() {

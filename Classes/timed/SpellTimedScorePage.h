@@ -33,10 +33,9 @@ public:
     void back_toggled(qe::Ref* sender);
     // Replaces the page with a new game of `gameType` through a 0.6-second fade.
     void replay_toggled(qe::Ref* sender);
-    // Shows "spell_leaderboard_timed" for type 6, "spell_leaderboard_timed_180s" otherwise.
+    // Shows the board of the mode played (SpellBoards).
     void leaderboard_toggled(qe::Ref* sender);
-    // Shares the share text and the result share link when the host can share; nothing
-    // otherwise.
+    // Shares the result (the host's text of it) when the host can share; nothing otherwise.
     void share_toggled(qe::Ref* sender);
 
     void keyBackClicked() override;

@@ -13,10 +13,15 @@ inline constexpr const char* kSpellNumberFont = "fonts/Piximisa.ttf";
 // Meanings and small print: the system face, with the CJK fallback.
 inline constexpr const char* kSpellTextFont = "Arial";
 
-// The running score and the meanings.
-inline constexpr qe::Color3B kSpellGreyDark{152, 152, 152};
-// Prompts, hints, the input tip and its underline.
-inline constexpr qe::Color3B kSpellGreyLight{180, 180, 180};
+// The running score and the meanings: 5.9 : 1 on the page colour, so what the player is
+// there to learn reads as well as the score.
+inline constexpr qe::Color3B kSpellGreyDark{88, 84, 78};
+// Prompts, hints, the input tip and its underline: lighter, and still 4.6 : 1.
+inline constexpr qe::Color3B kSpellGreyLight{104, 100, 94};
+
+// `theme` darkened just enough for text on the page colour to read at 4.5 : 1 (the
+// themes' own colours are made for tiles and bars, and most are too light for text).
+qe::Color3B spellTextOnPage(qe::Color3B theme);
 
 // The game pages' back button (one picture: it has no pressed look).
 inline constexpr const char* kSpellBackPicture = "c/game2/game_btn_back.png";

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/KvBuildSettings.h"
+#include "app/KvLeaderboard.h"
 #include "app/KvShare.h"
 #include "base/Log.h"
+#include "data/SpellBoards.h"
+#include "data/SpellHighScore.h"
 #include "render/FontCache.h"
 #include "render/TextLayout.h"
 #include "ui/Label.h"
@@ -19,9 +21,6 @@
 #include "util/SpellPageStyle.h"
 
 namespace {
-// The number is part of the sentence: it does not follow the score.
-constexpr const char* kShareSentence = "终于破纪录了, 12382分! ZIREDIZ ";
-
 // The score cards frame the number with a lighter panel, whose middle lies this far below
 // the card's centre (design points, from the cards' art), under the heading at the top.
 constexpr float kPanelDrop = 20;
@@ -122,17 +121,18 @@ void spellCopyText(char* dest, std::size_t capacity, const char* src, const char
     dest[n] = '\0';
 }
 
-std::string spellResultShareText() {
-    return std::string(kShareSentence) + KvBuildSettings::shared().value(KvBuildSetting::ResultShareLink);
-}
-
-void spellShareResult() {
+void spellShareResult(SPELL_GAME_TYPE type, int score) {
     if (!KvShare::available())
         return;
-    if (!KvBuildSettings::shared().has(KvBuildSetting::ResultShareLink)) {
-        qe::log("share: no result share link is set (%s); nothing shared",
-                KvBuildSettings::name(KvBuildSetting::ResultShareLink));
-        return;
-    }
-    KvShare::share(spellResultShareText().c_str());
+    const bool newBest = SpellHighScore::sharedHighScore()->isNewBest(type, score);
+    const std::string text = KvShare::resultText(type, score, newBest);
+    if (!text.empty())
+        KvShare::share(text.c_str());
+}
+
+void spellShowBoard(SPELL_GAME_TYPE type) {
+    if (const SpellBoard* board = spellBoardForType(type))
+        KvLeaderboard::showLeaderboard(board->boardId);
+    else
+        qe::log("leaderboard: mode %d has no board to show", static_cast<int>(type));
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "data/SPELL_GAME_TYPE.h"
 #include "ui/ImageButton.h"
 #include "widgets/SpellBtnColor.h"
 
@@ -22,11 +23,12 @@ std::string spellScorePicture(const char* kind, SPELL_BTN_COLOR color, const cha
 // boundary with a log line naming `owner` when it is longer.
 void spellCopyText(char* dest, std::size_t capacity, const char* src, const char* owner);
 
-// The result pages' share: when the host can share, shares the fixed sentence followed by
-// the result share link (a setting); without a link, logs and shares nothing.
-void spellShareResult();
-// The text spellShareResult() shares (the sentence alone while no link is set).
-std::string spellResultShareText();
+// The result pages' share of a game of `type` that ended on `score`: when the host can
+// share, shares the host's text of the result (KvShare::resultText), a new best when the
+// high-score store took the score as one; nothing when the host has no text for it.
+void spellShareResult(SPELL_GAME_TYPE type, int score);
+// The result pages' board button: the board of `type` (SpellBoards), opened on that mode.
+void spellShowBoard(SPELL_GAME_TYPE type);
 
 // Adds to `parent` the theme's score card of the device language, scaled by the layout
 // scale, centred on `x` with its top at `y`, and the score in big digits over it; `y`

@@ -15,7 +15,8 @@ namespace {
 // The one shipped face with the IPA letters; the others lack most of them.
 constexpr const char* kPhoneticFont = "fonts/DejaVuSans.ttf";
 constexpr float kPhoneticSize = 26;
-constexpr qe::Color3B kPhoneticColor{150, 150, 150};
+// Lighter than the meaning, and still 4.6 : 1 on the page colour.
+constexpr qe::Color3B kPhoneticColor{104, 100, 94};
 
 }  // namespace
 

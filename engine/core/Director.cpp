@@ -318,6 +318,12 @@ void Director::dispatchKeyEnter() {
     input_.push_back({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, Key::Enter});
 }
 
+void Director::dispatchKey(Key key) {
+    if (key == Key::Typed)
+        return;
+    input_.push_back({InputEvent::Kind::Key, TouchPhase::Began, 0, {}, key});
+}
+
 void Director::dispatchKeyTyped(char ch) {
     if (!isTypedKey(ch))
         return;

@@ -121,6 +121,8 @@ public:
     void dispatchKeyMenu();
     void dispatchKeyBackspace();
     void dispatchKeyEnter();
+    // Any key but Typed (use dispatchKeyTyped), like the calls above.
+    void dispatchKey(Key key);
     // One typed ASCII letter or digit; any other character is dropped here, so handlers
     // see only what a player types into a word or a menu.
     void dispatchKeyTyped(char ch);

@@ -78,8 +78,24 @@ void EngineDriver::pressKey(const std::string& name) {
         Director::shared().dispatchKeyBackspace();
     } else if (name == "enter") {
         Director::shared().dispatchKeyEnter();
+    } else if (name == "space") {
+        Director::shared().dispatchKey(Key::Space);
+    } else if (name == "left") {
+        Director::shared().dispatchKey(Key::Left);
+    } else if (name == "right") {
+        Director::shared().dispatchKey(Key::Right);
     } else {
-        log("script: unknown key \"%s\" (back, menu, backspace or enter)", name.c_str());
+        log("script: unknown key \"%s\" (back, menu, backspace, enter, space, left or right)", name.c_str());
+    }
+}
+
+void EngineDriver::changeFocus(bool gained) {
+    if (focusHandler_) {
+        focusHandler_(gained);
+    } else if (gained) {
+        Director::shared().startAnimation();
+    } else {
+        Director::shared().stopAnimation();
     }
 }
 
@@ -110,7 +126,7 @@ std::vector<ScriptTarget::TileSpot> EngineDriver::locateTile(const std::string& 
     std::vector<TileSpot> out;
     for (Node* n : NodeInspector::findTiles(root(), text)) {
         if (const auto p = NodeInspector::tapPoint(*n, view))
-            out.push_back({*p, n});
+            out.push_back({*p, n, NodeInspector::isGrowing(*n)});
     }
     return out;
 }

@@ -3,6 +3,7 @@
 // The headless host and the test harness both play scripts through it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "devtools/ScriptRunner.h"
@@ -25,6 +26,10 @@ public:
     void turnWheel(Vec2 world, float lines) override;
     void pressKey(const std::string& name) override;
     void typeKey(char ch) override;
+    void changeFocus(bool gained) override;
+    // What the host does when its window loses or gains the focus (the run loop's pause and
+    // resume). Without one, the director stops and starts its frames.
+    void setFocusHandler(std::function<void(bool gained)> handler) { focusHandler_ = std::move(handler); }
     std::vector<Vec2> locate(const NodeSelector& selector) override;
     std::vector<TileSpot> locateTile(const std::string& text) override;
     bool screenshot(const std::string& path) override;
@@ -48,6 +53,7 @@ private:
     double gameTime_ = 0;
     bool fingerDown_ = false;
     Vec2 lastFinger_;
+    std::function<void(bool)> focusHandler_;
 };
 
 }  // namespace qe

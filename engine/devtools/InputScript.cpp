@@ -27,7 +27,7 @@ constexpr CommandShape kCommands[] = {
     {"move", Kind::Move, 2, false},       {"up", Kind::Up, 2, false},     {"drag", Kind::Drag, 5, false},
     {"tapnode", Kind::TapNode, -1, true}, {"key", Kind::Key, -1, true},   {"keys", Kind::Keys, -1, true},
     {"type", Kind::Type, -1, true},       {"shot", Kind::Shot, -1, true}, {"dump", Kind::Dump, -1, true},
-    {"wheel", Kind::Wheel, 3, false},     {"quit", Kind::Quit, 0, false},
+    {"wheel", Kind::Wheel, 3, false},     {"quit", Kind::Quit, 0, false}, {"focus", Kind::Focus, -1, true},
 };
 
 std::string trim(const std::string& s) {
@@ -81,7 +81,8 @@ std::string outOfBounds(Kind kind, const std::vector<float>& numbers) {
 }
 
 bool isKeyName(const std::string& name) {
-    return name == "back" || name == "menu" || name == "backspace" || name == "enter";
+    return name == "back" || name == "menu" || name == "backspace" || name == "enter" || name == "space" ||
+           name == "left" || name == "right";
 }
 
 bool typeable(const std::string& text) {
@@ -160,7 +161,11 @@ InputScript InputScript::parse(const std::string& source) {
                 continue;
             }
             if (shape->kind == Kind::Key && !isKeyName(rest)) {
-                fail("key takes back, menu, backspace or enter, got \"" + rest + "\"");
+                fail("key takes back, menu, backspace, enter, space, left or right, got \"" + rest + "\"");
+                continue;
+            }
+            if (shape->kind == Kind::Focus && rest != "lost" && rest != "gained") {
+                fail("focus takes lost or gained, got \"" + rest + "\"");
                 continue;
             }
             if (shape->kind == Kind::Keys && !typeable(rest)) {

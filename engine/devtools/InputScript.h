@@ -21,11 +21,27 @@ inline constexpr float kMaxScriptSeconds = 3600;
 inline constexpr float kMaxScriptCoordinate = 1e6f;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Wheel, TapNode, Key, Keys, Type, Shot, Dump, Quit };
+    enum class Kind {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        Wheel,
+        TapNode,
+        Key,
+        Keys,
+        Type,
+        Shot,
+        Dump,
+        Focus,
+        Quit
+    };
     Kind kind = Kind::Wait;
     int line = 0;                // 1-based line in the source
     std::vector<float> numbers;  // coordinates and seconds, in the order written
-    std::string text;            // selector, key name, typed text or file name
+    std::string text;            // selector, key name, typed text, file name, "lost" or "gained"
 };
 
 struct ScriptError {

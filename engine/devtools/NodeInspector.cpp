@@ -98,6 +98,14 @@ bool NodeInspector::isShown(const Node& node) {
     return true;
 }
 
+bool NodeInspector::isGrowing(const Node& node) {
+    for (const Node* n = &node; n; n = n->parent()) {
+        if ((n->scaleX() != 1 || n->scaleY() != 1) && n->numberOfRunningActions() > 0)
+            return true;
+    }
+    return false;
+}
+
 Rect NodeInspector::worldBounds(const Node& node) {
     const Size s = node.contentSize();
     return node.nodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));

@@ -35,6 +35,9 @@ public:
     static int displayedOpacity(const Node& node);
     // The node and every ancestor visible.
     static bool isShown(const Node& node);
+    // The node, or a node above it, is still being scaled: it runs an action while drawn at
+    // other than its full scale (1), as a tile growing in does.
+    static bool isGrowing(const Node& node);
     // The node's rectangle (0, 0, content size) in world points.
     static Rect worldBounds(const Node& node);
     // The world point a finger aims at: the middle of the node's rectangle, or its anchor

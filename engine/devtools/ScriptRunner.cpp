@@ -104,23 +104,34 @@ bool ScriptRunner::type(const std::string& text, std::string* missing) {
     for (const auto& ch : characters(text)) {
         if (ch == " ")
             continue;
-        settle();
-        const auto tiles = target_.locateTile(ch);
-        if (tiles.empty()) {
-            if (missing && ok)
-                *missing = ch;
-            ok = false;
-            continue;
-        }
         const auto wasTapped = [&](const TargetSpot& spot) {
             return std::any_of(tapped.begin(), tapped.end(), [&](const TargetSpot& t) {
                 return spot.id ? spot.id == t.id : spot.point.distance(t.point) < 0.5f;
             });
         };
-        const auto pick = std::find_if_not(tiles.begin(), tiles.end(), wasTapped);
-        const TargetSpot& chosen = pick != tiles.end() ? *pick : tiles.front();
-        tap(chosen.point);
-        tapped.push_back(chosen);
+        const auto choose = [&]() -> std::optional<TargetSpot> {
+            const auto tiles = target_.locateTile(ch);
+            if (tiles.empty())
+                return std::nullopt;
+            const auto pick = std::find_if_not(tiles.begin(), tiles.end(), wasTapped);
+            return pick != tiles.end() ? *pick : tiles.front();
+        };
+        settle();
+        std::optional<TargetSpot> chosen = choose();
+        // The tiles of a word just dealt grow in one after another; the next letter's may not
+        // have grown yet.
+        for (int i = framesFor(kGrowLimit); i > 0 && chosen && chosen->growing; --i) {
+            target_.stepFrame(kFrame);
+            chosen = choose();
+        }
+        if (!chosen) {
+            if (missing && ok)
+                *missing = ch;
+            ok = false;
+            continue;
+        }
+        tap(chosen->point);
+        tapped.push_back(*chosen);
         wait(kTypeGap);
     }
     return ok;
@@ -182,6 +193,10 @@ void ScriptRunner::runCommand(const ScriptCommand& c) {
             break;
         case Kind::Keys:
             typeKeys(c.text);
+            break;
+        case Kind::Focus:
+            target_.changeFocus(c.text == "gained");
+            target_.stepFrame(kFrame);
             break;
         case Kind::Type: {
             std::string missing;

@@ -24,18 +24,22 @@ public:
     virtual void touchUp(Vec2 world) = 0;
     // The mouse wheel turned by `lines` notches (positive: away from the player) over `world`.
     virtual void turnWheel(Vec2 world, float lines) = 0;
-    // "back", "menu", "backspace" or "enter".
+    // "back", "menu", "backspace", "enter", "space", "left" or "right".
     virtual void pressKey(const std::string& name) = 0;
+    // The window lost (false) or gained (true) the focus, as when the player switches away.
+    virtual void changeFocus(bool gained) { (void)gained; }
     // One character of the keyboard (a letter or digit), as the window host types it.
     virtual void typeKey(char ch) = 0;
     // World centres of the visible nodes matching the selector (its index ignored), in
     // drawing order.
     virtual std::vector<Vec2> locate(const NodeSelector& selector) = 0;
-    // One visible letter tile: the world point to tap and what tells it apart from the
-    // others while it moves (the node; null when the target cannot tell).
+    // One visible letter tile: the world point to tap, what tells it apart from the others
+    // while it moves (the node; null when the target cannot tell), and whether it is still
+    // growing in, drawn smaller than its own size, so that a tap at the point misses it.
     struct TileSpot {
         Vec2 point;
         const void* id = nullptr;
+        bool growing = false;
     };
     // The visible letter tiles showing exactly `text`, in drawing order
     // (NodeInspector::findTiles).
@@ -56,6 +60,8 @@ public:
     static constexpr float kTypeGap = 0.25f;
     // Longest wait for a page change to end before an input command goes ahead.
     static constexpr float kSettleLimit = 10.0f;
+    // Longest wait for a letter tile still growing in before "type" taps it.
+    static constexpr float kGrowLimit = 1.0f;
 
     explicit ScriptRunner(ScriptTarget& target) : target_(target) {}
 
@@ -77,6 +83,8 @@ public:
     void drag(Vec2 from, Vec2 to, float seconds);
     // False when no visible node matches.
     bool tapNode(const NodeSelector& selector);
+    // Taps a tile showing each character, as a player would: a tile still growing in is
+    // waited for (at most kGrowLimit), since a tap before it has grown lands beside it.
     // False (after tapping what it could) when some character has no tile; `missing` gets it.
     bool type(const std::string& text, std::string* missing = nullptr);
     // Types each character on the keyboard, with one frame after each.

@@ -54,6 +54,15 @@ void KeyDispatcher::dispatch(Key key, const std::function<bool(KeyHandler*)>& ac
             case Key::Enter:
                 entry->handler->keyEnterClicked();
                 break;
+            case Key::Space:
+                entry->handler->keySpaceClicked();
+                break;
+            case Key::Left:
+                entry->handler->keyLeftClicked();
+                break;
+            case Key::Right:
+                entry->handler->keyRightClicked();
+                break;
             case Key::Typed:
                 entry->handler->keyTyped(typed);
                 break;

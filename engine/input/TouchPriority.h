@@ -11,6 +11,10 @@
 namespace qe {
 
 struct TouchPriority {
+    // The buttons of a question that holds the whole window, then its cover, which takes
+    // every other touch before even the scroll views below can see it.
+    static constexpr int kBlockingDialogButtons = -257;
+    static constexpr int kBlockingDialog = -256;
     // Sees every touch first, only to look at it (a page view logging its drags).
     static constexpr int kObserver = -255;
     // A scroll view that holds buttons: it must see the drag before they claim it.

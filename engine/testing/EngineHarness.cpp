@@ -220,6 +220,11 @@ void EngineHarness::key(const std::string& name) {
     step(inputFrame_);
 }
 
+void EngineHarness::focus(bool gained) {
+    driver_.changeFocus(gained);
+    step(inputFrame_);
+}
+
 void EngineHarness::typeKeys(const std::string& text) {
     runner_.typeKeys(text);
 }

@@ -94,8 +94,11 @@ public:
     // Taps the centre of the node `selector` names; false (and a log line) when none shows.
     bool tapNode(const std::string& selector);
     bool tapNode(const Node* node);
-    // "back", "menu", "backspace" or "enter", then an input frame.
+    // "back", "menu", "backspace", "enter", "space", "left" or "right", then an input frame.
     void key(const std::string& name);
+    // The window losing (false) or gaining (true) the focus, then an input frame: the
+    // handler set with driver().setFocusHandler(), else the director stops or starts.
+    void focus(bool gained);
     // Types each character on the keyboard (letters and digits), one frame after each.
     void typeKeys(const std::string& text);
     // Taps the letter tiles showing each character; false when one is missing.

@@ -5,6 +5,7 @@
 #include "HostSession.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/RunLoop.h"
 #include "devtools/EngineDriver.h"
 #include "devtools/InputScript.h"
 #include "devtools/ScriptRunner.h"
@@ -35,6 +36,11 @@ int runHeadless(const HostOptions& options) {
         return 1;
 
     qe::EngineDriver driver(&renderer);
+    // The script's focus changes do what the window's do.
+    driver.setFocusHandler([&session](bool gained) {
+        if (qe::RunLoop* loop = session.loop())
+            gained ? loop->resume() : loop->pause();
+    });
     qe::ScriptRunner runner(driver);
     bool scriptOk = true;
     if (!options.scriptPath.empty()) {

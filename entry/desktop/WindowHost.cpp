@@ -148,6 +148,15 @@ private:
                     case SDLK_KP_ENTER:
                         director.dispatchKeyEnter();
                         break;
+                    case SDLK_SPACE:
+                        director.dispatchKey(qe::Key::Space);
+                        break;
+                    case SDLK_LEFT:
+                        director.dispatchKey(qe::Key::Left);
+                        break;
+                    case SDLK_RIGHT:
+                        director.dispatchKey(qe::Key::Right);
+                        break;
                     default:
                         break;
                 }

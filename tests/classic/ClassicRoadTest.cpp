@@ -108,11 +108,11 @@ TEST_P(ClassicRoadTest, FromTheMenuThroughSixRightWordsAndTimeUpToTheResultAndBa
     // ---- A wrong word shakes and goes home; its countdown runs on.
     spell(wrongSpelling());
     EXPECT_EQ(count(kErrorSound), 1);
-    const int ticksAtWrong = page->remainTicks;
+    const int ticksAtWrong = page->countdown.remainTicks;
     wait(0.45);
     EXPECT_EQ(page->getCurrentVacancyPos(), 0);
-    EXPECT_LT(page->remainTicks, ticksAtWrong) << "the same countdown";
-    EXPECT_GT(page->remainTicks, 0);
+    EXPECT_LT(page->countdown.remainTicks, ticksAtWrong) << "the same countdown";
+    EXPECT_GT(page->countdown.remainTicks, 0);
 
     // ---- Six right words: "+1" lands at 0.86 s, the next word comes at 1.2 s in the next colour.
     std::vector<int> colours{page->color};
@@ -144,10 +144,10 @@ TEST_P(ClassicRoadTest, FromTheMenuThroughSixRightWordsAndTimeUpToTheResultAndBa
     const std::string missed = currentWord();
     const std::string other = page->curWord->answers.at(1);
     const std::string meaning = page->curWord->cndesc;
-    wait((page->remainTicks - 1) * SpellGamePage::kTickInterval);
+    wait((page->countdown.remainTicks - 1) * SpellGamePage::kTickInterval);
     EXPECT_EQ(page->timeUpLayer, nullptr);
     wait(SpellGamePage::kTickInterval);
-    EXPECT_EQ(page->remainTicks, 0);
+    EXPECT_EQ(page->countdown.remainTicks, 0);
     ASSERT_NE(page->timeUpLayer, nullptr);
     EXPECT_NE(h().find("text=TIME UP!"), nullptr);
     EXPECT_EQ(SpellHighScore::sharedHighScore()->getHighScore(SPELL_GAME_FOUR), 6);
@@ -191,6 +191,83 @@ TEST_P(ClassicRoadTest, FromTheMenuThroughSixRightWordsAndTimeUpToTheResultAndBa
     EXPECT_EQ(director().sceneCount(), pages);
     EXPECT_EQ(bestOfFour->string(), "6");
 }
+
+// Long play as a player meets it, with both sound switches off: right words typed a quarter
+// second a letter while the tiles of the word before are still growing, a game left to run
+// out, and a second game from the menu, whose second word is dealt while the check comes.
+class ClassicLongPlayTest : public ClassicRoadTest {
+protected:
+    // The tiles of `page` drawn at other than full scale, as "letter:scale" items.
+    static std::string tilesNotAtFullScale(const SpellGamePage* page) {
+        std::string out;
+        for (const SpellLetterButton* tile : page->letterButtons) {
+            if (tile->scaleX() != 1 || tile->scaleY() != 1)
+                out += std::string(tile->letter) + ":" + std::to_string(tile->scaleX()) + " ";
+        }
+        return out;
+    }
+    // Plays `script`; every line must run.
+    void play(const std::string& script) { ASSERT_TRUE(h().runScript(script)) << script; }
+};
+
+TEST_P(ClassicLongPlayTest, EveryDealtWordGrowsAllItsTilesAndCanBePlayed) {
+    // A dealt word's tiles have all grown in by then: the last starts at 0.12 + 0.14 * 2 s and
+    // grows for 0.24 s.
+    constexpr double kTilesGrown = 0.7;
+    useWords(classictest::defaultRows());
+    qe::Settings::shared().setString("SPELL_KEY_IS_BGM_ON", "off");
+    qe::Settings::shared().setString("SPELL_KEY_IS_EFFECT_ON", "off");
+    app_ = std::make_unique<SpellApplication>();
+    ASSERT_TRUE(app_->applicationDidFinishLaunching());
+    h().step();
+    h().step();
+    ASSERT_NE(h().find("class=SpellMenuPage"), nullptr);
+
+    play("keys 1\nwait 1.5\n");
+    SpellGamePage* page = game();
+    ASSERT_NE(page, nullptr);
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        play("type " + currentWord() + "\nwait 1.5\n");
+        EXPECT_EQ(page->score, round);
+    }
+    // The countdown of the fifth word runs out; its tiles fly off at full scale.
+    const double untilResult = 1.5 + 11;
+    const double start = h().now();
+    ASSERT_TRUE(h().advanceUntil([&] { return page->timeUpLayer != nullptr; }, untilResult));
+    EXPECT_EQ(tilesNotAtFullScale(page), "") << "at time-up";
+    h().advanceTo(start + untilResult);
+    ASSERT_NE(result(), nullptr);
+
+    play("key back\nwait 1\nkeys 1\nwait 1.5\n");
+    page = game();
+    ASSERT_NE(page, nullptr);
+    const std::string first = currentWord();
+    play("type " + first + "\nwait 1.5\nwait 0.2\n");
+    EXPECT_EQ(page->score, 1);
+    const std::string second = currentWord();
+    EXPECT_NE(second, first) << "the second word is dealt";
+    wait(kTilesGrown);
+    EXPECT_EQ(tilesNotAtFullScale(page), "") << "the second word's tiles";
+    for (const SpellLetterButton* tile : page->letterButtons)
+        EXPECT_TRUE(tile->isVisible()) << tile->letter;
+    play("type " + second + "\nwait 1.5\nwait 0.2\n");
+    EXPECT_EQ(page->score, 2) << "the second word is played";
+
+    // The third word spelled on the keyboard while its tiles still grow in: each tile ends
+    // its move in its vacancy at full scale, and the word scores.
+    EXPECT_NE(currentWord(), second);
+    EXPECT_NE(tilesNotAtFullScale(page), "") << "still growing in";
+    play("keys " + currentWord() + "\n");
+    wait(kTilesGrown);
+    EXPECT_EQ(tilesNotAtFullScale(page), "") << "the third word's tiles";
+    wait(1.5);
+    EXPECT_EQ(page->score, 3) << "the third word is played";
+    EXPECT_EQ(page->timeUpLayer, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ClassicLongPlayTest, ::testing::Values(qe::Language::Chinese),
+                         [](const auto&) { return std::string("Chinese"); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ClassicRoadTest,
                          ::testing::Values(qe::Language::English, qe::Language::Chinese),

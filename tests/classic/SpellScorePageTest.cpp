@@ -20,6 +20,7 @@
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(At640, ClassicScoreLayoutTest,
                                                       "or eat ate",
                                                       "fonts/Copperplate.ttf",
                                                       40,
-                                                      {140, 140, 140},
+                                                      {96, 92, 86},
                                                       "c/score/score_bg_orange2_en.png"},
                                            LayoutCase{"FourLettersEnglishSingleAnswerHasNoCaption",
                                                       qe::Language::English,
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(At640, ClassicScoreLayoutTest,
                                                       "n. 夜晚",
                                                       "Arial",
                                                       32,
-                                                      {180, 180, 180},
+                                                      kSpellGreyDark,
                                                       "c/score/score_bg_purple_cn.png"}),
                          [](const auto& param) { return std::string(param.param.name); });
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "base/Log.h"
+#include "data/SpellBoards.h"
 #include "data/SpellWordBook.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
@@ -118,10 +119,10 @@ TEST_F(SpellHighScoreTest, EachModeHasItsKeyAndLeaderboard) {
         EXPECT_EQ(scores->getHighScore(row.type), best);
         EXPECT_EQ(SpellWordBook::shared().lastScores(row.type), std::vector<int>{best})
             << "kept for the progress page";
-        const std::vector<std::string> expected =
-            row.board ? std::vector<std::string>{std::string("leaderboard ") + row.board + ": score " +
-                                                 std::to_string(best) + " submitted to the local board"}
-                      : std::vector<std::string>{};
+        // A test mode has no service board: its games are kept on the desktop's own board.
+        const std::string board = row.board ? row.board : spellBoardForType(row.type)->boardId;
+        const std::vector<std::string> expected = {"leaderboard " + board + ": score " +
+                                                   std::to_string(best) + " submitted to the local board"};
         EXPECT_EQ(events(), expected);
     }
 }
@@ -144,8 +145,8 @@ TEST_F(SpellHighScoreTest, ScoreRules) {
         {"first zero on a fresh install", SPELL_GAME_THREE, -1, 0, false, 0, true, false},
         {"first point on a fresh install", SPELL_GAME_FIVE, -1, 1, true, 1, true, true},
         {"180 s mode under its 120S key", SPELL_GAME_TIMED_180, 4, 9, true, 9, true, true},
-        {"test mode beats its best unsubmitted", SPELL_GAME_TEST_MEDIUM, 2, 5, true, 5, false, true},
-        {"test mode below its best", SPELL_GAME_TEST_HARD, 7, 5, false, 7, false, false},
+        {"test mode beats its best, on its own board", SPELL_GAME_TEST_MEDIUM, 2, 5, true, 5, true, true},
+        {"test mode below its best, on its own board", SPELL_GAME_TEST_HARD, 7, 5, false, 7, true, false},
         {"negative score", SPELL_GAME_THREE, -1, -4, false, 0, true, false},
     };
     for (const Case& c : cases) {

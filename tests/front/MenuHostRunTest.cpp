@@ -116,7 +116,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_P(MenuHostRunTest, LaunchesOnTheMenuPlaysByKeyAndLeavesByTheBackKey) {
+TEST_P(MenuHostRunTest, LaunchesOnTheMenuPlaysByKeyAndLeavesByTheBackKeyOnceConfirmed) {
     const RunCase& c = GetParam();
     std::ofstream(at("tour.txt")) << "wait 0.5\n"
                                   << "shot " << at("menu.png").string() << "\n"
@@ -128,6 +128,9 @@ TEST_P(MenuHostRunTest, LaunchesOnTheMenuPlaysByKeyAndLeavesByTheBackKey) {
                                   << "wait 0.5\n"
                                   << "dump " << at("back.json").string() << "\n"
                                   << "key back\n"
+                                  << "wait 0.5\n"
+                                  << "dump " << at("asked.json").string() << "\n"
+                                  << "key enter\n"
                                   << "wait 1\n"
                                   << "shot " << at("never.png").string() << "\n";
     EXPECT_EQ(run({"--lang", c.lang, "--size", c.size, "--seed", "7", "--script", at("tour.txt").string()}),
@@ -137,7 +140,8 @@ TEST_P(MenuHostRunTest, LaunchesOnTheMenuPlaysByKeyAndLeavesByTheBackKey) {
     EXPECT_EQ(pageClass(at("menu.json")), "SpellMenuPage");
     EXPECT_EQ(pageClass(at("game.json")), "SpellGamePage");
     EXPECT_EQ(pageClass(at("back.json")), "SpellMenuPage");
-    EXPECT_FALSE(fs::exists(at("never.png")));  // the app left at the second back key
+    EXPECT_NE(readFile(at("asked.json")).find("SpellChoiceLayer"), std::string::npos) << "asked first";
+    EXPECT_FALSE(fs::exists(at("never.png")));  // the app left at Enter
     const std::string log = readFile(at("data/quorble.log"));
     EXPECT_NE(log.find("host: leaving the app"), std::string::npos);
     EXPECT_NE(log.find("ads: no ad network is configured"), std::string::npos);

@@ -13,9 +13,11 @@
 #include "platform/Settings.h"
 #include "timed/SpellTimedPage.h"
 #include "ui/Label.h"
+#include "ui/NineSlice.h"
 #include "ui/ToggleButton.h"
 #include "widgets/KvMenu.h"
 #include "widgets/KvTipLabel.h"
+#include "widgets/SpellChoiceLayer.h"
 
 namespace {
 
@@ -42,23 +44,23 @@ const LayoutCase kLayouts[] = {
      1280,
      20.48f,
      "c/menu/menu_title_en.png",
-     982.56f,
+     1150.64f,
      {"c/menu/menu_3l_en.png", "c/menu/menu_4l_en.png", "c/menu/menu_5l_en.png",
       "c/menu/menu_timed_90_en.png", "c/menu/menu_timed_180_en.png"},
-     885.08f,
-     101.12f,
+     823.8f,
+     991.76f,
      10},
     {"Chinese",
      qe::Language::Chinese,
      1780,
      28.48f,
      "c/menu/menu_title_cn2.png",
-     1494.56f,
+     1634.64f,
      {"c/menu/menu_3l_cn.png", "c/menu/menu_4l_cn.png", "c/menu/menu_5l_cn.png",
       "c/menu/menu_timed_90_cn.png", "c/menu/menu_timed_180_cn.png", "c/menu/menu_test_easy.png",
       "c/menu/menu_test_medium.png", "c/menu/menu_test_hard.png"},
-     1389.08f,
-     127.12f,
+     1283.8f,
+     1467.76f,
      13},
 };
 
@@ -86,17 +88,18 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
 
     qe::ScrollView* view = page->scrollView;
     EXPECT_EQ(view->viewSize(), qe::Size(640, 1136));
-    // Under the settings row hang the four learning buttons, two gap units below it: the
-    // sheet is that much taller, and everything above them that much higher.
-    const float extra = 4 * 154 + 2 * c.unit;
+    // Under the mode buttons follow the four learning buttons: the sheet is that much taller,
+    // and everything above them that much higher.
+    const float extra = 4 * 154;
     EXPECT_NEAR(view->scrollContentSize().height, c.contentHeight + extra, kTolerance);
     EXPECT_NEAR(view->contentOffset().y, 1136 - c.contentHeight - extra, kTolerance);  // the top shows first
     EXPECT_NEAR(c.unit, 0.016f * c.contentHeight, kTolerance);
 
     qe::Node* title = node(c.title);
     ASSERT_NE(title, nullptr);
-    EXPECT_NEAR(title->position().x, 160, kTolerance);  // its centre at (W - tw) / 2
+    EXPECT_NEAR(title->position().x, 320, kTolerance);  // centred, 1.3 times the layout scale
     EXPECT_NEAR(title->position().y, c.titleY + extra, kTolerance);
+    EXPECT_FLOAT_EQ(title->scale(), 1.3f);
 
     ASSERT_EQ(page->modeMenu->children().size(), c.menuItems + 4);
     for (std::size_t i = 0; i < c.buttons.size(); ++i) {
@@ -136,31 +139,43 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
         qe::Node* button = node(std::string("c/menu/") + learning[i] + language);
         ASSERT_NE(button, nullptr);
         EXPECT_NEAR(button->position().x, 320, kTolerance);
-        EXPECT_NEAR(button->position().y, c.rowY + extra - 50 - 2 * c.unit - 77 - 154 * i, kTolerance);
+        const float y = c.firstButtonY + extra - 154 * static_cast<float>(c.buttons.size() + i);
+        EXPECT_NEAR(button->position().y, y, kTolerance);
     }
 }
 
-// The sheet is taller than a 640 x 1136 view, so the settings row starts below it; a drag or
-// the mouse wheel over the sheet brings the whole row into view, and back to the title.
-TEST_P(MenuLayoutTest, SettingsRowComesIntoViewByDragOrWheel) {
-    showMenu();
+// The settings row shows from the start under the title. The sheet is taller than a
+// 640 x 1136 view: a scroll bar at the right edge says so and follows the sheet, and a drag
+// or the mouse wheel brings the last mode button into view, and back to the title.
+TEST_P(MenuLayoutTest, RowShowsAtOnceAndTheScrollBarFollowsTheSheet) {
+    SpellMenuPage* page = showMenu();
     const std::string share = "c/menu/menu_btn_share.png";
-    auto rowBox = [&] { return qe::NodeInspector::worldBounds(*node(share)); };
-    auto titleBox = [&] { return qe::NodeInspector::worldBounds(*node(GetParam().title)); };
-    ASSERT_LT(rowBox().minY(), 0) << "the row starts out of view";
+    const std::string last = GetParam().buttons.back();
+    auto box = [&](const std::string& picture) { return qe::NodeInspector::worldBounds(*node(picture)); };
+    EXPECT_GE(box(share).minY(), 0);
+    EXPECT_LE(box(share).maxY(), 1136);
+    EXPECT_TRUE(h().tapNode("picture=" + share)) << "the row answers without scrolling";
+    ASSERT_LT(box(last).minY(), 0) << "the last mode starts out of view";
+    ASSERT_NE(page->scrollBar, nullptr);
+    const qe::Rect atTop = qe::NodeInspector::worldBounds(*page->scrollBar);
+    EXPECT_NEAR(atTop.maxY(), 1136, 1);
+    // The sheet holds the four learning buttons under the modes as well.
+    EXPECT_NEAR(atTop.size.height, 1136 * 1136 / (GetParam().contentHeight + 4 * 154), 1)
+        << "the view's share of the sheet";
+    EXPECT_GE(atTop.origin.x, 620);
 
     h().wheel({320, 568}, -40);  // far more than the sheet's length: it stops at the end
-    EXPECT_GE(rowBox().minY(), 0);
-    EXPECT_LE(rowBox().maxY(), 1136);
-    EXPECT_TRUE(h().tapNode("picture=" + share));
+    EXPECT_GE(box(last).minY(), 0);
+    EXPECT_NEAR(qe::NodeInspector::worldBounds(*page->scrollBar).minY(), 0, 1)
+        << "the bar reached the bottom";
 
     h().wheel({320, 568}, 40);
-    EXPECT_LE(titleBox().maxY(), 1136);
-    EXPECT_LT(rowBox().minY(), 0);
+    EXPECT_LE(box(GetParam().title).maxY(), 1136);
+    EXPECT_NEAR(qe::NodeInspector::worldBounds(*page->scrollBar).maxY(), 1136, 1);
 
     h().drag({320, 300}, {320, 300 + GetParam().contentHeight}, 1.0f);
     h().advance(1);
-    EXPECT_GE(rowBox().minY(), 0) << "a drag the sheet's length brings the row up as well";
+    EXPECT_GE(box(last).minY(), 0) << "a drag the sheet's length brings the last mode up as well";
 }
 
 INSTANTIATE_TEST_SUITE_P(At640Points, MenuLayoutTest, ::testing::ValuesIn(kLayouts),
@@ -345,13 +360,67 @@ TEST_F(MenuStage, TwoQuickTapsPushOneGame) {
 
 // ---- Keys -----------------------------------------------------------------------------------
 
-TEST_F(MenuStage, BackKeyLeavesTheAppAndTheMenuKeyDoesNothing) {
+TEST_F(MenuStage, TheMenuKeyDoesNothing) {
     showMenu();
     h().key("menu");
     EXPECT_TRUE(h().host().calls().empty());
-    h().key("back");
-    EXPECT_EQ(h().host().calls(), Lines{"leaveApp"});
+    EXPECT_EQ(menu()->quitQuestion(), nullptr);
 }
+
+// Escape on the menu asks first: Enter, Y or the quit button leave; Escape, N or the stay
+// button keep the menu, which answers its keys again afterwards.
+struct QuitCase {
+    const char* name;
+    qe::Language language;
+    std::string answer;  // a key name, "type:<letter>" or "tap:<button text>"
+    bool leaves;
+};
+
+class MenuQuitQuestion : public MenuStage, public ::testing::WithParamInterface<QuitCase> {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override { return {.language = GetParam().language}; }
+};
+
+TEST_P(MenuQuitQuestion, AsksBeforeItLeaves) {
+    const QuitCase& c = GetParam();
+    showMenu();
+    h().key("back");
+    SpellChoiceLayer* question = menu()->quitQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(h().host().calls().empty()) << "nothing left yet";
+    ASSERT_EQ(question->buttons().size(), 2u);
+    // While it asks, the digits start nothing and a tap on a mode button is held by the cover.
+    h().typeKeys("1");
+    EXPECT_FALSE(h().log().contains("start3"));
+    h().tap({320, 900});
+    EXPECT_FALSE(h().log().contains("start"));
+
+    if (c.answer.rfind("type:", 0) == 0)
+        h().typeKeys(c.answer.substr(5));
+    else if (c.answer.rfind("tap:", 0) == 0)
+        ASSERT_TRUE(h().tapNode("text=" + c.answer.substr(4)));
+    else
+        h().key(c.answer);
+    EXPECT_EQ(h().host().calls(), c.leaves ? Lines{"leaveApp"} : Lines{});
+    EXPECT_EQ(menu()->quitQuestion(), nullptr);
+    if (!c.leaves) {
+        h().key("back");  // asks again
+        EXPECT_NE(menu()->quitQuestion(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MenuQuitQuestion,
+    ::testing::Values(QuitCase{"EnterLeaves", qe::Language::English, "enter", true},
+                      QuitCase{"YLeaves", qe::Language::English, "type:y", true},
+                      QuitCase{"UpperCaseYLeaves", qe::Language::English, "type:Y", true},
+                      QuitCase{"QuitButtonLeaves", qe::Language::English, "tap:Quit (Enter)", true},
+                      QuitCase{"EscapeStays", qe::Language::English, "back", false},
+                      QuitCase{"NStays", qe::Language::English, "type:n", false},
+                      QuitCase{"StayButtonStays", qe::Language::English, "tap:Stay (Esc)", false},
+                      QuitCase{"ChineseQuitButtonLeaves", qe::Language::Chinese, "tap:退出（回车）", true},
+                      QuitCase{"ChineseEscapeStays", qe::Language::Chinese, "back", false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MenuStage, DigitKeysStartTheModesInSheetOrder) {
     showMenu();
@@ -407,12 +476,21 @@ TEST_F(MenuStage, WithEffectsOffTapsAreSilent) {
     EXPECT_EQ(h().audio().calls(), Lines{"playEffect c/music/spl_key_1.wav"});
 }
 
+// The text of the one toast showing; empty when there is none.
+std::string toastText(qe::EngineHarness& h) {
+    const auto toasts = h.findAllOf<KvTipLabel>();
+    EXPECT_LE(toasts.size(), 1u);
+    return toasts.empty() ? std::string() : toasts[0]->string();
+}
+
 TEST_F(MenuStage, RateOpensTheConfiguredStoreLinkWithoutASound) {
     showMenu();
-    tapButton("c/menu/menu_btn_rate.png");
+    tapButton("c/menu/menu_btn_rate.png");  // no link: a toast says so
     EXPECT_TRUE(h().log().contains("rate toggled"));
     EXPECT_TRUE(h().log().contains("no store link is configured"));
     EXPECT_TRUE(h().host().calls().empty());
+    EXPECT_EQ(toastText(h()), "This build has no store link to rate it");
+    h().advance(2.7);
 
     KvBuildSettings::shared().set(KvBuildSetting::StoreLink, "https://apps.example.org/quorble");
     tapButton("c/menu/menu_btn_rate.png");
@@ -425,6 +503,7 @@ struct ShareCase {
     qe::Language language;
     const char* copied;
     const char* toast;
+    const char* noLink;
 };
 
 class MenuShareTest : public MenuStage, public ::testing::WithParamInterface<ShareCase> {
@@ -434,9 +513,11 @@ protected:
 
 TEST_P(MenuShareTest, ShareCopiesTheTextAndSaysSo) {
     showMenu();
-    tapButton("c/menu/menu_btn_share.png");  // no link: nothing is shared, one line says why
+    tapButton("c/menu/menu_btn_share.png");  // no link: nothing is shared, a toast says why
     EXPECT_TRUE(h().host().calls().empty());
     EXPECT_TRUE(h().log().contains("share: no menu share link is configured (QUORBLE_MENU_SHARE_LINK)"));
+    EXPECT_EQ(toastText(h()), GetParam().noLink);
+    h().advance(2.7);
 
     KvBuildSettings::shared().set(KvBuildSetting::MenuShareLink, "https://apps.example.org/q");
     tapButton("c/menu/menu_btn_share.png");
@@ -453,10 +534,10 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, MenuShareTest,
     ::testing::Values(ShareCase{"English", qe::Language::English,
                                 "I'm playing <Quorble>, it's funny! https://apps.example.org/q",
-                                "Copied to the clipboard"},
+                                "Copied to the clipboard", "This build has no link to share"},
                       ShareCase{"Chinese", qe::Language::Chinese,
-                                "Quorble太好玩了，快来一起玩吧! https://apps.example.org/q",
-                                "已复制到剪贴板"}),
+                                "Quorble太好玩了，快来一起玩吧! https://apps.example.org/q", "已复制到剪贴板",
+                                "此版本没有可分享的链接"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ---- Idle ----------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "core/Director.h"
 #include "data/FaultVfs.h"
 #include "data/SpellHighScore.h"
+#include "devtools/NodeInspector.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "platform/FileUtils.h"
 #include "scene/Layer.h"
@@ -32,7 +33,7 @@
 #include "testing/HarnessTest.h"
 #include "ui/Label.h"
 #include "util/SpellPageStyle.h"
-#include "widgets/SpellBtnColor.h"
+#include "widgets/SpellTextButton.h"
 
 namespace {
 
@@ -295,7 +296,7 @@ TEST_F(LocalLeaderboardTest, AFileOfAnotherLayoutIsNotOverwritten) {
 }
 
 // Finished games reach the boards through the high-score store, as on a phone's service;
-// test modes are never submitted.
+// the test modes, which have no service board, on boards of their own.
 TEST_F(LocalLeaderboardTest, FinishedGamesReachTheirBoardThroughTheHighScores) {
     auto* scoresStore = SpellHighScore::sharedHighScore();
     EXPECT_TRUE(scoresStore->setHighScore(SPELL_GAME_FOUR, 3));
@@ -305,7 +306,7 @@ TEST_F(LocalLeaderboardTest, FinishedGamesReachTheirBoardThroughTheHighScores) {
     auto& shared = LocalLeaderboard::shared();
     EXPECT_EQ(scores(shared.top("spell_four_letter_words")), (std::vector<int>{3, 2}));
     EXPECT_EQ(scores(shared.top("spell_leaderboard_timed_180s")), (std::vector<int>{21}));
-    // The test mode's best is kept as a best score, and on no board at all.
+    // The test mode's best is kept as a best score, and its game on the board of its own.
     EXPECT_EQ(scoresStore->getHighScore(SPELL_GAME_TEST_EASY), 8);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -320,7 +321,7 @@ TEST_F(LocalLeaderboardTest, FinishedGamesReachTheirBoardThroughTheHighScores) {
     sqlite3_finalize(boards);
     sqlite3_close(db);
     EXPECT_EQ(rows, (std::vector<std::string>{"spell_four_letter_words 2", "spell_four_letter_words 3",
-                                              "spell_leaderboard_timed_180s 21"}));
+                                              "spell_leaderboard_timed_180s 21", "spell_test_easy 8"}));
     EXPECT_TRUE(KvLeaderboard::isGameCenterAPIAvailable());
 }
 
@@ -362,37 +363,109 @@ TEST_F(LeaderboardPageTest, AnEmptyBoardSaysSoAndTheBackButtonCloses) {
     EXPECT_EQ(h().audio().calls().back(), "playEffect c/music/spl_key_1.wav");
 }
 
-// The page speaks the other pages' language: the board's name in the theme's colour and
-// the heading font, everything else in the shared greys and fonts, whether it has rows or not.
-TEST_F(LeaderboardPageTest, ThemeColoursAndFontsOfTheOtherPages) {
-    const qe::Color3B theme = spellBtnTheme(SPELL_BTN_ORANGE2).themeColor;
-    const std::vector<qe::Color3B> palette = {theme, kSpellGreyDark, kSpellGreyLight};
-    const std::vector<std::string> fonts = {kSpellLetterFont, kSpellNumberFont, kSpellTextFont};
-    for (const bool withRows : {true, false}) {
-        SCOPED_TRACE(withRows ? "with rows" : "empty");
-        LocalLeaderboard::resetShared();
-        if (withRows) {
-            LocalLeaderboard::shared().submit("spell_five_letter_words", 30);
-            LocalLeaderboard::shared().submit("spell_five_letter_words", 12);
+TEST_F(LocalLeaderboardTest, GamesThatScoredNothingAreNotListed) {
+    auto b = board();
+    ASSERT_TRUE(b->submit("spell_four_letter_words", 0));
+    EXPECT_TRUE(b->top("spell_four_letter_words").empty());
+    ASSERT_TRUE(b->submit("spell_four_letter_words", 2));
+    ASSERT_TRUE(b->submit("spell_four_letter_words", 0));
+    EXPECT_EQ(scores(b->top("spell_four_letter_words")), (std::vector<int>{2}));
+}
+
+// The texts of the tabs in order, and which one is chosen (the dark one).
+std::vector<std::string> tabTexts(qe::EngineHarness& h) {
+    std::vector<std::string> out;
+    for (SpellTextButton* tab : h.findAllOf<SpellTextButton>())
+        out.push_back(tab->text());
+    return out;
+}
+
+std::string chosenTab(qe::EngineHarness& h) {
+    std::string chosen;
+    for (SpellTextButton* tab : h.findAllOf<SpellTextButton>()) {
+        if (tab->label()->color() == qe::Color3B{255, 255, 255}) {
+            EXPECT_TRUE(chosen.empty()) << "two chosen tabs";
+            chosen = tab->text();
         }
-        h().runScene(SpellLeaderboardPage::scene("spell_five_letter_words"));
-        auto* title = h().find<qe::Label>("text=5 Letters");
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->color(), theme);
-        EXPECT_EQ(title->fontName(), kSpellLetterFont);
-        const std::vector<qe::Label*> labels = h().findAllOf<qe::Label>();
-        EXPECT_GE(labels.size(), withRows ? 8u : 3u);
-        for (const qe::Label* label : labels) {
-            SCOPED_TRACE(label->string());
-            EXPECT_NE(std::find(palette.begin(), palette.end(), label->color()), palette.end());
-            EXPECT_NE(std::find(fonts.begin(), fonts.end(), label->fontName()), fonts.end());
-        }
-        if (withRows) {
-            EXPECT_EQ(h().find<qe::Label>("text=30")->color(), theme) << "the best score stands out";
-            EXPECT_EQ(h().find<qe::Label>("text=12")->color(), kSpellGreyDark);
-        }
-        qe::Director::shared().reset();
     }
+    return chosen;
+}
+
+TEST_F(LeaderboardPageTest, ATabForEveryModeOpenedOnTheBoardAsked) {
+    h().runScene(SpellLeaderboardPage::scene("spell_test_medium"));
+    EXPECT_EQ(tabTexts(h()),
+              (std::vector<std::string>{"3 Letters", "4 Letters", "5 Letters", "90 Seconds", "180 Seconds",
+                                        "Easy test", "Medium test", "Hard test", "Listen and spell"}));
+    EXPECT_EQ(chosenTab(h()), "Medium test");
+    EXPECT_NE(h().find("text=Best scores"), nullptr);
+    // Every tab lies inside the window and apart from the others.
+    std::vector<qe::Rect> boxes;
+    for (SpellTextButton* tab : h().findAllOf<SpellTextButton>()) {
+        const qe::Rect box = qe::NodeInspector::worldBounds(*tab);
+        EXPECT_GE(box.origin.x, 0);
+        EXPECT_LE(box.origin.x + box.size.width, 640);
+        for (const qe::Rect& other : boxes)
+            EXPECT_FALSE(box.intersects(other)) << tab->text();
+        boxes.push_back(box);
+    }
+}
+
+struct SwitchCase {
+    const char* name;
+    const char* opened;
+    std::vector<std::string> keys;  // "left", "right", or "tap:<tab text>"
+    const char* chosen;
+};
+
+class BoardSwitch : public LeaderboardPageTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(BoardSwitch, KeysAndTabsChooseTheBoard) {
+    const SwitchCase& c = GetParam();
+    LocalLeaderboard::shared().submit("spell_three_letter_words", 7);
+    LocalLeaderboard::shared().submit("spell_leaderboard_timed", 31);
+    h().runScene(SpellLeaderboardPage::scene(c.opened));
+    for (const std::string& key : c.keys) {
+        if (key.rfind("tap:", 0) == 0)
+            ASSERT_TRUE(h().tapNode("text=" + key.substr(4)));
+        else
+            h().key(key);
+    }
+    EXPECT_EQ(chosenTab(h()), c.chosen);
+    EXPECT_EQ(h().findAll(std::string("text=") + c.chosen).size(), 2u) << "the tab and the title";
+    // The rows follow the board.
+    const std::string chosen = c.chosen;
+    EXPECT_EQ(h().find("text=7") != nullptr, chosen == "3 Letters");
+    EXPECT_EQ(h().find("text=31") != nullptr, chosen == "90 Seconds");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, BoardSwitch,
+    ::testing::Values(
+        SwitchCase{"RightGoesToTheNext", "spell_five_letter_words", {"right"}, "90 Seconds"},
+        SwitchCase{"LeftGoesBack", "spell_four_letter_words", {"left"}, "3 Letters"},
+        SwitchCase{"LeftStopsAtTheFirst", "spell_three_letter_words", {"left", "left"}, "3 Letters"},
+        SwitchCase{"RightStopsAtTheLast", "spell_leaderboard_dictation", {"right"}, "Listen and spell"},
+        SwitchCase{"AClickOnATab", "spell_test_easy", {"tap:90 Seconds"}, "90 Seconds"},
+        SwitchCase{"AnUnknownIdOpensTheFirst", "no_such_board", {}, "3 Letters"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The best score stands out in the title's colour; every row shows its rank, score, and the
+// day and time of day it was made; all in the shared fonts.
+TEST_F(LeaderboardPageTest, RowsShowScoreDateAndTimeOfDay) {
+    LocalLeaderboard::shared().setClock([] { return int64_t{1'700'000'000}; });
+    LocalLeaderboard::shared().submit("spell_five_letter_words", 30);
+    LocalLeaderboard::shared().submit("spell_five_letter_words", 12);
+    h().runScene(SpellLeaderboardPage::scene("spell_five_letter_words"));
+    auto* title = h().findAll("text=5 Letters").front();  // the title, under the tabs
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(h().find<qe::Label>("text=30")->color(), title->color()) << "the best score stands out";
+    EXPECT_NE(h().find<qe::Label>("text=12")->color(), title->color());
+    const std::string when = SpellLeaderboardPage::playedAtText(1'700'000'000);
+    EXPECT_EQ(when.size(), std::string("2023-11-14 22:13").size()) << when;
+    EXPECT_EQ(h().findAll("text=" + when).size(), 2u);
+    const std::vector<std::string> fonts = {kSpellLetterFont, kSpellNumberFont, kSpellTextFont};
+    for (const qe::Label* label : h().findAllOf<qe::Label>())
+        EXPECT_NE(std::find(fonts.begin(), fonts.end(), label->fontName()), fonts.end()) << label->string();
 }
 
 TEST(LeaderboardTitles, UnknownBoardsShowTheirId) {

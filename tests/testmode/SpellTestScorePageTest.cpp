@@ -7,11 +7,13 @@
 #include "app/KvBuildSettings.h"
 #include "data/SpellMusic.h"
 #include "leaderboard/SpellLeaderboardPage.h"
+#include "platform/RecordingHostServices.h"
 #include "plugin/RecordingAdsPlugin.h"
 #include "scene/FadeTransition.h"
 #include "testmode/TestModeStage.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 
@@ -78,8 +80,8 @@ TEST_F(SpellTestScorePageTest, TheLayoutAt640Points) {
         qe::Color3B color;
     };
     const Font fonts[] = {
-        {"text=apple", "fonts/Copperplate.ttf", 90, {255, 84, 60}},
-        {"text=n. 苹果；苹果树", "Arial", 28, {152, 152, 152}},
+        {"text=apple", "fonts/Copperplate.ttf", 90, spellTextOnPage({255, 84, 60})},
+        {"text=n. 苹果；苹果树", "Arial", 28, kSpellGreyDark},
         {"text=0", "fonts/Piximisa.ttf", 180, {232, 228, 216}},
     };
     for (const Font& f : fonts) {
@@ -172,13 +174,15 @@ TEST_F(SpellTestScorePageTest, ButtonsAndKeysReplayOrGoBack) {
     }
 }
 
-TEST_F(SpellTestScorePageTest, ShareDoesNothingWhereTheHostCannotShareAndLeaderboardShowsTheTimedBoard) {
+TEST_F(SpellTestScorePageTest, ShareCopiesTheResultAndTheTrophyOpensTheBoardOfTheTestPlayed) {
     KvBuildSettings::shared().set(KvBuildSetting::ResultShareLink, "https://example.org/quorble");
     show(7);
     clearSounds();
     EXPECT_TRUE(h().tapNode("picture=c/score/score_share_orange2.png"));
     EXPECT_TRUE(h().audio().calls().empty());
-    EXPECT_FALSE(h().log().contains("share"));
+    EXPECT_EQ(h().host().calls(),
+              std::vector<std::string>{
+                  "copyToClipboard 我在 Quorble（中级测试）中得了 7 分！ https://example.org/quorble"});
     EXPECT_NE(scorePage(), nullptr);
     KvBuildSettings::shared().clear();
 
@@ -186,8 +190,11 @@ TEST_F(SpellTestScorePageTest, ShareDoesNothingWhereTheHostCannotShareAndLeaderb
     h().advance(0.5);
     EXPECT_TRUE(h().audio().calls().empty());
     EXPECT_NE(h().find("class=SpellLeaderboardPage"), nullptr);
-    // The 180-second board, whichever test was played.
-    EXPECT_NE(h().find("text=" + SpellLeaderboardPage::boardTitle("spell_leaderboard_timed_180s")), nullptr);
+    EXPECT_EQ(h().findAll("text=" + SpellLeaderboardPage::boardTitle("spell_test_medium")).size(), 2u)
+        << "the medium test's tab is chosen and names the board";
+    auto* board = h().find<SpellLeaderboardPage>("class=SpellLeaderboardPage");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->boardIndex(), 6u);
 }
 
 TEST_F(SpellTestScorePageTest, TheBannerShowsWhileThePageIsOnStage) {

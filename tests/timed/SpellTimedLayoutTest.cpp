@@ -13,6 +13,7 @@
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 
@@ -170,41 +171,27 @@ TEST_P(TimedGamePageTexts, FontSizeAndColour) {
     EXPECT_EQ(label->color(), c.color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, TimedGamePageTexts,
-                         ::testing::Values(TextCase{"Score",
-                                                    [](const Layout& v) { return v.page->scoreLabel; },
-                                                    "0",
-                                                    "fonts/Nobel-Bold.ttf",
-                                                    64,
-                                                    {152, 152, 152}},
-                                           TextCase{"Word",
-                                                    [](const Layout& v) { return v.page->wordLabel; },
-                                                    " ",
-                                                    "fonts/Copperplate.ttf",
-                                                    72,
-                                                    {255, 84, 60}},
-                                           TextCase{"Prompt",
-                                                    [](const Layout& v) { return v.page->inputTipLabel; },
-                                                    "INPUT",
-                                                    "fonts/Copperplate.ttf",
-                                                    48,
-                                                    {180, 180, 180}},
-                                           TextCase{"Hint",
-                                                    [](const Layout& v) {
-                                                        return v.h->find<qe::Label>(
-                                                            "text=spell out as many words as you can");
-                                                    },
-                                                    "spell out as many words as you can",
-                                                    "fonts/Copperplate.ttf",
-                                                    32,
-                                                    {180, 180, 180}},
-                                           TextCase{"TimedCountdown",
-                                                    [](const Layout& v) { return v.page->timeLabel; },
-                                                    " ",
-                                                    "Arial",
-                                                    24,
-                                                    {180, 180, 180}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Labels, TimedGamePageTexts,
+    ::testing::Values(TextCase{"Score", [](const Layout& v) { return v.page->scoreLabel; }, "0",
+                               "fonts/Nobel-Bold.ttf", 64, kSpellGreyDark},
+                      TextCase{"Word",
+                               [](const Layout& v) { return v.page->wordLabel; },
+                               " ",
+                               "fonts/Copperplate.ttf",
+                               72,
+                               {255, 84, 60}},
+                      TextCase{"Prompt", [](const Layout& v) { return v.page->inputTipLabel; }, "INPUT",
+                               "fonts/Copperplate.ttf", 48, kSpellGreyLight},
+                      TextCase{"Hint",
+                               [](const Layout& v) {
+                                   return v.h->find<qe::Label>("text=spell out as many words as you can");
+                               },
+                               "spell out as many words as you can", "fonts/Copperplate.ttf", 32,
+                               kSpellGreyLight},
+                      TextCase{"TimedCountdown", [](const Layout& v) { return v.page->timeLabel; }, " ",
+                               "Arial", 24, kSpellGreyLight}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TimedLayoutTest, ThePromptSitsJustAboveTheUnderline) {
     qe::Label* prompt = page()->inputTipLabel;
@@ -266,7 +253,7 @@ TEST_F(TimedResultLayoutTest, TitleCardScoreAndAButtonRowThatTouches) {
     auto* title = h().find<qe::Label>("text=GAME OVER");
     ASSERT_NE(title, nullptr);
     EXPECT_FLOAT_EQ(title->fontSize(), 90);
-    EXPECT_EQ(title->color(), (qe::Color3B{255, 84, 60}));
+    EXPECT_EQ(title->color(), spellTextOnPage({255, 84, 60}));
     const float gh = title->contentSize().height;
     EXPECT_NEAR(centred(title).y, H - 12 * u - gh / 2, 0.01);
 

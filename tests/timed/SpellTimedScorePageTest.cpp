@@ -11,6 +11,7 @@
 #include "ads/KvAdManager.h"
 #include "app/KvBuildSettings.h"
 #include "core/Director.h"
+#include "data/SpellHighScore.h"
 #include "platform/RecordingHostServices.h"
 #include "plugin/RecordingAdsPlugin.h"
 
@@ -59,7 +60,7 @@ TEST_P(TimedResultOfMode, LeaderboardOfTheModeAndReplayOfTheSameMode) {
     h().advance(SpellTimedScorePage::kReplayFadeSeconds + 0.05);
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->gameType, c.type);
-    EXPECT_EQ(page()->totalTicks, c.replayTicks);
+    EXPECT_EQ(page()->countdown.totalTicks, c.replayTicks);
     EXPECT_EQ(page()->score, 0);
     EXPECT_EQ(result(), nullptr);
     // Replaced: the new game lies directly over the menu.
@@ -117,7 +118,7 @@ protected:
 TEST_F(TimedResultBanner, ShowsFromTheFadeOfTheGameToTheFadeOfTheReplay) {
     useStandardWords();
     startWithBoard();
-    page()->remainTicks = 1;
+    page()->countdown.remainTicks = 1;
     h().step(SpellTimedPage::kTickSeconds);
     h().advance(SpellTimedPage::kTimeUpHoldSeconds + 0.05);
     // The result page has entered the stage at the start of the fade.
@@ -141,9 +142,11 @@ TEST_F(SpellTimedScorePageTest, BackPopsToTheMenu) {
     EXPECT_EQ(played(kBtnSound), 1);
 }
 
-// The desktop shares through the clipboard. The text does not follow the score.
+// The desktop shares through the clipboard what happened in the game: the mode, the score,
+// a new best when the store took it as one, and the link when one is set.
 struct ShareCase {
     const char* name;
+    int best;  // the stored best before the game
     int score;
     const char* link;
     std::vector<std::string> hostCalls;
@@ -157,28 +160,39 @@ protected:
     }
 };
 
-TEST_P(TimedResultShare, SharesTheFixedSentenceAndTheLink) {
+TEST_P(TimedResultShare, SharesWhatHappenedInTheGame) {
     const ShareCase& c = GetParam();
     KvBuildSettings::shared().set(KvBuildSetting::ResultShareLink, c.link);
+    SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_TIMED, c.best);
+    SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_TIMED, c.score);  // as the game page does
     showResult(SPELL_GAME_TIMED, c.score);
     ASSERT_TRUE(tapButton("share"));
     EXPECT_EQ(h().host().calls(), c.hostCalls);
     EXPECT_EQ(played(kBtnSound), 0);
-    EXPECT_EQ(h().log().contains("no result share link is set"), c.hostCalls.empty());
     EXPECT_NE(result(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, TimedResultShare,
-    ::testing::Values(ShareCase{"LowScore",
-                                3,
-                                "https://example.org/q",
-                                {"copyToClipboard 终于破纪录了, 12382分! ZIREDIZ https://example.org/q"}},
-                      ShareCase{"HighScore",
-                                98,
-                                "https://example.org/q",
-                                {"copyToClipboard 终于破纪录了, 12382分! ZIREDIZ https://example.org/q"}},
-                      ShareCase{"NoLinkSet", 3, "", {}}),
+    ::testing::Values(
+        ShareCase{"BelowTheBest",
+                  10,
+                  3,
+                  "https://example.org/q",
+                  {"copyToClipboard I scored 3 points in Quorble (90 Seconds). https://example.org/q"}},
+        ShareCase{
+            "NewBest",
+            10,
+            98,
+            "https://example.org/q",
+            {"copyToClipboard New best! I scored 98 points in Quorble (90 Seconds). https://example.org/q"}},
+        ShareCase{"EqualToTheBestIsNoNewBest",
+                  12,
+                  12,
+                  "",
+                  {"copyToClipboard I scored 12 points in Quorble (90 Seconds)."}},
+        ShareCase{
+            "NoLinkSet", 0, 3, "", {"copyToClipboard New best! I scored 3 points in Quorble (90 Seconds)."}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SpellTimedScorePageTest, TheScoreIsShownOnTheCard) {

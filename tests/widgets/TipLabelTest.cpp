@@ -3,6 +3,7 @@
 #include <string>
 
 #include "WidgetStage.h"
+#include "devtools/NodeInspector.h"
 #include "scene/Layer.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"
@@ -77,20 +78,40 @@ TEST_F(TipLabelTest, BackgroundFramesTheTextBy118PercentWhateverItsLength) {
     }
 }
 
-TEST_F(TipLabelTest, ToastWithoutLayerShowsAtTheWindowCentreAndIsGoneAfter27Seconds) {
+TEST_F(TipLabelTest, ToastWithoutLayerShowsLowInTheWindowOnItsPanelAndIsGoneAfter27Seconds) {
     KvTipLabel::showText("saved", nullptr);
     KvTipLabel* toast = onlyChildOfKind<KvTipLabel>(page());
     ASSERT_NE(nullptr, toast);
-    EXPECT_EQ(qe::Vec2(320, 568), toast->position());
+    EXPECT_EQ(qe::Vec2(320, 1136 * KvTipLabel::kWindowHeightShare), toast->position());
     EXPECT_EQ("saved", toast->string());
     EXPECT_EQ(KvTipLabel::kColor, toast->color());
     EXPECT_FLOAT_EQ(36, toast->fontSize());
+    // The panel lies behind the text with a margin all round and fades with it.
+    qe::NineSlice* panel = onlyChildOfKind<qe::NineSlice>(toast);
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(KvTipLabel::kPanelPicture, panel->picturePath());
+    EXPECT_LT(panel->zOrder(), 0);
+    EXPECT_FLOAT_EQ(toast->contentSize().width + 2 * KvTipLabel::kPanelMargin, panel->contentSize().width);
+    EXPECT_FLOAT_EQ(toast->contentSize().height + 2 * KvTipLabel::kPanelMargin, panel->contentSize().height);
+    h().advanceTo(0.3);
+    EXPECT_EQ(toast->displayedOpacity(), qe::NodeInspector::displayedOpacity(*panel));
     h().advanceTo(1.0);
     EXPECT_EQ(255, toast->opacity());
     h().advanceTo(2.69);
     EXPECT_EQ(toast, onlyChildOfKind<KvTipLabel>(page()));
     h().advanceTo(2.7);
     EXPECT_EQ(nullptr, onlyChildOfKind<KvTipLabel>(page()));
+}
+
+TEST_F(TipLabelTest, AToastWiderThanTheWindowWrapsWithinIt) {
+    KvTipLabel::showText("This build has no store link to rate it, and this toast says more than that",
+                         nullptr);
+    KvTipLabel* toast = onlyChildOfKind<KvTipLabel>(page());
+    ASSERT_NE(nullptr, toast);
+    const qe::Rect box = qe::NodeInspector::worldBounds(*onlyChildOfKind<qe::NineSlice>(toast));
+    EXPECT_GE(box.origin.x, 0);
+    EXPECT_LE(box.origin.x + box.size.width, 640);
+    EXPECT_GT(toast->contentSize().height, 2 * KvTipLabel::kFontSize) << "two lines or more";
 }
 
 TEST_F(TipLabelTest, ToastsRunOnTheirOwnTimelines) {

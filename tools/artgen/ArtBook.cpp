@@ -111,6 +111,12 @@ void addGameControls(std::vector<Picture>& out) {
                        roundedRect(c.cr(), Box{0, 0, size::tip, size::tip}, 30);
                        cairo_fill(c.cr());
                    }});
+    // The same shape in opaque white, tinted by the text buttons (tabs, choices).
+    out.push_back({"c/game2/game_panel.png", size::tip, size::tip, [](Canvas& c) {
+                       setColor(c.cr(), rgb(255, 255, 255));
+                       roundedRect(c.cr(), Box{0, 0, size::tip, size::tip}, 30);
+                       cairo_fill(c.cr());
+                   }});
     for (bool p : {false, true}) {
         out.push_back({pressedName("c/timed/timed_btn_del.png", p), size::tile, size::tile, [p](Canvas& c) {
                            glyphButton(c, Box{3, 3, 112, 112}, kInk, 20, 7, p, 58, kLight, glyphDelete);
@@ -278,10 +284,8 @@ void drawModeButton(Canvas& c, const Mode& m, bool cn, bool pressed, const TextP
 }
 
 void addMenu(std::vector<Picture>& out, const TextPainter& text) {
-    // The menu puts the title's centre at ((W - width) / 2, top - 3u - height) and the
-    // first mode button's top edge one gap u under that centre. So only the picture's
-    // upper half (plus u) shows, and it ends at the middle of the page: the wordmark is
-    // drawn there, as a stacked block of tiles, and the rest stays clear.
+    // The wordmark, a stacked block of tiles with the tag line beside its short second
+    // row, fills the picture: the menu centres it at the top of the sheet.
     for (bool cn : {false, true}) {
         const int h = cn ? size::titleCnH : size::titleEnH;
         out.push_back({cn ? "c/menu/menu_title_cn2.png" : "c/menu/menu_title_en.png", size::titleW, h,

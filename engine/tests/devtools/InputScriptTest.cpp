@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait 99999999999999999999999999999999999999999999", "at most 3600"},
                       BadLine{"drag 0 0 1 1 1e20", "at most 3600"}, BadLine{"tap 1e39 0", "coordinates"},
                       BadLine{"down 0 -2000000", "coordinates"}, BadLine{"drag 0 0 1e7 1 1", "coordinates"},
-                      BadLine{"key home", "back, menu, backspace or enter"},
+                      BadLine{"key home", "back, menu, backspace, enter, space, left or right"},
+                      BadLine{"focus away", "focus takes lost or gained"},
                       BadLine{"keys", "needs an argument"}, BadLine{"keys a-b", "letters and digits"},
                       BadLine{"tapnode", "needs an argument"}, BadLine{"shot", "needs an argument"},
                       BadLine{"quit now", "takes no argument"}));

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "actions/MoveBy.h"
+#include "actions/ScaleTo.h"
 #include "devtools/TileKinds.h"
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
@@ -284,6 +286,30 @@ TEST_F(NodeInspectorTest, TapsAimAtThePartOfANodeThatShows) {
     EXPECT_FALSE(h().tapNode(out));
     // Selectors count only what shows: the clipped row is no match for tapnode.
     EXPECT_EQ(h().driver().locate(*qe::NodeSelector::parse("class=ColorLayer")).size(), 2u);
+}
+
+// A tile growing in takes no tap where it will be; one that is only moving, or that stays
+// small at rest, is where it is drawn.
+TEST_F(NodeInspectorTest, GrowingMeansScaledAwayFromFullSizeWhileAnActionRuns) {
+    qe::Layer* grows = qe::Layer::create();
+    qe::Node* inGrowing = qe::Node::create();
+    grows->addChild(inGrowing);
+    grows->setScale(0);
+    grows->runAction(qe::ScaleTo::create(0.2f, 1));
+    qe::Layer* moves = qe::Layer::create();
+    moves->runAction(qe::MoveBy::create(0.5f, qe::Vec2(10, 0)));
+    qe::Layer* small = qe::Layer::create();
+    small->setScale(0.5f);
+    for (qe::Node* n : {grows, moves, small})
+        page_->addChild(n);
+    h().step();
+
+    EXPECT_TRUE(qe::NodeInspector::isGrowing(*grows));
+    EXPECT_TRUE(qe::NodeInspector::isGrowing(*inGrowing)) << "drawn through the growing parent";
+    EXPECT_FALSE(qe::NodeInspector::isGrowing(*moves));
+    EXPECT_FALSE(qe::NodeInspector::isGrowing(*small));
+    h().advance(0.2);
+    EXPECT_FALSE(qe::NodeInspector::isGrowing(*grows)) << "grown";
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ public:
     void touchUp(qe::Vec2 p) override { record("up", p); }
     void turnWheel(qe::Vec2 p, float lines) override { record(lines > 0 ? "wheel+" : "wheel-", p); }
     void pressKey(const std::string& name) override { events.push_back("key " + name); }
+    void changeFocus(bool gained) override {
+        events.push_back(std::string(gained ? "focus gained" : "focus lost") + " @" + std::to_string(frames));
+    }
     void typeKey(char ch) override {
         events.push_back(std::string("typed ") + ch + " @" + std::to_string(frames));
     }
@@ -48,7 +51,7 @@ public:
     std::vector<TileSpot> locateTile(const std::string& text) override {
         std::vector<TileSpot> out;
         for (const qe::Vec2& p : tiles[text])
-            out.push_back({p, &p});
+            out.push_back({p, &p, frames < growingUntil[text]});
         return out;
     }
     bool screenshot(const std::string& path) override {
@@ -71,6 +74,7 @@ public:
     std::map<std::string, std::vector<qe::Vec2>> nodes;
     std::map<std::string, std::vector<qe::Vec2>> tiles;
     std::map<std::pair<float, float>, qe::Vec2> movesOnTap;
+    std::map<std::string, int> growingUntil;  // the letter's tiles grow in until this frame
 };
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -86,6 +90,13 @@ protected:
 TEST_F(ScriptRunnerTest, WaitStepsWholeFramesOfGameTime) {
     EXPECT_TRUE(run("wait 1\nwait 0.5\nwait 0\n"));
     EXPECT_EQ(target_.frames, 90);
+}
+
+TEST_F(ScriptRunnerTest, KeysAndFocusChangesEachRunAFrame) {
+    EXPECT_TRUE(run("key space\nkey left\nkey right\nfocus lost\nfocus gained\n"));
+    EXPECT_EQ(target_.events, (std::vector<std::string>{"key space", "key left", "key right", "focus lost @3",
+                                                        "focus gained @4"}));
+    EXPECT_EQ(target_.frames, 5);
 }
 
 TEST_F(ScriptRunnerTest, TapIsDownAndUpAFrameApart) {
@@ -147,6 +158,20 @@ TEST_F(ScriptRunnerTest, TypeReusesATileWhenTheLetterHasOnlyOne) {
     EXPECT_TRUE(run("type pp\n"));
     EXPECT_EQ(target_.events[0].substr(0, 8), "down 5,5");
     EXPECT_EQ(target_.events[2].substr(0, 8), "down 5,5");
+}
+
+// A word just dealt: its tiles grow in one by one, and a tap before a tile has grown lands
+// beside it. "type" waits for each, but not for ever.
+TEST_F(ScriptRunnerTest, TypeWaitsForATileStillGrowingIn) {
+    target_.tiles["p"] = {{5, 5}};
+    target_.tiles["i"] = {{6, 6}};
+    target_.tiles["e"] = {{7, 7}};
+    target_.growingUntil["i"] = 24;
+    target_.growingUntil["e"] = 100000;
+    EXPECT_TRUE(run("type pie\n"));
+    EXPECT_EQ(target_.events[0], "down 5,5 @0");
+    EXPECT_EQ(target_.events[2], "down 6,6 @24") << "the quarter second after p, then until i has grown";
+    EXPECT_EQ(target_.events[4], "down 7,7 @101") << "a tile that never grows is tapped after a second";
 }
 
 TEST_F(ScriptRunnerTest, RunErrorsAreLoggedWithTheLineAndTheRestStillRuns) {

@@ -49,7 +49,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RendererTest, ClearsTheViewAndLeavesTheLetterboxBarsBlack) {
+TEST_F(RendererTest, ClearsTheViewAndTheLetterboxBarsInTheClearColour) {
     for (bool geometryOnly : {false, true}) {
         SCOPED_TRACE(geometryOnly ? "triangles only" : "upright copies");
         // A 100 x 100 view in a 200 x 100 output: scale 1, bars of 50 pixels left and right.
@@ -62,8 +62,9 @@ TEST_F(RendererTest, ClearsTheViewAndLeavesTheLetterboxBarsBlack) {
         r.endFrame();
         EXPECT_FLOAT_EQ(r.pixelsPerPoint(), 1);
         EXPECT_EQ(r.viewportPixels().x, 50);
-        EXPECT_TRUE(near(r.pixel(10, 50), kBlack));
-        EXPECT_TRUE(near(r.pixel(190, 50), kBlack));
+        const Color4B page{232, 228, 216, 255};
+        EXPECT_TRUE(near(r.pixel(10, 50), page));
+        EXPECT_TRUE(near(r.pixel(190, 50), page));
         EXPECT_TRUE(near(r.pixel(100, 50), kRed));
 
         r.beginFrame();
@@ -350,7 +351,7 @@ TEST_F(RendererTest, WindowBackEndLetterboxesAndMapsMouseToView) {
                     << SDL_GetError();
                 return Color4B{px[0], px[1], px[2], px[3]};
             };
-            EXPECT_TRUE(near(readPixel(80, 100), kBlack));
+            EXPECT_TRUE(near(readPixel(80, 100), kBlue)) << "the bar takes the clear colour";
             EXPECT_TRUE(near(readPixel(320, 100), kBlue));
             EXPECT_TRUE(near(readPixel(165, 279), kRed));
             EXPECT_LT(r.windowToView({10, 10}).x, 0);  // a click in the bar misses the view
