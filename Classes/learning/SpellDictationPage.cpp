@@ -67,7 +67,7 @@ void SpellDictationPage::showQuestion() {
     voice_->enter(WordDB::sharedDB()->phoneticOf(curWord->word), [](const std::string&) {});
 }
 
-bool SpellDictationPage::isRightAnswer(const std::string& typed) const {
+bool SpellDictationPage::isRightAnswer(const std::string& typed) {
     return curWord && SpellDictationWords::accepts(spellings_, typed);
 }
 

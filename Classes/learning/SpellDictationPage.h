@@ -48,7 +48,7 @@ public:
 protected:
     std::unique_ptr<SpellWord> drawWord() override;
     void showQuestion() override;
-    bool isRightAnswer(const std::string& typed) const override;
+    bool isRightAnswer(const std::string& typed) override;
     void answeredRight() override;
     qe::Scene* resultScene() override;
 

@@ -74,6 +74,10 @@ void SpellReviewPage::showQuestion() {
     }
 }
 
+bool SpellReviewPage::isRightAnswer(const std::string& typed) {
+    return curWord && typed == curWord->word;
+}
+
 void SpellReviewPage::answeredRight() {
     session_->answer(curWord->word, true);
 }

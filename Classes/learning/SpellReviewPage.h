@@ -43,6 +43,8 @@ public:
 protected:
     std::unique_ptr<SpellWord> drawWord() override;
     void showQuestion() override;
+    // Only the word itself: the meaning asks for it, and its letters allow no other.
+    bool isRightAnswer(const std::string& typed) override;
     void answeredRight() override;
     void timeRanOut() override;
     void endWithoutWord() override;

@@ -22,6 +22,7 @@
 #include "ui/Sprite.h"
 #include "util/SpellGameParts.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "widgets/KvAction.h"
 #include "widgets/SpellLetterButton.h"
@@ -173,11 +174,11 @@ std::unique_ptr<SpellWord> SpellTestPage::drawWord() {
 }
 
 void SpellTestPage::showQuestion() {
-    meaningLabel->setString(curWord->cndesc);
+    meaningLabel->setString(spellMeaningByParts(curWord->cndesc));  // one line per part of speech
 }
 
-bool SpellTestPage::isRightAnswer(const std::string& typed) const {
-    return curWord && typed == curWord->word;
+bool SpellTestPage::isRightAnswer(const std::string& typed) {
+    return curWord && words_ && words_->answers(curWord->word, typed);
 }
 
 void SpellTestPage::endWithoutWord() {

@@ -138,10 +138,10 @@ protected:
     // A word for the next question, owned by the caller; null when there is none: a word of
     // the type's band.
     virtual std::unique_ptr<SpellWord> drawWord();
-    // Shows the question for curWord: its meaning.
+    // Shows the question for curWord: its meaning, one line per part of speech.
     virtual void showQuestion();
-    // Whether the typed letters answer curWord: the word itself.
-    virtual bool isRightAnswer(const std::string& typed) const;
+    // Whether the typed letters answer curWord: as the test pool judges (SpellTestWords).
+    virtual bool isRightAnswer(const std::string& typed);
     // Called when a check found the answer right, before the "+1" flies: nothing.
     virtual void answeredRight() {}
     // The page that follows the game: the test result page of this type.

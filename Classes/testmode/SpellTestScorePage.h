@@ -16,6 +16,7 @@
 #include "base/Create.h"
 #include "base/Geometry.h"
 #include "data/SPELL_GAME_TYPE.h"
+#include "pagekit/SpellResultShell.h"
 #include "scene/Layer.h"
 #include "widgets/SpellBtnColor.h"
 
@@ -23,8 +24,6 @@ namespace qe {
 class Label;
 class Scene;
 }  // namespace qe
-class SpellWordVoice;
-
 class SpellTestScorePage : public qe::Creatable<SpellTestScorePage, qe::Layer> {
 public:
     static constexpr int kWordCapacity = 32;
@@ -81,5 +80,5 @@ public:
     qe::Label* phoneticLabel = nullptr;
 
 private:
-    std::unique_ptr<SpellWordVoice> voice_;
+    SpellResultShell shell_;
 };
