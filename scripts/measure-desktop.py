@@ -16,6 +16,12 @@ median of each figure:
   idle CPU              user + system time over the next 20 seconds, as a share of one core
   wake-ups              context switches of all the process's threads over those 20 seconds
 
+The floor is measured beside it in every run: a small C program, compiled here against the
+same SDL2, that only opens a window with the software renderer, the same hints, flags and
+size as the game's default window, presents one frame (with a rectangle, so it is not one
+flat colour) and waits for events. Each median is also printed as a ratio to the floor's;
+--no-floor leaves it out.
+
 Other programs are measured by the same rule in the same run with --command (repeatable):
 each run starts the game and then every command, in turn, each with fresh XDG config, data
 and cache folders, so all meet the machine in the same state. A command is a shell-style
@@ -29,6 +35,7 @@ come in, it prints the game's CPU share of one core and its context switches a s
 
 Usage: scripts/measure-desktop.py [--binary build/entry/desktop/quorble] [--runs 5]
                                   [--idle-seconds 20] [--command "program args"]...
+                                  [--no-floor] [--floor-size 542x962]
                                   [--classic 3|4|5 [--busy-seconds 10]]
                                   [-- extra game flags]
 """
@@ -52,6 +59,60 @@ SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
     <string key="SPELL_KEY_IS_EFFECT_ON">off</string>
 </settings>
 """
+
+# The floor: what any SDL2 program with our window pays before its first frame.
+FLOOR_SOURCE = r"""
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+int main(int argc, char** argv) {
+    int w = argc > 2 ? atoi(argv[1]) : 542, h = argc > 2 ? atoi(argv[2]) : 962;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return 1;
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : NULL;
+    if (!renderer)
+        return 1;
+    SDL_SetRenderDrawColor(renderer, 232, 228, 216, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer, 60, 120, 200, 255);
+    SDL_Rect box = {w / 4, h / 4, w / 2, h / 2};
+    SDL_RenderFillRect(renderer, &box);
+    SDL_RenderPresent(renderer);
+    fprintf(stderr, "floor: first frame shown\n");
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) {
+        if (e.type == SDL_QUIT)
+            break;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+"""
+
+
+def build_floor(folder):
+    """Compiles the floor program into `folder`; returns its path."""
+    source = os.path.join(folder, "floor.c")
+    binary = os.path.join(folder, "floor")
+    with open(source, "w") as f:
+        f.write(FLOOR_SOURCE)
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], capture_output=True, text=True)
+    if flags.returncode != 0:
+        sys.exit("pkg-config cannot find sdl2 (Debian: libsdl2-dev)")
+    compiler = shutil.which("cc") or shutil.which("gcc") or shutil.which("clang")
+    if not compiler:
+        sys.exit("no C compiler to build the floor program")
+    subprocess.run([compiler, "-O2", source, "-o", binary, *shlex.split(flags.stdout)], check=True)
+    return binary
 
 
 def start_xvfb():
@@ -307,12 +368,19 @@ def main():
     parser.add_argument("--classic", type=int, choices=sorted(CLASSIC_KEYS),
                         help="measure a classic game of this many letters instead of the menu at rest")
     parser.add_argument("--busy-seconds", type=float, default=10)
+    parser.add_argument("--no-floor", action="store_true", help="leave the floor program out")
+    parser.add_argument("--floor-size", default="542x962",
+                        help="the floor's window size: the game's default window on the 1280x1024 server")
     parser.add_argument("extra", nargs="*", help="flags passed to the game (after --)")
     args = parser.parse_args()
     if args.classic and args.command:
         sys.exit("--classic measures the game alone; leave out --command")
     subjects = [("game", [os.path.abspath(args.binary), "-v", "--data-dir", "{data}", *args.extra],
                  b"host: first frame shown")]
+    floor_dir = tempfile.TemporaryDirectory()
+    if not args.classic and not args.no_floor:
+        width, height = args.floor_size.split("x")
+        subjects.insert(0, ("floor", [build_floor(floor_dir.name), width, height], b"floor: first frame shown"))
     subjects += [(command, shlex.split(command), None) for command in args.command]
     xvfb, display = start_xvfb()
     try:
@@ -334,13 +402,24 @@ def main():
                 row = one_run(command, screen, display, args.idle_seconds, log_line)
                 print(f"run {i + 1}, {name}: {describe(row)}", flush=True)
                 rows[name].append(row)
+        medians = {}
         for name, _, _ in subjects:
             columns = list(zip(*rows[name]))
-            med = [statistics.median(c) if None not in c else None for c in columns]
-            print(f"median of {len(rows[name])}, {name}: exec to {describe(med)}")
+            medians[name] = [statistics.median(c) if None not in c else None for c in columns]
+            print(f"median of {len(rows[name])}, {name}: exec to {describe(medians[name])}")
+        if "floor" in medians:
+            floor = medians["floor"]
+            for name, _, _ in subjects:
+                if name == "floor":
+                    continue
+                med = medians[name]
+                logged = f"first frame {med[0] / floor[0]:.2f}x, " if med[0] is not None else ""
+                print(f"{name} against the floor: {logged}first content (X) {med[1] / floor[1]:.2f}x, "
+                      f"resident {med[2] / floor[2]:.2f}x")
     finally:
         xvfb.terminate()
         xvfb.wait()
+        floor_dir.cleanup()
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@
 #include "actions/Delay.h"
 #include "actions/EaseElasticInOut.h"
 #include "actions/EaseElasticOut.h"
-#include "actions/FadeIn.h"
 #include "actions/JumpTo.h"
 #include "actions/MoveTo.h"
 #include "actions/RotateBy.h"
@@ -19,6 +18,7 @@
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
 #include "base/Log.h"
+#include "classic/SpellClassicWords.h"
 #include "classic/SpellScorePage.h"
 #include "core/Director.h"
 #include "data/SPELL_GAME_TYPE.h"
@@ -27,6 +27,10 @@
 #include "data/SpellMusic.h"
 #include "data/SpellWord.h"
 #include "data/WordDB.h"
+#include "pagekit/SpellGameEffects.h"
+#include "pagekit/SpellPageScene.h"
+#include "pagekit/SpellTileKeys.h"
+#include "pagekit/SpellTimeUp.h"
 #include "scene/ColorLayer.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
@@ -39,7 +43,6 @@
 #include "util/SpellPageStyle.h"
 #include "widgets/SpellLetterButton.h"
 #include "widgets/SpellPauseLayer.h"
-#include "widgets/SpellTipLabel.h"
 #include "widgets/SpellTouch.h"
 
 namespace {
@@ -51,7 +54,6 @@ constexpr float kMoveSeconds = 0.36f;
 constexpr float kShowDelay = 0.12f;
 constexpr float kShowStagger = 0.14f;
 constexpr float kShowSeconds = 0.24f;
-constexpr float kShakeStep = 0.08f;
 constexpr float kNextWordDelay = 1.2f;
 constexpr float kTipHold = 1.8f;
 constexpr float kResultDelay = 3.6f;
@@ -87,23 +89,12 @@ float rowFactor(int letterCount) {
 }  // namespace
 
 qe::Scene* SpellGamePage::scene(int letterCount) {
-    SpellGamePage* page = create(letterCount);
-    if (page == nullptr)
-        return nullptr;
-    qe::Scene* scene = qe::Scene::create();
-    scene->addChild(page);
-    return scene;
-}
-
-SpellGamePage* SpellGamePage::create(int letterCount) {
-    return qe::make<SpellGamePage>(letterCount);
+    return spellPageScene(create(letterCount));
 }
 
 SpellGamePage::SpellGamePage(int letterCount) : wordLen(letterCount) {}
 
-SpellGamePage::~SpellGamePage() {
-    delete curWord;
-}
+SpellGamePage::~SpellGamePage() = default;
 
 bool SpellGamePage::init() {
     if (wordLen < 3 || wordLen > kMaxLetters) {
@@ -129,7 +120,7 @@ void SpellGamePage::addLayout() {
     leftBar = band.leftBar;
     rightBar = band.rightBar;
     scoreLabel = band.scoreLabel;
-    updateTimeBars();
+    countdown.attachBars(leftBar, rightBar, H);
     qe::Menu* backMenu = qe::Menu::create(band.back);
     backMenu->setPosition(0, 0);
     addChild(backMenu);
@@ -205,32 +196,11 @@ void SpellGamePage::onEnterTransitionDidFinish() {
 
 // ---- Words --------------------------------------------------------------------------------
 
-SpellWord* SpellGamePage::drawWord() {
-    WordDB* store = WordDB::sharedDB();
-    SpellWord* word = store->getRandomWord(wordLen);
-    if (word == nullptr || usedWords.count(word->word) == 0)
-        return word;
-    qe::log("word[%s] repeated, listsize:%ld", word->word, static_cast<long>(usedWords.size()));
-    std::string played;
-    for (const std::string& used : usedWords)
-        played += used + ";";
-    if (SpellWord* fresh = store->getRandomWordExcept(wordLen, played)) {
-        delete word;
-        return fresh;
-    }
-    // Drawing on would never end: the whole pool has been played, so words come again.
-    qe::log("every %d-letter word below the ceiling has been played in this game; word[%s] comes again",
-            wordLen, word->word);
-    return word;
-}
-
 void SpellGamePage::loadNextGame() {
     judging_ = false;
     resetCurGameData(true);
     qe::log("====================");
-    SpellWord* next = drawWord();
-    delete curWord;
-    curWord = next;
+    curWord = SpellClassicWords(*WordDB::sharedDB(), wordLen).draw(usedWords);
     if (curWord == nullptr) {
         qe::log("no %d-letter word to play: the game ends as at time-up", wordLen);
         // No word came: the placeholder letters never show.
@@ -261,11 +231,7 @@ void SpellGamePage::loadNextGame() {
         letterButtons[j]->setButtonColor(color);
     }
 
-    const qe::Color3B theme = spellBtnTheme(color).themeColor;
-    leftBar->setColor(theme);
-    rightBar->setColor(theme);
-    remainTicks = budgetTicks(wordLen);
-    totalTicks = static_cast<float>(remainTicks);
+    countdown.start(budgetTicks(wordLen), spellBtnTheme(color).themeColor);
     schedule(&SpellGamePage::tick, kTickInterval);
 }
 
@@ -364,13 +330,9 @@ void SpellGamePage::moveTile(SpellLetterButton* tile, qe::Vec2 to, bool intoVaca
 void SpellGamePage::keyTyped(char ch) {
     if (curWord == nullptr || timeUpLayer != nullptr || judging_)
         return;
-    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    for (SpellLetterButton* tile : letterButtons) {
-        if (!tile->inVacancy && std::tolower(static_cast<unsigned char>(tile->letter[0])) == wanted) {
-            letter_button_pressed(tile);
-            return;
-        }
-    }
+    if (SpellLetterButton* tile =
+            spellTileForKey(letterButtons, ch, [](const SpellLetterButton& t) { return !t.inVacancy; }))
+        letter_button_pressed(tile);
 }
 
 void SpellGamePage::keyBackspaceClicked() {
@@ -405,14 +367,9 @@ void SpellGamePage::finish_move_anim(SpellLetterButton* tile) {
 }
 
 void SpellGamePage::startScoreFlight() {
-    qe::Label* flight = qe::Label::create("+1", kSpellNumberFont, 48 * spellLayoutScale());
-    flight->setColor(spellBtnTheme(color).themeColor);
-    flight->setPosition(winSize.width / 2, slotPos[0].y);
-    flight->setOpacity(0);
-    addChild(flight);
-    flight->runAction(qe::Sequence::create(
-        qe::FadeIn::create(0.06f), qe::MoveTo::create(0.8f, scoreLabel->position()),
-        qe::CallBack::create([this](qe::Node* label) { finish_move_score_label(label); })));
+    SpellGameEffects::flyPoint(this, qe::Vec2(winSize.width / 2, slotPos[0].y), scoreLabel->position(),
+                               spellBtnTheme(color).themeColor,
+                               [this](qe::Node* label) { finish_move_score_label(label); });
 }
 
 void SpellGamePage::finish_move_score_label(qe::Node* label) {
@@ -424,16 +381,10 @@ void SpellGamePage::finish_move_score_label(qe::Node* label) {
 void SpellGamePage::shakeTiles() {
     const float d = 0.02f * winSize.width;
     for (size_t i = 0; i < letterButtons.size(); ++i) {
-        SpellLetterButton* tile = letterButtons[i];
-        const qe::Vec2 p = tile->position();
-        std::vector<qe::Action*> steps{qe::MoveTo::create(kShakeStep, qe::Vec2(p.x - d, p.y)),
-                                       qe::MoveTo::create(kShakeStep, qe::Vec2(p.x + d, p.y)),
-                                       qe::MoveTo::create(kShakeStep, qe::Vec2(p.x - d, p.y)),
-                                       qe::MoveTo::create(kShakeStep, qe::Vec2(p.x + d, p.y)),
-                                       qe::MoveTo::create(kShakeStep, p)};
+        std::function<void()> then;
         if (i + 1 == letterButtons.size())
-            steps.push_back(qe::CallBack::create([this] { finish_show_error_anim(); }));
-        tile->runAction(qe::Sequence::create(steps));
+            then = [this] { finish_show_error_anim(); };
+        SpellGameEffects::shakeAround(letterButtons[i], d, then);
     }
 }
 
@@ -451,14 +402,8 @@ void SpellGamePage::addScore(int points) {
 
 // ---- Countdown ------------------------------------------------------------------------------
 
-void SpellGamePage::updateTimeBars() {
-    spellFillTimeBars(leftBar, rightBar, totalTicks, remainTicks, winSize.height);
-}
-
 void SpellGamePage::tick(float /*dt*/) {
-    --remainTicks;
-    updateTimeBars();
-    if (remainTicks > 0)
+    if (countdown.step() > 0)
         return;
     // A full row is still judged: the game waits for it.
     if (is_input_finished())
@@ -467,10 +412,8 @@ void SpellGamePage::tick(float /*dt*/) {
 }
 
 void SpellGamePage::stopTick() {
-    if (remainTicks <= 0)
-        return;
-    unschedule(&SpellGamePage::tick);
-    remainTicks = 0;
+    if (countdown.stop())
+        unschedule(&SpellGamePage::tick);
 }
 
 void SpellGamePage::timeUp() {
@@ -496,15 +439,8 @@ void SpellGamePage::timeUp() {
 }
 
 void SpellGamePage::showTimeUpTips() {
-    timeUpLayer = SpellPauseLayer::create("Time is up!");
-    qe::Node* waiter = this;
-    if (timeUpLayer != nullptr) {
-        addChild(timeUpLayer);
-        waiter = timeUpLayer;
-    }
-    SpellTipLabel::showText("TIME UP!", slotPos[kTipSlot], nullptr, kTipHold);
-    waiter->runAction(qe::Sequence::create(qe::Delay::create(kResultDelay),
-                                           qe::CallBack::create([this] { finish_show_timeup_tip(); })));
+    timeUpLayer = SpellTimeUp::show(this, "SpellGamePage", slotPos[kTipSlot], kTipHold, kResultDelay,
+                                    [this] { finish_show_timeup_tip(); });
 }
 
 void SpellGamePage::finish_show_timeup_tip() {

@@ -14,11 +14,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/Create.h"
 #include "base/Geometry.h"
+#include "pagekit/SpellCountdown.h"
 #include "scene/Layer.h"
 #include "widgets/SpellBtnColor.h"
 
@@ -32,19 +35,20 @@ class SpellLetterButton;
 class SpellPauseLayer;
 class SpellWord;
 
-class SpellGamePage : public qe::Layer {
+class SpellGamePage : public qe::Creatable<SpellGamePage, qe::Layer> {
 public:
     // Vacancies and homes for up to five letters; entries 0-4 of slotPos are vacancies,
     // 5-9 homes, 10 the tip.
     static constexpr int kMaxLetters = 5;
     static constexpr int kTipSlot = 10;
     // Seconds per countdown tick.
-    static constexpr float kTickInterval = 0.02f;
+    static constexpr float kTickInterval = SpellCountdown::kTickSeconds;
 
-    // A new page container holding a new game of `letterCount`-letter words.
+    // A new page container holding a new game of `letterCount`-letter words; null when
+    // building fails.
     static qe::Scene* scene(int letterCount);
-    // A built game page for `letterCount` letters; null when building fails.
-    static SpellGamePage* create(int letterCount);
+    // create(letterCount): a built game page for `letterCount` letters; null when building
+    // fails.
     explicit SpellGamePage(int letterCount);
     ~SpellGamePage() override;
 
@@ -84,8 +88,8 @@ public:
     void keyBackspaceClicked() override;
 
     // ---- Game state ---------------------------------------------------------------------
-    // The word in play (owned); null before the first word and when no word could be drawn.
-    SpellWord* curWord = nullptr;
+    // The word in play; null before the first word and when no word could be drawn.
+    std::unique_ptr<SpellWord> curWord;
     const int wordLen;
     int score = 0;
     // The current word's letters in shuffled order.
@@ -95,8 +99,8 @@ public:
     // The L tiles in creation order; tile i has homeIndex i.
     std::vector<SpellLetterButton*> letterButtons;
     SPELL_BTN_COLOR color = SPELL_BTN_ORANGE2;
-    int remainTicks = 0;
-    float totalTicks = 0;
+    // The word's ticks and budget, and the time bars.
+    SpellCountdown countdown;
     char inputLetters[kMaxLetters] = {};
     bool vacancyFree[kMaxLetters] = {};
     bool tileArrived[kMaxLetters] = {};
@@ -122,9 +126,6 @@ public:
     void finish_show_timeup_tip();
 
 private:
-    // Draws the word to play next: never one of usedWords while the pool has another.
-    SpellWord* drawWord();
-    void updateTimeBars();
     // The word's time is up (or no word can be played): best score, sound, cover, result.
     void timeUp();
     void moveTile(SpellLetterButton* tile, qe::Vec2 to, bool intoVacancy);

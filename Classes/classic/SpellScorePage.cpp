@@ -9,6 +9,7 @@
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "data/SpellWord.h"
+#include "pagekit/SpellPageScene.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "ui/Label.h"
@@ -30,12 +31,7 @@ SpellScorePage::~SpellScorePage() = default;
 
 qe::Scene* SpellScorePage::scene(std::vector<std::string> answers, const char* meaning, int score,
                                  SPELL_BTN_COLOR color, int letterCount) {
-    SpellScorePage* page = create(std::move(answers), meaning, score, color, letterCount);
-    if (page == nullptr)
-        return nullptr;
-    qe::Scene* scene = qe::Scene::create();
-    scene->addChild(page);
-    return scene;
+    return spellPageScene(create(std::move(answers), meaning, score, color, letterCount));
 }
 
 SpellScorePage* SpellScorePage::create(std::vector<std::string> answers, const char* meaning, int score,

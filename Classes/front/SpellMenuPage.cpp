@@ -1,5 +1,6 @@
 #include "front/SpellMenuPage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/KvAppInfo.h"
@@ -19,6 +20,7 @@
 #include "timed/SpellTimedPage.h"
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
+#include "ui/NineSlice.h"
 #include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 #include "ui/ToggleButton.h"
@@ -40,6 +42,12 @@ constexpr float kUnitShare = 0.016f;  // of the content height: the gap unit
 constexpr const char* kTitleChinese = "c/menu/menu_title_cn2.png";
 constexpr const char* kTitleOther = "c/menu/menu_title_en.png";
 constexpr float kScoreFontSize = 72;
+// The title is this much larger than the layout scale makes the buttons.
+constexpr float kTitleGrowth = 1.3f;
+// The scroll bar at the right edge: a rounded grey bar, half see-through.
+constexpr const char* kScrollBarPicture = "c/game2/game_panel.png";
+constexpr float kScrollBarWidth = 8;
+constexpr std::uint8_t kScrollBarOpacity = 140;
 // Over the sheet.
 constexpr int kQuestionZ = 10;
 
@@ -122,10 +130,13 @@ bool SpellMenuPage::init() {
     addChild(scrollView);
     scrollView->setContentOffset({0, visibleSize.height - contentHeight}, false);
 
-    std::vector<qe::MenuItem*> items;
+    // The settings row sits under the title, so it shows without scrolling; the menu still
+    // holds the mode buttons first.
+    std::vector<qe::MenuItem*> items, row;
     float y = addTitle(contentHeight, unit, chinese);
-    y = addModeButtons(y, chinese, items);
-    addSettingsRow(y, unit, items);
+    y = addSettingsRow(y, row);
+    addModeButtons(y - 2 * unit, chinese, items);
+    items.insert(items.end(), row.begin(), row.end());
 
     modeMenu = KvMenu::createWithArray(&items);
     if (!modeMenu)
@@ -137,20 +148,42 @@ bool SpellMenuPage::init() {
         if (label)
             scrollView->addChild(label);
     }
+    addScrollBar(contentHeight);
     return true;
+}
+
+void SpellMenuPage::addScrollBar(float contentHeight) {
+    const float viewHeight = visibleSize.height;
+    if (contentHeight <= viewHeight)
+        return;  // everything shows: nothing to say
+    scrollBar = qe::NineSlice::create(kScrollBarPicture);
+    const float width = kScrollBarWidth * layoutScale;
+    const float height = std::max(viewHeight * viewHeight / contentHeight, 3 * width);
+    scrollBar->setContentSize({width, height});
+    scrollBar->setColor(kSpellGreyDark);
+    scrollBar->setOpacity(kScrollBarOpacity);
+    addChild(scrollBar, 1);
+    // The bar's share of the way down follows the sheet's.
+    auto follow = [this, width, height, contentHeight, viewHeight](qe::ScrollView* view) {
+        const float range = contentHeight - viewHeight;
+        const float down =
+            std::clamp((view->contentOffset().y - (viewHeight - contentHeight)) / range, 0.0f, 1.0f);
+        scrollBar->setPosition(visibleSize.width - width,
+                               viewHeight - height / 2 - down * (viewHeight - height));
+    };
+    follow(scrollView);
+    scrollView->setOnScroll(follow);
 }
 
 float SpellMenuPage::addTitle(float y, float unit, bool chinese) {
     qe::Sprite* title = qe::Sprite::create(chinese ? kTitleChinese : kTitleOther);
-    title->setScale(layoutScale);
-    const float tw = title->contentSize().width * layoutScale;
-    const float th = title->contentSize().height * layoutScale;
-    y -= 3 * unit;
-    y -= th;
-    // Its centre, not its left edge, goes to (W - tw) / 2.
-    title->setPosition((visibleSize.width - tw) / 2, y);
+    // Larger than the buttons' scale, and centred: the wordmark leads the sheet.
+    title->setScale(layoutScale * kTitleGrowth);
+    const float th = title->contentSize().height * layoutScale * kTitleGrowth;
+    y -= 2 * unit;
+    title->setPosition(visibleSize.width / 2, y - th / 2);
     scrollView->addChild(title);
-    return y - unit;
+    return y - th - unit;
 }
 
 qe::ImageButton* SpellMenuPage::button(const std::string& picture, void (SpellMenuPage::*handler)(qe::Ref*)) {
@@ -185,7 +218,7 @@ float SpellMenuPage::addModeButtons(float y, bool chinese, std::vector<qe::MenuI
     return y;
 }
 
-void SpellMenuPage::addSettingsRow(float y, float unit, std::vector<qe::MenuItem*>& items) {
+float SpellMenuPage::addSettingsRow(float y, std::vector<qe::MenuItem*>& items) {
     SpellMusic* music = SpellMusic::sharedMusic();
     // The toggle is scaled as a whole: its pictures hang from its lower-left corner.
     auto toggle = [&](const char* on, const char* off, bool isOn, void (SpellMenuPage::*handler)(qe::Ref*)) {
@@ -207,7 +240,6 @@ void SpellMenuPage::addSettingsRow(float y, float unit, std::vector<qe::MenuItem
     // The on and off pictures have one size, so a toggle's width is its on picture's.
     auto scaledWidth = [&](const qe::MenuItem* item) { return item->contentSize().width * layoutScale; };
     const float musicHeight = musicToggle->contentSize().height * layoutScale;
-    y -= 2 * unit;
     y -= musicHeight / 2;
     float total = 0;
     for (qe::MenuItem* item : row)
@@ -219,6 +251,7 @@ void SpellMenuPage::addSettingsRow(float y, float unit, std::vector<qe::MenuItem
         row[i]->setPosition(x, y);
         items.push_back(row[i]);
     }
+    return y - musicHeight / 2;
 }
 
 // ---- Stage and keys ---------------------------------------------------------------------
@@ -283,8 +316,10 @@ bool SpellMenuPage::mayStartGame(bool logsRefusal) const {
 }
 
 void SpellMenuPage::startGame(qe::Scene* page, bool fade) {
-    if (!page)
+    if (!page) {
+        qe::log("SpellMenuPage: the game page could not be built; staying on the menu");
         return;
+    }
     SpellTouch::sharedInstance()->setUsable(false);
     SpellMusic::sharedMusic()->playBtnVoice();
     qe::Director::shared().pushScene(fade ? qe::FadeTransition::create(kFadeSeconds, page, kFadeColor)

@@ -27,6 +27,7 @@ class Scene;
 class ScrollView;
 class MenuItem;
 class ImageButton;
+class NineSlice;
 }  // namespace qe
 
 class KvMenu;
@@ -46,7 +47,8 @@ public:
     SpellMenuPage();
     ~SpellMenuPage() override;
 
-    // Builds the sheet: title, mode buttons with their best scores, the settings row.
+    // Builds the sheet: the title centred at the top, the settings row under it, the mode
+    // buttons with their best scores; and the scroll bar when the sheet is taller than the view.
     bool init() override;
     // The layer's own enter handling, then a log line.
     void onEnter() override;
@@ -92,6 +94,8 @@ public:
     qe::ScrollView* scrollView = nullptr;
     // Every button of the page, in sheet order; a child of the scroll view.
     KvMenu* modeMenu = nullptr;
+    // The scroll bar, a child of the page; null when the whole sheet fits the view.
+    qe::NineSlice* scrollBar = nullptr;
 
 private:
     // Whether a mode button may start its game now: a clean tap with the gate open. When it
@@ -103,7 +107,9 @@ private:
     // The sheet, from the top down; each returns the running height below what it placed.
     float addTitle(float y, float unit, bool chinese);
     float addModeButtons(float y, bool chinese, std::vector<qe::MenuItem*>& items);
-    void addSettingsRow(float y, float unit, std::vector<qe::MenuItem*>& items);
+    float addSettingsRow(float y, std::vector<qe::MenuItem*>& items);
+    // The bar at the right edge that shows how much of the sheet lies above and below.
+    void addScrollBar(float contentHeight);
     qe::ImageButton* button(const std::string& picture, void (SpellMenuPage::*handler)(qe::Ref*));
 
     qe::RefPtr<SpellChoiceLayer> quitQuestion_;

@@ -2,17 +2,15 @@
 
 #include <cctype>
 
-#include "actions/CallBack.h"
-#include "actions/Delay.h"
-#include "actions/FadeIn.h"
-#include "actions/MoveBy.h"
-#include "actions/MoveTo.h"
-#include "actions/Sequence.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
 #include "data/WordDB.h"
+#include "pagekit/SpellGameEffects.h"
+#include "pagekit/SpellPageScene.h"
+#include "pagekit/SpellTileKeys.h"
+#include "pagekit/SpellTimeUp.h"
 #include "scene/ColorLayer.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
@@ -27,28 +25,16 @@
 #include "widgets/KvAction.h"
 #include "widgets/SpellLetterButton.h"
 #include "widgets/SpellPauseLayer.h"
-#include "widgets/SpellTipLabel.h"
 #include "widgets/SpellTouch.h"
 
 namespace {
 
 constexpr int kColumns = 6;
-constexpr float kFlightFadeSeconds = 0.06f;
-constexpr float kFlightMoveSeconds = 0.8f;
-constexpr float kShakeStepSeconds = 0.08f;
-// A band whose draws keep failing is taken as empty after this many in a row.
-constexpr int kMaxEmptyDraws = 3;
-// Draws that repeat an asked word before one is taken anyway (only a band with a handful
-// of words left unasked gets near it).
-constexpr int kMaxRepeatedDraws = 1000;
 
 }  // namespace
 
 qe::Scene* SpellTestPage::scene(int type) {
-    qe::Scene* container = qe::Scene::create();
-    if (SpellTestPage* page = create(type))
-        container->addChild(page);
-    return container;
+    return spellPageScene(create(type));
 }
 
 SpellTestPage::SpellTestPage(int type) : gameType(static_cast<SPELL_GAME_TYPE>(type)) {}
@@ -56,20 +42,7 @@ SpellTestPage::SpellTestPage(int type) : gameType(static_cast<SPELL_GAME_TYPE>(t
 SpellTestPage::~SpellTestPage() = default;
 
 void SpellTestPage::gradeBounds(int type, int& lower, int& upper) {
-    switch (type) {
-        case SPELL_GAME_TEST_EASY:
-            lower = 0;
-            upper = 3;
-            break;
-        case SPELL_GAME_TEST_MEDIUM:
-            lower = 3;
-            upper = 5;
-            break;
-        default:
-            lower = 5;
-            upper = 10;
-            break;
-    }
+    SpellTestWords::gradeBounds(type, lower, upper);
 }
 
 bool SpellTestPage::init() {
@@ -86,7 +59,7 @@ bool SpellTestPage::init() {
     leftBar = band.leftBar;
     rightBar = band.rightBar;
     scoreLabel = band.scoreLabel;
-    updateProgressBar();
+    countdown.attachBars(leftBar, rightBar, H);
 
     const float f = 48 * s;
     meaningLabel = qe::Label::create(" ", kSpellTextFont, f, qe::Size(0.8f * W, 4 * f),
@@ -167,6 +140,9 @@ void SpellTestPage::onEnter() {
 
 void SpellTestPage::onEnterTransitionDidFinish() {
     qe::Layer::onEnterTransitionDidFinish();
+    if (started_)
+        return;
+    started_ = true;
     loadNextGame();
 }
 
@@ -177,61 +153,18 @@ void SpellTestPage::loadNextGame() {
     updateWordLabel();
     stopTick();
 
-    SpellWord* drawn = drawWord();
+    if (!words_)
+        words_.emplace(*WordDB::sharedDB(), gameType);
+    std::unique_ptr<SpellWord> drawn = words_->draw(usedWords);
     if (!drawn) {
         endWithoutWord();
         return;
     }
-    curWord.reset(drawn);
+    curWord = std::move(drawn);
+    usedWords.insert(curWord->word);
     meaningLabel->setString(curWord->cndesc);
-    leftBar->setColor(spellBtnTheme(color).themeColor);
-    rightBar->setColor(spellBtnTheme(color).themeColor);
-
-    remainTicks = kTicksPerWord;
-    totalTicks = kTicksPerWord;
+    countdown.start(kTicksPerWord, spellBtnTheme(color).themeColor);
     schedule(&SpellTestPage::page_tick, kTickInterval);
-}
-
-SpellWord* SpellTestPage::drawWord() {
-    int lower = 0, upper = 0;
-    gradeBounds(gameType, lower, upper);
-    WordDB* store = WordDB::sharedDB();
-    if (bandSize_ < 0)
-        bandSize_ = store->countTestWords(lower, upper);
-    if (bandSize_ == 0) {
-        qe::log("no test word has a grade between %d and %d", lower, upper);
-        return nullptr;
-    }
-    // Once every word of the band was asked, a repeat is the only word there is.
-    const bool bandUsedUp = bandSize_ > 0 && usedWords.size() >= static_cast<std::size_t>(bandSize_);
-    int emptyDraws = 0;
-    int repeatedDraws = 0;
-    while (true) {
-        qe::log("====================");
-        SpellWord* word = store->getTestWord(lower, upper);
-        if (!word) {
-            if (++emptyDraws >= kMaxEmptyDraws) {
-                qe::log("no test word could be drawn between grades %d and %d", lower, upper);
-                return nullptr;
-            }
-            continue;
-        }
-        emptyDraws = 0;
-        const std::string text = word->word;
-        if (usedWords.count(text)) {
-            if (bandUsedUp || ++repeatedDraws >= kMaxRepeatedDraws) {
-                qe::log("word[%s] repeated, asked again: every word of the band was asked, listsize:%ld",
-                        text.c_str(), static_cast<long>(usedWords.size()));
-                return word;
-            }
-            qe::log("word[%s] repeated, listsize:%ld", text.c_str(), static_cast<long>(usedWords.size()));
-            delete word;
-            continue;
-        }
-        usedWords.insert(text);
-        qe::log("word[%s] can use, listsize:%ld", text.c_str(), static_cast<long>(usedWords.size()));
-        return word;
-    }
 }
 
 void SpellTestPage::endWithoutWord() {
@@ -289,15 +222,9 @@ void SpellTestPage::check_toggled(qe::Ref*) {
 }
 
 void SpellTestPage::startScoreFlight() {
-    qe::Label* flight = qe::Label::create("+1", kSpellNumberFont, 48 * spellLayoutScale());
-    flight->setColor(spellBtnTheme(color).themeColor);
-    flight->setPosition(wordLabel->position());
-    flight->setOpacity(0);
-    addChild(flight);
-    flight->runAction(qe::Sequence::create(
-        qe::FadeIn::create(kFlightFadeSeconds),
-        qe::MoveTo::create(kFlightMoveSeconds, scoreLabel->position()),
-        qe::CallBack::create([this](qe::Node* label) { add_score_anim_finished(label); })));
+    SpellGameEffects::flyPoint(this, wordLabel->position(), scoreLabel->position(),
+                               spellBtnTheme(color).themeColor,
+                               [this](qe::Node* label) { add_score_anim_finished(label); });
 }
 
 void SpellTestPage::add_score_anim_finished(qe::Node* flight) {
@@ -309,11 +236,7 @@ void SpellTestPage::add_score_anim_finished(qe::Node* flight) {
 
 void SpellTestPage::startErrorShake() {
     wordLabel->setColor(spellTextOnPage(spellBtnTheme(color).themeColor));
-    wordLabel->runAction(qe::Sequence::create(
-        qe::MoveBy::create(kShakeStepSeconds, {-10, 0}), qe::MoveBy::create(kShakeStepSeconds, {20, 0}),
-        qe::MoveBy::create(kShakeStepSeconds, {-20, 0}), qe::MoveBy::create(kShakeStepSeconds, {20, 0}),
-        qe::MoveBy::create(kShakeStepSeconds, {-10, 0}),
-        qe::CallBack::create([this] { error_anim_finished(); })));
+    SpellGameEffects::shakeBy(wordLabel, 10, [this] { error_anim_finished(); });
 }
 
 void SpellTestPage::error_anim_finished() {
@@ -329,9 +252,7 @@ void SpellTestPage::addNumber(int number) {
 }
 
 void SpellTestPage::page_tick(float) {
-    --remainTicks;
-    updateProgressBar();
-    if (remainTicks > 0)
+    if (countdown.step() > 0)
         return;
     SpellMusic::sharedMusic()->playTimeoutVoice();
     unschedule(&SpellTestPage::page_tick);
@@ -339,34 +260,29 @@ void SpellTestPage::page_tick(float) {
 }
 
 void SpellTestPage::stopTick() {
-    if (remainTicks <= 0)
-        return;
-    unschedule(&SpellTestPage::page_tick);
-    remainTicks = 0;
+    if (countdown.stop())
+        unschedule(&SpellTestPage::page_tick);
 }
 
 void SpellTestPage::updateProgressBar() {
-    spellFillTimeBars(leftBar, rightBar, totalTicks, remainTicks, winSize.height);
+    countdown.fillBars();
 }
 
 void SpellTestPage::showTimeUpTips() {
     SpellHighScore::sharedHighScore()->setHighScore(gameType, score);
-    timeUpLayer = SpellPauseLayer::create("Time is up!");
-    if (!timeUpLayer) {
-        qe::log("SpellTestPage: no time-up cover; the result page follows at once");
-        finish_show_timeup_tip();
-        return;
-    }
-    addChild(timeUpLayer);
-    SpellTipLabel::showText("TIME UP!", tipPos, nullptr, kTimeUpSeconds);
-    timeUpLayer->runAction(qe::Sequence::create(qe::Delay::create(kTimeUpSeconds),
-                                                qe::CallBack::create([this] { finish_show_timeup_tip(); })));
+    timeUpLayer = SpellTimeUp::show(this, "SpellTestPage", tipPos, kTimeUpSeconds, kTimeUpSeconds,
+                                    [this] { finish_show_timeup_tip(); });
 }
 
 void SpellTestPage::finish_show_timeup_tip() {
     const char* word = curWord ? curWord->word : "";
     const char* meaning = curWord ? curWord->cndesc : "";
     qe::Scene* result = SpellTestScorePage::scene(gameType, score, color, word, meaning);
+    if (!result) {
+        qe::log("SpellTestPage: the result page could not be built; back to the menu");
+        qe::Director::shared().popScene();
+        return;
+    }
     qe::Director::shared().replaceScene(
         qe::FadeTransition::create(kSpellResultFadeSeconds, result, kSpellFadeColor));
 }
@@ -383,10 +299,9 @@ void SpellTestPage::keyBackClicked() {
 void SpellTestPage::keyTyped(char ch) {
     if (timeUpLayer)
         return;
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower < 'a' || lower > 'z')
-        return;
-    letterButtons[static_cast<std::size_t>(lower - 'a')]->buttonCallback(nullptr);
+    if (SpellLetterButton* tile =
+            spellTileForKey(letterButtons, ch, [](const SpellLetterButton&) { return true; }))
+        tile->buttonCallback(nullptr);
 }
 
 void SpellTestPage::keyBackspaceClicked() {

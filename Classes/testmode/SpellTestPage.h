@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "base/Geometry.h"
 #include "data/SPELL_GAME_TYPE.h"
 #include "data/SpellWord.h"
+#include "pagekit/SpellCountdown.h"
 #include "scene/Layer.h"
+#include "testmode/SpellTestWords.h"
 #include "widgets/SpellBtnColor.h"
 
 namespace qe {
@@ -39,11 +42,12 @@ public:
     static constexpr int kLetterCount = 26;
     static constexpr int kTicksPerWord = 750;
     // Seconds per countdown tick.
-    static constexpr float kTickInterval = 0.02f;
+    static constexpr float kTickInterval = SpellCountdown::kTickSeconds;
     // From time-up to the switch to the result page.
     static constexpr float kTimeUpSeconds = 1.8f;
 
-    // A new page container holding a new test game of `type` (8 easy, 9 medium, 10 hard).
+    // A new page container holding a new test game of `type` (8 easy, 9 medium, 10 hard);
+    // null when building fails.
     static qe::Scene* scene(int type);
     // create(type): a built page; null when building fails.
     explicit SpellTestPage(int type);
@@ -57,7 +61,8 @@ public:
     bool init() override;
     // Opens the touch gate.
     void onEnter() override;
-    // Asks the first word.
+    // Asks the first word, the first time only: the page comes back on stage when a page
+    // pushed over it is popped, and its game goes on.
     void onEnterTransitionDidFinish() override;
 
     // The next word: clears the input, stops the old countdown, draws, shows the meaning
@@ -106,8 +111,8 @@ public:
     // From a check until its flight or shake has ended.
     bool checking = false;
     SPELL_BTN_COLOR color = SPELL_BTN_ORANGE2;
-    int remainTicks = 0;
-    float totalTicks = 0;
+    // The word's ticks (750) and the time bars.
+    SpellCountdown countdown;
     // The word being asked (owned); null before the first draw and when none could be drawn.
     std::unique_ptr<SpellWord> curWord;
     // The text of every word asked in this game.
@@ -129,14 +134,13 @@ public:
     float tileScale = 1;
 
 private:
-    // A word of the band for the next question, owned by the caller; null when the store
-    // yields none.
-    SpellWord* drawWord();
     void startScoreFlight();
     void startErrorShake();
     // No word can be asked: the game ends as at time-up.
     void endWithoutWord();
 
-    // Distinct word texts of the band; -1 until counted (or when counting failed).
-    int bandSize_ = -1;
+    // The band's words, bound to the shared word store at the first draw.
+    std::optional<SpellTestWords> words_;
+    // The first word has been asked (a game starts once).
+    bool started_ = false;
 };

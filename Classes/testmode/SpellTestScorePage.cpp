@@ -6,6 +6,7 @@
 #include "data/SpellMusic.h"
 #include "input/Touch.h"
 #include "input/TouchPriority.h"
+#include "pagekit/SpellPageScene.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
@@ -19,10 +20,7 @@ namespace {}  // namespace
 
 qe::Scene* SpellTestScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color, const char* word,
                                      const char* meaning) {
-    qe::Scene* container = qe::Scene::create();
-    if (SpellTestScorePage* page = create(type, score, color, word, meaning))
-        container->addChild(page);
-    return container;
+    return spellPageScene(create(type, score, color, word, meaning));
 }
 
 SpellTestScorePage::SpellTestScorePage(SPELL_GAME_TYPE type, int finalScore, SPELL_BTN_COLOR theme,

@@ -5,17 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "actions/CallBack.h"
-#include "actions/Delay.h"
-#include "actions/FadeIn.h"
-#include "actions/MoveBy.h"
-#include "actions/MoveTo.h"
-#include "actions/Sequence.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
 #include "data/WordDB.h"
+#include "pagekit/SpellPageScene.h"
+#include "pagekit/SpellTileKeys.h"
+#include "pagekit/SpellTimeUp.h"
 #include "scene/ColorLayer.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
@@ -30,7 +27,6 @@
 #include "util/SpellPageStyle.h"
 #include "widgets/KvAction.h"
 #include "widgets/SpellPauseLayer.h"
-#include "widgets/SpellTipLabel.h"
 #include "widgets/SpellTouch.h"
 #include "widgets/TimedLetterButton.h"
 
@@ -43,7 +39,6 @@ constexpr float kUnderlineWidth = 200;
 constexpr float kCheckShakeAngle = 6;
 constexpr float kCheckShakeStep = 0.06f;
 constexpr float kCheckShakeRest = 5;
-constexpr int kTicksPerSecond = 50;
 // Words of this many letters or fewer that the list does not hold are "TOO SHORT".
 constexpr std::size_t kShortWordLength = 2;
 
@@ -52,25 +47,19 @@ constexpr std::size_t kShortWordLength = 2;
 // ---- Creation -------------------------------------------------------------------------
 
 qe::Scene* SpellTimedPage::scene(int type) {
-    SpellTimedPage* page = create(type);
-    if (!page)
-        return nullptr;
-    qe::Scene* container = qe::Scene::create();
-    container->addChild(page);
-    return container;
+    return spellPageScene(create(type));
 }
+
+SpellTimedPage::SpellTimedPage(int type) : gameType(static_cast<SPELL_GAME_TYPE>(type)) {}
 
 SpellTimedPage::~SpellTimedPage() = default;
 
-bool SpellTimedPage::init(int type) {
+bool SpellTimedPage::init() {
     if (!qe::Layer::init())
         return false;
-    gameType = static_cast<SPELL_GAME_TYPE>(type);
     setKeypadEnabled(true);
-    score = 0;
-    color = SPELL_BTN_ORANGE2;
-    totalTicks = gameType == SPELL_GAME_TIMED ? kTicks90 : kTicks180;
-    remainTicks = totalTicks;
+    countdown.totalTicks = gameType == SPELL_GAME_TIMED ? kTicks90 : kTicks180;
+    countdown.remainTicks = countdown.totalTicks;
     buildLayout();
     return true;
 }
@@ -91,7 +80,7 @@ void SpellTimedPage::buildLayout() {
     leftBar = band.leftBar;
     rightBar = band.rightBar;
     scoreLabel = band.scoreLabel;
-    updateProgressBar();
+    countdown.attachBars(leftBar, rightBar, H);
     qe::Menu* backMenu = qe::Menu::create(band.back);
     backMenu->setPosition(0, 0);
     addChild(backMenu);
@@ -193,6 +182,9 @@ void SpellTimedPage::onEnter() {
 
 void SpellTimedPage::onEnterTransitionDidFinish() {
     qe::Layer::onEnterTransitionDidFinish();
+    if (started_)
+        return;
+    started_ = true;
     loadNextGame();
 }
 
@@ -203,10 +195,7 @@ void SpellTimedPage::onExitTransitionDidStart() {
 // ---- Rules ----------------------------------------------------------------------------
 
 void SpellTimedPage::loadNextGame() {
-    const qe::Color3B theme = spellBtnTheme(color).themeColor;
-    leftBar->setColor(theme);
-    rightBar->setColor(theme);
-    remainTicks = totalTicks;
+    countdown.start(countdown.totalTicks, spellBtnTheme(color).themeColor);
     schedule(&SpellTimedPage::tick, kTickSeconds);
 }
 
@@ -322,16 +311,9 @@ void SpellTimedPage::acceptWord(const std::string& word) {
     qe::log("%s right", word.c_str());
     SpellMusic::sharedMusic()->playRightVoice();
 
-    const float s = layoutScale;
-    qe::Label* flight = qe::Label::create("+1", kSpellNumberFont, 48 * s);
-    flight->setColor(spellBtnTheme(color).themeColor);
-    flight->setPosition(wordLabel->position());
-    flight->setOpacity(0);
-    addChild(flight);
-    flight->runAction(qe::Sequence::create(
-        qe::FadeIn::create(kFlightFadeSeconds),
-        qe::MoveTo::create(kFlightMoveSeconds, scoreLabel->position()),
-        qe::CallBack::create([this](qe::Node* node) { add_score_anim_finished(node); })));
+    SpellGameEffects::flyPoint(this, wordLabel->position(), scoreLabel->position(),
+                               spellBtnTheme(color).themeColor,
+                               [this](qe::Node* node) { add_score_anim_finished(node); });
 
     const int n = static_cast<int>(inputItems.size());
     const std::string existing = existingLetters();
@@ -348,11 +330,7 @@ void SpellTimedPage::rejectWord(const std::string& word, bool used) {
     const char* message = used ? "USED" : word.size() <= kShortWordLength ? "TOO SHORT" : "ERROR";
     wordLabel->setString(message);
     SpellMusic::sharedMusic()->playErrorVoice();
-    const float step = kShakeStepSeconds;
-    wordLabel->runAction(qe::Sequence::create(
-        qe::MoveBy::create(step, qe::Vec2(-10, 0)), qe::MoveBy::create(step, qe::Vec2(20, 0)),
-        qe::MoveBy::create(step, qe::Vec2(-20, 0)), qe::MoveBy::create(step, qe::Vec2(20, 0)),
-        qe::MoveBy::create(step, qe::Vec2(-10, 0)), qe::CallBack::create([this] { error_anim_finished(); })));
+    SpellGameEffects::shakeBy(wordLabel, 10, [this] { error_anim_finished(); });
 }
 
 void SpellTimedPage::add_score_anim_finished(qe::Node* flight) {
@@ -371,48 +349,37 @@ void SpellTimedPage::error_anim_finished() {
 // ---- Countdown and the end ------------------------------------------------------------
 
 void SpellTimedPage::tick(float) {
-    --remainTicks;
-    updateProgressBar();
-    if (remainTicks <= 0) {
+    if (countdown.step() <= 0) {
         SpellMusic::sharedMusic()->playTimeoutVoice();
         unschedule(&SpellTimedPage::tick);
         showTimeUpTips();
     }
     char text[16];
-    std::snprintf(text, sizeof text, "%3d", remainTicks / kTicksPerSecond);
+    std::snprintf(text, sizeof text, "%3d", countdown.secondsLeft());
     timeLabel->setString(text);
 }
 
 void SpellTimedPage::stopTick() {
-    if (remainTicks <= 0)
-        return;
-    unschedule(&SpellTimedPage::tick);
-    remainTicks = 0;
+    if (countdown.stop())
+        unschedule(&SpellTimedPage::tick);
 }
 
 void SpellTimedPage::updateProgressBar() {
-    spellFillTimeBars(leftBar, rightBar, totalTicks, remainTicks, winSize.height);
+    countdown.fillBars();
 }
 
 void SpellTimedPage::showTimeUpTips() {
     SpellHighScore::sharedHighScore()->setHighScore(gameType, score);
-    timeUpLayer = SpellPauseLayer::create("Time is up!");
-    if (!timeUpLayer) {
-        qe::log("SpellTimedPage: no time-up layer; showing the result page now");
-        finish_show_timeup_tip();
-        return;
-    }
-    addChild(timeUpLayer);
     tipPos = qe::Vec2(winSize.width / 2, winSize.height / 2);
-    SpellTipLabel::showText("TIME UP!", tipPos, nullptr, kTimeUpHoldSeconds);
-    timeUpLayer->runAction(qe::Sequence::create(qe::Delay::create(kTimeUpHoldSeconds),
-                                                qe::CallBack::create([this] { finish_show_timeup_tip(); })));
+    timeUpLayer = SpellTimeUp::show(this, "SpellTimedPage", tipPos, kTimeUpHoldSeconds, kTimeUpHoldSeconds,
+                                    [this] { finish_show_timeup_tip(); });
 }
 
 void SpellTimedPage::finish_show_timeup_tip() {
     qe::Scene* result = SpellTimedScorePage::scene(gameType, score, color);
     if (!result) {
-        qe::log("SpellTimedPage: the result page could not be built; staying on the game");
+        qe::log("SpellTimedPage: the result page could not be built; back to the menu");
+        qe::Director::shared().popScene();
         return;
     }
     qe::Director::shared().replaceScene(
@@ -442,11 +409,7 @@ void SpellTimedPage::keyTyped(char ch) {
     // The time-up cover takes the touches meant for the tiles; typing stops with them.
     if (timeUpLayer)
         return;
-    const int wanted = std::tolower(static_cast<unsigned char>(ch));
-    for (TimedLetterButton* tile : letterButtons) {
-        if (!tile->selected && std::tolower(static_cast<unsigned char>(tile->letter[0])) == wanted) {
-            tile->buttonCallback(nullptr);
-            return;
-        }
-    }
+    if (TimedLetterButton* tile =
+            spellTileForKey(letterButtons, ch, [](const TimedLetterButton& t) { return !t.selected; }))
+        tile->buttonCallback(nullptr);
 }

@@ -16,6 +16,8 @@
 
 #include "base/Ref.h"
 #include "data/SPELL_GAME_TYPE.h"
+#include "pagekit/SpellCountdown.h"
+#include "pagekit/SpellGameEffects.h"
 #include "scene/Layer.h"
 #include "timed/SpellInputItem.h"
 #include "util/SpellLayout.h"
@@ -35,11 +37,11 @@ public:
     // Countdown ticks of a 90-second game and of any other type; one tick every kTickSeconds.
     static constexpr int kTicks90 = 4500;
     static constexpr int kTicks180 = 9000;
-    static constexpr float kTickSeconds = 0.02f;
+    static constexpr float kTickSeconds = SpellCountdown::kTickSeconds;
     // The score flight and the error shake, end to end.
-    static constexpr float kFlightFadeSeconds = 0.06f;
-    static constexpr float kFlightMoveSeconds = 0.8f;
-    static constexpr float kShakeStepSeconds = 0.08f;
+    static constexpr float kFlightFadeSeconds = SpellGameEffects::kFlightFadeSeconds;
+    static constexpr float kFlightMoveSeconds = SpellGameEffects::kFlightMoveSeconds;
+    static constexpr float kShakeStepSeconds = SpellGameEffects::kShakeStepSeconds;
     // From time-up to the switch, and the fade of the switch.
     static constexpr float kTimeUpHoldSeconds = 1.8f;
     static constexpr float kResultFadeSeconds = kSpellResultFadeSeconds;
@@ -48,10 +50,12 @@ public:
     static qe::Scene* scene(int type);
     // create(type): a new game of `type` (6 or 7; any other counts as 180 seconds); null
     // when set-up fails. Its letters come from WordDB::sharedDB().
+    explicit SpellTimedPage(int type);
     ~SpellTimedPage() override;
-    bool init(int type);
-    using qe::Layer::init;
+    bool init() override;
     void onEnter() override;
+    // Starts the countdown, the first time only: the page comes back on stage when a page
+    // pushed over it is popped, and its game goes on.
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 
@@ -92,11 +96,11 @@ public:
     void keyTyped(char ch) override;
 
     // ---- Game state -------------------------------------------------------------------
-    SPELL_GAME_TYPE gameType = SPELL_GAME_TIMED;
+    const SPELL_GAME_TYPE gameType;
     int score = 0;
     SPELL_BTN_COLOR color = SPELL_BTN_ORANGE2;
-    int totalTicks = kTicks90;
-    int remainTicks = kTicks90;
+    // The game's ticks (4500 or 9000) and the time bars.
+    SpellCountdown countdown;
     // Tile i has index i; the page's children.
     std::vector<TimedLetterButton*> letterButtons;
     // The tapped letters of the word being built, oldest first.
@@ -122,6 +126,9 @@ public:
     float tileScale = 1;
 
 private:
+    // The countdown has been started (a game starts once).
+    bool started_ = false;
+
     void buildLayout();
     void buildTiles(float top);
     void startInputPrompt();

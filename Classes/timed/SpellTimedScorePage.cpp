@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
+#include "pagekit/SpellPageScene.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "timed/SpellTimedPage.h"
@@ -15,12 +16,7 @@
 namespace {}  // namespace
 
 qe::Scene* SpellTimedScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color) {
-    SpellTimedScorePage* page = create(type, score, color);
-    if (!page)
-        return nullptr;
-    qe::Scene* container = qe::Scene::create();
-    container->addChild(page);
-    return container;
+    return spellPageScene(create(type, score, color));
 }
 
 bool SpellTimedScorePage::init(SPELL_GAME_TYPE type, int gameScore, SPELL_BTN_COLOR theme) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RefPtr.h"
 #include "base/ReleasePool.h"
 #include "core/Director.h"
 #include "render/FontCache.h"
@@ -164,6 +165,39 @@ BENCHMARK(BM_TextLayoutWrapped)
     ->Args({1, 420})
     ->Args({0, 1600})
     ->Unit(benchmark::kMicrosecond);
+
+// A label fitting a long meaning to its box (the test page's meaning: set smaller until
+// it fits), the two meanings taking turns so that each iteration fits anew. range(0) = 1
+// closes every face first, as the first page of a run meets them; counter "faces_kept" is
+// the faces the fit left open.
+void BM_FitToBoxLongMeaning(benchmark::State& state) {
+    const qe::Font* latin = nullptr;
+    const qe::Font* cjk = nullptr;
+    if (!textFaces(state, latin, cjk))
+        return;
+    const std::string meanings[2] = {
+        "v. 认为某事物（与另一事物）相等或相仿；相当于；等于；把一事物和另一事物等同看待；换算；使平衡；"
+        "n. 相等的人或物",
+        "n. 苹果；苹果树；苹果公司 adj. 苹果的，像苹果的；an apple a day keeps the doctor away；"
+        "用字母拼出一个单词，答对得一分，时间到了游戏结束。"};
+    qe::RefPtr<qe::Label> label(qe::Label::create(meanings[1], "Arial", 40, {560, 160}));
+    const bool cold = state.range(0) == 1;
+    int turn = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            qe::FontCache::shared().clear();
+            state.ResumeTiming();
+        }
+        label->setString(meanings[turn]);
+        turn ^= 1;
+        benchmark::DoNotOptimize(label->fittedFontSize());
+    }
+    state.counters["fitted_size"] = label->fittedFontSize();
+    state.counters["faces_kept"] = static_cast<double>(qe::FontCache::shared().keptCount());
+    state.SetLabel(cold ? "faces closed first" : "faces open");
+}
+BENCHMARK(BM_FitToBoxLongMeaning)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Laying out a long mixed text and the same text eight times over, wrapped at range(0)
 // pixels (a box as wide as a page, or one wider than the text, so that it is one long line).

@@ -24,12 +24,28 @@ Font::Font(const std::string& fullPath, int pixelSize, std::shared_ptr<const Map
     } else {
         font_ = TTF_OpenFont(fullPath.c_str(), pixelSize);
     }
-    if (!font_)
-        return;
+    if (font_)
+        readMetrics();
+}
+
+void Font::readMetrics() {
     lineHeight_ = TTF_FontLineSkip(font_);
     ascent_ = TTF_FontAscent(font_);
     descent_ = TTF_FontDescent(font_);
     height_ = TTF_FontHeight(font_);
+}
+
+bool Font::setPixelSize(int pixelSize) {
+    if (!font_ || pixelSize <= 0)
+        return false;
+    if (pixelSize == pixelSize_)
+        return true;
+    // The face drops its cached glyphs and sets its metrics and shaping at the new size.
+    if (TTF_SetFontSize(font_, pixelSize) != 0)
+        return false;
+    pixelSize_ = pixelSize;
+    readMetrics();
+    return true;
 }
 
 Font::~Font() {

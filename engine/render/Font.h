@@ -25,6 +25,9 @@ public:
     Font& operator=(const Font&) = delete;
 
     bool ok() const { return font_ != nullptr; }
+    // Sets the face at another pixel size, as opening it at that size would; false (the
+    // size unchanged) when the face refuses it.
+    bool setPixelSize(int pixelSize);
     const std::string& path() const { return path_; }
     int pixelSize() const { return pixelSize_; }
     // Distance between baselines of consecutive lines, in pixels.
@@ -49,6 +52,8 @@ public:
     TTF_Font* ttf() const { return font_; }
 
 private:
+    void readMetrics();
+
     TTF_Font* font_ = nullptr;
     std::shared_ptr<const MappedFile> bytes_;  // must outlive font_
     std::string path_;

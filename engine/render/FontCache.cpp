@@ -12,13 +12,7 @@ FontCache& FontCache::shared() {
     return *instance;
 }
 
-Font* FontCache::get(const std::string& name, int pixelSize) {
-    if (name.empty() || pixelSize <= 0)
-        return nullptr;
-    const std::string full = FileUtils::shared().fullPath(name);
-    const auto key = std::make_pair(full, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end())
-        return it->second.get();
+std::unique_ptr<Font> FontCache::open(const std::string& name, const std::string& full, int pixelSize) {
     if (failed_.count(full))
         return nullptr;
     if (!FileUtils::shared().exists(full)) {
@@ -35,6 +29,19 @@ Font* FontCache::get(const std::string& name, int pixelSize) {
         failed_.insert(full);
         return nullptr;
     }
+    return font;
+}
+
+Font* FontCache::get(const std::string& name, int pixelSize) {
+    if (name.empty() || pixelSize <= 0)
+        return nullptr;
+    const std::string full = FileUtils::shared().fullPath(name);
+    const auto key = std::make_pair(full, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end())
+        return it->second.get();
+    std::unique_ptr<Font> font = open(name, full, pixelSize);
+    if (!font)
+        return nullptr;
     Font* out = font.get();
     fonts_.emplace(key, std::move(font));
     return out;
@@ -44,8 +51,28 @@ Font* FontCache::fallback(int pixelSize) {
     return get(kFallbackFontName, pixelSize);
 }
 
+Font* FontCache::measuring(const std::string& name, int pixelSize) {
+    if (name.empty() || pixelSize <= 0)
+        return nullptr;
+    const std::string full = FileUtils::shared().fullPath(name);
+    std::unique_ptr<Font>& font = measuring_[full];
+    if (font && font->setPixelSize(pixelSize))
+        return font.get();
+    font = open(name, full, pixelSize);
+    if (!font) {
+        measuring_.erase(full);
+        return nullptr;
+    }
+    return font.get();
+}
+
+Font* FontCache::measuringFallback(int pixelSize) {
+    return measuring(kFallbackFontName, pixelSize);
+}
+
 void FontCache::clear() {
     fonts_.clear();
+    measuring_.clear();
     files_.clear();
     failed_.clear();
     ++generation_;

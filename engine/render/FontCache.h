@@ -27,6 +27,15 @@ public:
     Font* get(const std::string& name, int pixelSize);
     // The fallback face at `pixelSize`; null when the asset tree has none (logged once).
     Font* fallback(int pixelSize);
+    // A face of `name` for measuring only: one per file, set to `pixelSize` at each call, so
+    // trying many sizes (fitting text to a box) opens no face per size and keeps none. It
+    // stays at that size only until the next measuring() of the same file: a layout made
+    // with it must not outlive that call, nor be drawn.
+    Font* measuring(const std::string& name, int pixelSize);
+    // measuring() of the fallback face.
+    Font* measuringFallback(int pixelSize);
+    // Faces kept by get() and fallback(), one per file and size (measuring faces aside).
+    std::size_t keptCount() const { return fonts_.size(); }
     // Closes every font and forgets failed names (tests, a change of asset root).
     void clear();
     // Changes at every clear(): a layout made before holds fonts that are gone.
@@ -35,7 +44,12 @@ public:
 private:
     FontCache() = default;
 
+    // A new face of `name` (the file `full`) at `pixelSize`; null when it cannot be opened
+    // (logged once per file).
+    std::unique_ptr<Font> open(const std::string& name, const std::string& full, int pixelSize);
+
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
+    std::map<std::string, std::unique_ptr<Font>> measuring_;  // by file
     // Each face file, mapped once and shared by its fonts of every size: only the pages
     // of the file that glyphs are read from become resident.
     std::map<std::string, std::shared_ptr<const MappedFile>> files_;

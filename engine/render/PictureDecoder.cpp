@@ -1,6 +1,7 @@
 #include "render/PictureDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -8,6 +9,12 @@
 #include <vector>
 
 namespace qe {
+
+namespace {
+
+std::atomic<std::size_t> gDecodesRun{0};
+
+}  // namespace
 
 struct PictureDecoder::Job {
     enum class State { Queued, Running, Done, Taken };
@@ -23,6 +30,7 @@ struct PictureDecoder::Job {
         return true;
     }
     void run() {
+        gDecodesRun.fetch_add(1, std::memory_order_relaxed);
         PngPixels decoded = decodePngFile(path, width, height);
         std::lock_guard lock(mutex);
         result = std::move(decoded);
@@ -51,7 +59,8 @@ public:
         return pool;
     }
 
-    void push(std::shared_ptr<PictureDecoder::Job> job) {
+    // The queue holds a job weakly: one its owner dropped while queued is never decoded.
+    void push(const std::shared_ptr<PictureDecoder::Job>& job) {
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
@@ -63,7 +72,7 @@ public:
                 for (unsigned i = 0; i < workers; ++i)
                     threads_.emplace_back([this] { work(); });
             }
-            queue_.push_back(std::move(job));
+            queue_.push_back(job);
         }
         wake_.notify_one();
     }
@@ -79,6 +88,23 @@ public:
             t.join();
     }
 
+    void waitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return stopping_ || threads_.empty() || (queue_.empty() && busy_ == 0); });
+    }
+
+    void hold() {
+        std::lock_guard lock(mutex_);
+        ++holds_;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            --holds_;
+        }
+        wake_.notify_all();
+    }
+
 private:
     Pool() = default;
 
@@ -87,21 +113,31 @@ private:
             std::shared_ptr<PictureDecoder::Job> job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                wake_.wait(lock, [this] { return stopping_ || (!queue_.empty() && holds_ == 0); });
                 if (stopping_)
                     return;
-                job = std::move(queue_.front());
+                job = queue_.front().lock();
                 queue_.pop_front();
+                ++busy_;
             }
-            if (job->claim())
+            if (job && job->claim())
                 job->run();
+            job.reset();
+            {
+                std::lock_guard lock(mutex_);
+                --busy_;
+            }
+            idle_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::shared_ptr<PictureDecoder::Job>> queue_;
+    std::condition_variable idle_;
+    std::deque<std::weak_ptr<PictureDecoder::Job>> queue_;
     std::vector<std::thread> threads_;
+    int holds_ = 0;
+    int busy_ = 0;  // workers between taking a job and finishing it
     bool stopping_ = false;
 };
 
@@ -111,6 +147,22 @@ std::shared_ptr<PictureDecoder::Job> PictureDecoder::start(const std::string& pa
     auto job = std::make_shared<Job>(path, width, height);
     Pool::shared().push(job);
     return job;
+}
+
+std::size_t PictureDecoder::decodesRun() {
+    return gDecodesRun.load(std::memory_order_relaxed);
+}
+
+void PictureDecoder::waitUntilIdle() {
+    Pool::shared().waitUntilIdle();
+}
+
+PictureDecoder::Hold::Hold() {
+    Pool::shared().hold();
+}
+
+PictureDecoder::Hold::~Hold() {
+    Pool::shared().release();
 }
 
 PngPixels PictureDecoder::finish(Job& job) {

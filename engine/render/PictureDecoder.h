@@ -5,9 +5,11 @@
 // at once; `finish` hands over the pixels, waiting for a decode under way or, when no
 // worker has taken the job yet, decoding it on the calling thread, so a caller never
 // waits behind a queue. Workers start with the first job and sleep on a condition while
-// the queue is empty: a game at rest gets no wake-up from them.
+// the queue is empty: a game at rest gets no wake-up from them. A job whose last owner let go
+// of it before a worker took it is not decoded.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,22 @@ public:
     static std::shared_ptr<Job> start(const std::string& path, int width, int height);
     // The job's pixels (or its error), once; waits for it or decodes it here.
     static PngPixels finish(Job& job);
+
+    // Decodes run so far, on the workers and in finish() (for tests and benchmarks).
+    static std::size_t decodesRun();
+
+    // Waits until no job is queued and no worker decodes (never while a Hold lives).
+    static void waitUntilIdle();
+
+    // While one lives, the workers take no new job: queued jobs wait (finish() still decodes
+    // on the calling thread). For tests that must know a job was still queued.
+    class Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
 };
 
 }  // namespace qe

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 
 #include "base/Log.h"
 #include "platform/View.h"
@@ -42,43 +41,6 @@ bool isQuarterTurn(const Affine& m) {
     return std::fabs(m.a) < kEps && std::fabs(m.d) < kEps;
 }
 
-// The output pixels a draw between these corners (pixels, y down) may change: a pixel
-// beyond them on every side, for the renderer's rounding.
-SDL_Rect reachOf(float x0, float y0, float x1, float y1) {
-    const int left = static_cast<int>(std::floor(std::min(x0, x1))) - 1;
-    const int top = static_cast<int>(std::floor(std::min(y0, y1))) - 1;
-    const int right = static_cast<int>(std::ceil(std::max(x0, x1))) + 1;
-    const int bottom = static_cast<int>(std::ceil(std::max(y0, y1))) + 1;
-    return {left, top, right - left, bottom - top};
-}
-
-bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
-std::size_t area(const SDL_Rect& r) {
-    return r.w > 0 && r.h > 0 ? static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) : 0;
-}
-
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-// Adds `r` to `regions`, which stay apart: the regions it overlaps merge with it into one.
-void addRegion(std::vector<SDL_Rect>& regions, SDL_Rect r) {
-    for (std::size_t i = 0; i < regions.size();) {
-        if (SDL_HasIntersection(&regions[i], &r)) {
-            SDL_UnionRect(&regions[i], &r, &r);
-            regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
-            i = 0;
-        } else {
-            ++i;
-        }
-    }
-    regions.push_back(r);
-}
-
 // Edges of a picture in whole texels, inside it and in order, so each texel belongs to one
 // part.
 void toTexels(const float (&edges)[4], int size, int (&out)[4]) {
@@ -111,12 +73,6 @@ void Renderer::attach(SDL_Renderer* renderer) {
     detectSoftware();
     updateViewport();
     gActivePixelsPerPoint = scale_;
-}
-
-void Renderer::Frame::clear() {
-    draws.clear();
-    vertices.clear();
-    indices.clear();
 }
 
 void Renderer::releaseUploads() {
@@ -217,13 +173,13 @@ void Renderer::endFrame() {
         return;
     std::vector<SDL_Rect> regions;
     if (sendingNow_) {
-        pixelsRedrawnLastFrame_ = area({0, 0, frame_.output.x, frame_.output.y});
-    } else if (!changedRegions(regions)) {
+        pixelsRedrawnLastFrame_ = pixelArea({0, 0, frame_.output.x, frame_.output.y});
+    } else if (wholeNext_ || !partialRedraw() || !changedRegions(frame_, last_, regions)) {
         sendWhole(frame_);
     } else {
         pixelsRedrawnLastFrame_ = 0;
         for (const SDL_Rect& region : regions) {
-            pixelsRedrawnLastFrame_ += area(region);
+            pixelsRedrawnLastFrame_ += pixelArea(region);
             SDL_RenderSetClipRect(renderer_, &region);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, toByte(frame_.clearColor.r), toByte(frame_.clearColor.g),
@@ -256,7 +212,7 @@ void Renderer::sendWhole(const Frame& frame) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const Draw& d : frame.draws)
         send(d, frame, d.clip);
-    pixelsRedrawnLastFrame_ = area({0, 0, out.x, out.y});
+    pixelsRedrawnLastFrame_ = pixelArea({0, 0, out.x, out.y});
 }
 
 void Renderer::sendKeptNow() {
@@ -264,122 +220,11 @@ void Renderer::sendKeptNow() {
     sendingNow_ = true;
 }
 
-bool Renderer::changedRegions(std::vector<SDL_Rect>& regions) const {
-    const Frame& now = frame_;
-    if (wholeNext_ || !partialRedraw() || now.output.x != last_.output.x || now.output.y != last_.output.y ||
-        !sameRect(now.viewport, last_.viewport) || now.clearColor.r != last_.clearColor.r ||
-        now.clearColor.g != last_.clearColor.g || now.clearColor.b != last_.clearColor.b ||
-        now.clearColor.a != last_.clearColor.a) {
-        return false;
-    }
-    auto same = [&](const Draw& a, const Draw& b) {
-        if (a.kind != b.kind || a.upload.texture != b.upload.texture ||
-            a.upload.version != b.upload.version || !sameRect(a.clip, b.clip) || a.color.r != b.color.r ||
-            a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a) {
-            return false;
-        }
-        if (a.kind != Draw::Kind::Triangles) {
-            return sameRect(a.src, b.src) && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
-                   a.dst.h == b.dst.h && a.flip == b.flip;
-        }
-        return a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
-               std::memcmp(&now.vertices[a.firstVertex], &last_.vertices[b.firstVertex],
-                           a.vertexCount * sizeof(SDL_Vertex)) == 0 &&
-               std::memcmp(&now.indices[a.firstIndex], &last_.indices[b.firstIndex],
-                           a.indexCount * sizeof(int)) == 0;
-    };
-    // With as many draws as the last frame, each draw is the change where it differs from
-    // the draw in its place; else the draws alike at both ends of the two frames change
-    // nothing and what lies between, in either frame, is the change.
-    const std::size_t n = now.draws.size(), m = last_.draws.size();
-    std::vector<const SDL_Rect*> changed;
-    if (n == m) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!same(now.draws[i], last_.draws[i])) {
-                changed.push_back(&now.draws[i].reach);
-                changed.push_back(&last_.draws[i].reach);
-            }
-        }
-    } else {
-        std::size_t head = 0;
-        while (head < n && head < m && same(now.draws[head], last_.draws[head]))
-            ++head;
-        std::size_t tail = 0;
-        while (tail < n - head && tail < m - head && same(now.draws[n - 1 - tail], last_.draws[m - 1 - tail]))
-            ++tail;
-        for (std::size_t i = head; i < n - tail; ++i)
-            changed.push_back(&now.draws[i].reach);
-        for (std::size_t i = head; i < m - tail; ++i)
-            changed.push_back(&last_.draws[i].reach);
-    }
-    if (changed.empty())
-        return true;
-    // Many changes (everything moves, a page fades in) are taken as one region around
-    // them; where that is most of the view, a whole frame costs no more.
-    constexpr std::size_t kManyChanges = 64;
-    bool outside = false;
-    if (changed.size() > kManyChanges) {
-        SDL_Rect around = *changed.front();
-        for (const SDL_Rect* r : changed)
-            SDL_UnionRect(&around, r, &around);
-        if (2 * area(intersect(around, now.viewport, outside)) > area(now.viewport))
-            return false;
-        regions.push_back(around);
-    } else {
-        for (const SDL_Rect* r : changed)
-            addRegion(regions, *r);
-    }
-    // A picture cut by a region's edge would be scaled from a cut source, which can pick
-    // other texels than the whole copy: a region takes in every draw it touches. Fills
-    // colour each pixel alike however they are cut.
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const Draw& d : now.draws) {
-            if (d.kind == Draw::Kind::Fill)
-                continue;
-            const bool cut = std::any_of(regions.begin(), regions.end(), [&](const SDL_Rect& r) {
-                return SDL_HasIntersection(&d.reach, &r) && !contains(r, d.reach);
-            });
-            if (cut) {
-                addRegion(regions, d.reach);
-                grown = true;
-            }
-        }
-    }
-    std::size_t total = 0;
-    for (SDL_Rect& r : regions) {
-        r = intersect(r, now.viewport, outside);
-        total += outside ? 0 : area(r);
-    }
-    std::erase_if(regions, [](const SDL_Rect& r) { return area(r) == 0; });
-    // Past half the view a whole frame costs hardly more.
-    return 2 * total <= area(now.viewport);
-}
-
 void Renderer::keep(Draw draw) {
     if (clips_.empty() || clips_.back().empty)
         return;
     draw.clip = clips_.back().pixels;
-    SDL_Rect bounds{0, 0, 0, 0};
-    if (draw.kind == Draw::Kind::Triangles) {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        for (std::size_t i = 0; i < draw.vertexCount; ++i) {
-            const SDL_FPoint& p = frame_.vertices[draw.firstVertex + i].position;
-            x0 = i ? std::min(x0, p.x) : p.x;
-            y0 = i ? std::min(y0, p.y) : p.y;
-            x1 = i ? std::max(x1, p.x) : p.x;
-            y1 = i ? std::max(y1, p.y) : p.y;
-        }
-        bounds = reachOf(x0, y0, x1, y1);
-    } else {
-        bounds = reachOf(draw.dst.x, draw.dst.y, draw.dst.x + draw.dst.w, draw.dst.y + draw.dst.h);
-    }
-    bool outside = false;
-    draw.reach = intersect(bounds, draw.clip, outside);
-    if (outside)
-        return;  // clipped away: it changes no pixel
-    frame_.draws.push_back(draw);
-    if (sendingNow_)
+    if (frame_.add(draw) && sendingNow_)
         send(frame_.draws.back(), frame_, draw.clip);
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "render/FrameDiff.h"
 
 namespace qe {
 
@@ -136,33 +137,9 @@ private:
         SDL_Rect pixels;
         bool empty;
     };
-    // An SDL upload and the version of its pixels (Texture::uploadVersion).
-    struct Upload {
-        SDL_Texture* texture = nullptr;
-        std::uint64_t version = 0;
-    };
-    // One SDL draw of a frame, kept until endFrame().
-    struct Draw {
-        enum class Kind : std::uint8_t { Copy, Fill, Triangles };
-        Kind kind = Kind::Fill;
-        Upload upload;
-        SDL_Rect clip{};
-        SDL_Rect src{};   // Copy: texels
-        SDL_FRect dst{};  // Copy, Fill: output pixels
-        int flip = 0;     // Copy
-        Color4B color;    // Copy (tint), Fill
-        std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Triangles
-        SDL_Rect reach{};  // the output pixels it may change: within its bounds and clip
-    };
-    struct Frame {
-        std::vector<Draw> draws;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        SDL_Point output{0, 0};
-        SDL_Rect viewport{0, 0, 0, 0};
-        Color4F clearColor;
-        void clear();
-    };
+    using Upload = KeptUpload;
+    using Draw = KeptDraw;
+    using Frame = KeptFrame;
     void queueQuad(const Affine& nodeToWorld, const Rect& local, Upload upload, const Rect* sourcePixels,
                    const float* uv, Color4B color);
     // Queues one quad by its output corners (bottom-left, bottom-right, top-right, top-left
@@ -184,10 +161,6 @@ private:
     void send(const Draw& draw, const Frame& frame, const SDL_Rect& clip);
     // Clears the output as a whole frame does and sends every draw of `frame`.
     void sendWhole(const Frame& frame);
-    // The regions (apart from each other) where the frame's draws differ from the last
-    // frame's, grown until no draw but a fill reaches partly into one; none when nothing
-    // changed. False when the frame must be drawn whole.
-    bool changedRegions(std::vector<SDL_Rect>& regions) const;
     // Sends what was kept so far and draws the rest of the frame as it comes: a kept draw
     // names an upload that is about to change or go.
     void sendKeptNow();

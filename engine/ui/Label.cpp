@@ -112,6 +112,13 @@ TextLayout Label::fitToBox() {
         return static_cast<float>(layout.height()) <= dimensions_.height &&
                static_cast<float>(layout.width()) <= dimensions_.width;
     };
+    // The sizes tried and refused are measured in the cache's measuring faces, which open
+    // no face per size; only the size chosen is set in faces that are kept.
+    auto fitsAt = [&](int pointSize) {
+        Font* font = FontCache::shared().measuring(fontName_, pointSize);
+        Font* fallback = FontCache::shared().measuringFallback(pointSize);
+        return !(font || fallback) || fits(TextLayout::make(text_, font, fallback, wrap));
+    };
     const int top = std::max(1, static_cast<int>(std::lround(fontSize_)));
     TextLayout atTop = layoutAt(top, text_);
     if (fits(atTop))
@@ -120,13 +127,10 @@ TextLayout Label::fitToBox() {
     // fits is searched between the floor and the font size.
     const int floorSize = std::clamp(static_cast<int>(std::ceil(minimumFontSize())), 1, top);
     int lo = floorSize, hi = top - 1, best = 0;
-    TextLayout bestLayout;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        TextLayout candidate = layoutAt(mid, text_);
-        if (fits(candidate)) {
+        if (fitsAt(mid)) {
             best = mid;
-            bestLayout = std::move(candidate);
             lo = mid + 1;
         } else {
             hi = mid - 1;
@@ -134,7 +138,7 @@ TextLayout Label::fitToBox() {
     }
     if (best > 0) {
         fittedSize_ = static_cast<float>(best);
-        return bestLayout;
+        return layoutAt(best, text_);
     }
     fittedSize_ = static_cast<float>(floorSize);
     Font* font = FontCache::shared().get(fontName_, floorSize);

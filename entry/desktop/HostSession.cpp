@@ -7,7 +7,7 @@
 #include "DesktopHostServices.h"
 #include "InstallLayout.h"
 #include "audio/AudioEngine.h"
-#include "audio/RecordingAudioBackend.h"
+#include "audio/SilentAudioBackend.h"
 #include "base/AppIdentity.h"
 #include "base/Log.h"
 #include "core/Director.h"
@@ -40,9 +40,10 @@ HostSession::HostSession(const HostOptions& options, bool headless) : options_(o
     if (!options.lang.empty())
         qe::Application::setLanguageOverride(qe::languageFromName(options.lang));
     if (headless) {
-        // No device: sounds are recorded, and speech is waited for so that a script's
-        // clock, which runs ahead of the speech worker, sees it in the next frame.
-        qe::AudioEngine::shared().setBackend(std::make_unique<qe::RecordingAudioBackend>());
+        // No device: nothing plays (and nothing played is kept: a long run would hold every
+        // word's speech), and speech is waited for so that a script's clock, which runs
+        // ahead of the speech worker, sees it in the next frame.
+        qe::AudioEngine::shared().setBackend(std::make_unique<qe::SilentAudioBackend>());
         qe::SpeechSynthesizer::shared().setWaitsInPump(true);
     }
     qe::MessageBox::setHeadless(headless);

@@ -223,13 +223,14 @@ TEST_F(AssetTree, PictureSizesFitThePageLayouts) {
     // The flash overlay covers the tile it sits on.
     EXPECT_EQ(size("c/effect/effect_layer.png"), std::make_pair(118, 118));
 
-    // Menu at 640 points: title, 3 gaps above and 1 below it, the mode buttons touching,
-    // 2 gaps, the settings row; all within the sheet (1280 points, 1780 in Chinese).
+    // Menu at 640 points: 2 gaps, the title at 1.3 times its size, a gap, the settings
+    // row, 2 gaps, the mode buttons touching; all within the sheet (1280 points, 1780 in
+    // Chinese).
     for (bool cn : {false, true}) {
         SCOPED_TRACE(cn ? "cn" : "en");
         const double hc = cn ? 1780 : 1280, u = 0.016 * hc;
         const auto title = size(cn ? "c/menu/menu_title_cn2.png" : "c/menu/menu_title_en.png");
-        double used = 3 * u + title.second + u;
+        double used = 2 * u + 1.3 * title.second + u;
         std::vector<std::string> modes;
         for (const char* m : {"3l", "4l", "5l", "timed_90", "timed_180"})
             modes.push_back(std::string("c/menu/menu_") + m + (cn ? "_cn.png" : "_en.png"));
@@ -243,18 +244,8 @@ TEST_F(AssetTree, PictureSizesFitThePageLayouts) {
         }
         used += 2 * u + size("c/menu/menu_btn_bgm_on.png").second;
         EXPECT_LE(used, hc);
-        // The title's centre goes to (640 - width) / 2: wider than half the page, it
-        // would start off the left edge.
-        EXPECT_LE(title.first, 320);
-        // The first mode button starts one gap under the title's centre, so everything
-        // lower in the picture would be hidden under it: that part must be clear.
-        Picture t(full(cn ? "c/menu/menu_title_cn2.png" : "c/menu/menu_title_en.png"));
-        ASSERT_NE(t.s, nullptr);
-        int drawnBelow = 0;
-        for (int y = static_cast<int>(std::ceil(t.h() / 2.0 + u)); y < t.h(); ++y)
-            for (int x = 0; x < t.w(); ++x)
-                drawnBelow += t.at(x, y)[3] != 0;
-        EXPECT_EQ(drawnBelow, 0);
+        // The title is centred at 1.3 times its size: it must fit across the page.
+        EXPECT_LE(1.3 * title.first, 640);
     }
     int row = 0;
     for (const char* b : {"c/menu/menu_btn_bgm_on.png", "c/menu/menu_btn_effect_on.png",

@@ -43,7 +43,7 @@ void BM_ClassicPageMidWord(benchmark::State& state) {
         if (++frames % 12 == 0) {
             state.PauseTiming();
             page->letter_button_pressed(page->letterButtons[2]);
-            page->remainTicks = 700;
+            page->countdown.remainTicks = 700;
             state.ResumeTiming();
         }
         harness.step();

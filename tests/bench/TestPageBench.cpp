@@ -35,9 +35,9 @@ void BM_TestPageMidWord(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (page->remainTicks < 100) {
+        if (page->countdown.remainTicks < 100) {
             state.PauseTiming();
-            page->remainTicks = 700;  // the countdown never runs out
+            page->countdown.remainTicks = 700;  // the countdown never runs out
             state.ResumeTiming();
         }
         harness.step();

@@ -16,7 +16,7 @@ namespace {
 // Spells "cat" on the first three tiles and checks it, which starts a score flight.
 void startFlight(SpellTimedPage& page) {
     page.usedWords.clear();
-    page.remainTicks = page.totalTicks;
+    page.countdown.remainTicks = page.countdown.totalTicks;
     for (int i = 0; i < 3; ++i) {
         TimedLetterButton* tile = page.letterButtons[static_cast<std::size_t>(i)];
         tile->setText("cat"[i]);

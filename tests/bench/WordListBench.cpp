@@ -82,8 +82,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 // Groups the unprocessed words by their sorted letters and writes the same answers as the
 // answer-list run: the first row of a group (in row order) is its representative and gets
-// the group's distinct words in text order; every row is marked used. One transaction,
-// prepared statements.
+// the group's distinct words in row order, so it leads its own list; every row is marked
+// used. One transaction, prepared statements.
 void baselineAnswers(WordDB& db) {
     struct Row {
         int wid;
@@ -116,10 +116,10 @@ void baselineAnswers(WordDB& db) {
         std::string key = rep->word;
         std::sort(key.begin(), key.end());
         std::vector<std::string> words;
-        for (const Row* member : groups[key])
-            words.push_back(member->word);
-        std::sort(words.begin(), words.end());
-        words.erase(std::unique(words.begin(), words.end()), words.end());
+        for (const Row* member : groups[key]) {
+            if (std::find(words.begin(), words.end(), member->word) == words.end())
+                words.push_back(member->word);
+        }
         std::string answer;
         for (const auto& w : words)
             answer += w + ";";
@@ -177,8 +177,15 @@ void BM_AnswerRunAgainstBaseline(benchmark::State& state) {
         baseline += baselineRun;
         if (!checked) {
             checked = true;
-            if (outcome(s.dir / "ours.db") != outcome(s.dir / "baseline.db")) {
-                state.SkipWithError("the run and the baseline wrote different answers");
+            const std::vector<std::string> a = outcome(s.dir / "ours.db"), b = outcome(s.dir / "baseline.db");
+            if (a != b) {
+                // The first row that differs (wid|answer|subject|used), so the cause shows.
+                static std::string why;
+                const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+                why = "the run and the baseline wrote different answers: run " +
+                      (x != a.end() ? *x : std::string("(no row)")) + " baseline " +
+                      (y != b.end() ? *y : std::string("(no row)"));
+                state.SkipWithError(why.c_str());
                 return;
             }
         }

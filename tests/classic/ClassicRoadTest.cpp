@@ -108,11 +108,11 @@ TEST_P(ClassicRoadTest, FromTheMenuThroughSixRightWordsAndTimeUpToTheResultAndBa
     // ---- A wrong word shakes and goes home; its countdown runs on.
     spell(wrongSpelling());
     EXPECT_EQ(count(kErrorSound), 1);
-    const int ticksAtWrong = page->remainTicks;
+    const int ticksAtWrong = page->countdown.remainTicks;
     wait(0.45);
     EXPECT_EQ(page->getCurrentVacancyPos(), 0);
-    EXPECT_LT(page->remainTicks, ticksAtWrong) << "the same countdown";
-    EXPECT_GT(page->remainTicks, 0);
+    EXPECT_LT(page->countdown.remainTicks, ticksAtWrong) << "the same countdown";
+    EXPECT_GT(page->countdown.remainTicks, 0);
 
     // ---- Six right words: "+1" lands at 0.86 s, the next word comes at 1.2 s in the next colour.
     std::vector<int> colours{page->color};
@@ -144,10 +144,10 @@ TEST_P(ClassicRoadTest, FromTheMenuThroughSixRightWordsAndTimeUpToTheResultAndBa
     const std::string missed = currentWord();
     const std::string other = page->curWord->answers.at(1);
     const std::string meaning = page->curWord->cndesc;
-    wait((page->remainTicks - 1) * SpellGamePage::kTickInterval);
+    wait((page->countdown.remainTicks - 1) * SpellGamePage::kTickInterval);
     EXPECT_EQ(page->timeUpLayer, nullptr);
     wait(SpellGamePage::kTickInterval);
-    EXPECT_EQ(page->remainTicks, 0);
+    EXPECT_EQ(page->countdown.remainTicks, 0);
     ASSERT_NE(page->timeUpLayer, nullptr);
     EXPECT_NE(h().find("text=TIME UP!"), nullptr);
     EXPECT_EQ(SpellHighScore::sharedHighScore()->getHighScore(SPELL_GAME_FOUR), 6);

@@ -142,10 +142,10 @@ TEST_F(ClassicGameTest, TimeBarsGrowFromNothingOneTickAtATime) {
     // Built and shown, the first word drawn in this very frame: no tick has run yet.
     SpellGamePage* page = game();
     EXPECT_EQ(page->leftBar->contentSize().height, 0);
-    EXPECT_EQ(page->totalTicks, 750);
+    EXPECT_EQ(page->countdown.totalTicks, 750);
     EXPECT_EQ(page->leftBar->color(), spellBtnTheme(SPELL_BTN_ORANGE2).themeColor);
     wait(SpellGamePage::kTickInterval);
-    EXPECT_EQ(page->remainTicks, 749);
+    EXPECT_EQ(page->countdown.remainTicks, 749);
     EXPECT_NEAR(page->leftBar->contentSize().height, 1136.0 / 750, 1e-4);
     EXPECT_EQ(page->rightBar->contentSize(), page->leftBar->contentSize());
     EXPECT_EQ(page->leftBar->contentSize().width, 6);
@@ -170,7 +170,7 @@ TEST_F(ClassicGameTest, DrawsAPlayableWordBelowTheCeilingAndShufflesItOntoTheTil
         std::sort(shuffled.begin(), shuffled.end());
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(shuffled, sorted);
-        EXPECT_EQ(game()->remainTicks, c.budget);
+        EXPECT_EQ(game()->countdown.remainTicks, c.budget);
         EXPECT_EQ(game()->usedWords, std::set<std::string>{word});
     }
 }
@@ -277,11 +277,11 @@ TEST_F(ClassicGameTest, RightWordFlashesFliesItsPointAndBringsTheNextWordInTheNe
     SpellGamePage* page = game();
     const std::string first = currentWord();
     spell(first.substr(0, 3));
-    const int ticksBefore = page->remainTicks;
+    const int ticksBefore = page->countdown.remainTicks;
     tapTile(homeTile(first[3]));
     wait(0.36);  // the last tile arrives: the word is judged
     EXPECT_EQ(countOf(sounds(), kRightSound), 1);
-    EXPECT_EQ(page->remainTicks, 0) << "the countdown stops";
+    EXPECT_EQ(page->countdown.remainTicks, 0) << "the countdown stops";
     EXPECT_FALSE(page->isScheduled(&SpellGamePage::tick));
     EXPECT_LT(ticksBefore, 750);
     auto* flight = h().find<qe::Label>("text=+1");
@@ -301,7 +301,7 @@ TEST_F(ClassicGameTest, RightWordFlashesFliesItsPointAndBringsTheNextWordInTheNe
     EXPECT_NE(currentWord(), first);
     EXPECT_EQ(page->color, SPELL_BTN_RED);
     EXPECT_EQ(page->letterButtons[0]->color, SPELL_BTN_RED);
-    EXPECT_GE(page->remainTicks, 749) << "a fresh budget";
+    EXPECT_GE(page->countdown.remainTicks, 749) << "a fresh budget";
 }
 
 TEST_F(ClassicGameTest, AnyWordTheLettersSpellCounts) {
@@ -320,7 +320,7 @@ TEST_F(ClassicGameTest, WrongWordShakesAndGoesHomeWhileTheCountdownRunsOn) {
     SpellGamePage* page = game();
     spell(wrongSpelling());
     EXPECT_EQ(countOf(sounds(), kErrorSound), 1);
-    const int ticksAtJudgement = page->remainTicks;
+    const int ticksAtJudgement = page->countdown.remainTicks;
     auto* tile = page->letterButtons[0];
     const qe::Vec2 placed = tile->position();
     wait(0.04);
@@ -332,7 +332,7 @@ TEST_F(ClassicGameTest, WrongWordShakesAndGoesHomeWhileTheCountdownRunsOn) {
         EXPECT_EQ(each->scaleX(), 1);
     }
     EXPECT_EQ(page->getCurrentVacancyPos(), 0);
-    EXPECT_EQ(page->remainTicks, ticksAtJudgement - 20) << "0.4 s more of the same countdown";
+    EXPECT_EQ(page->countdown.remainTicks, ticksAtJudgement - 20) << "0.4 s more of the same countdown";
     EXPECT_EQ(page->score, 0);
 }
 
@@ -386,16 +386,16 @@ TEST_F(ClassicGameTest, LastTileArrivingAfterTheTimeRanOutIsStillJudged) {
         const std::string spelling = c.right ? currentWord() : wrongSpelling();
         spell(spelling.substr(0, 2));
         // Three ticks are left: the last tile is placed and arrives 0.36 s later.
-        wait((page->remainTicks - 3) * SpellGamePage::kTickInterval);
+        wait((page->countdown.remainTicks - 3) * SpellGamePage::kTickInterval);
         tapTile(homeTile(spelling[2]));
         wait(0.2);
-        EXPECT_LT(page->remainTicks, 0) << "the time is up but the full row waits";
+        EXPECT_LT(page->countdown.remainTicks, 0) << "the time is up but the full row waits";
         EXPECT_EQ(page->timeUpLayer, nullptr);
         wait(0.2);
         if (c.gameGoesOn) {
             wait(1.2);
             EXPECT_EQ(page->timeUpLayer, nullptr);
-            EXPECT_GT(page->remainTicks, 290) << "a fresh budget";
+            EXPECT_GT(page->countdown.remainTicks, 290) << "a fresh budget";
             EXPECT_EQ(page->score, 1);
         } else {
             wait(0.45);  // the shake, then the next tick ends the game
@@ -455,11 +455,11 @@ TEST_F(ClassicGameTest, TimeUpOffersTheScoreCoversTheTilesAndShowsTheResultAfter
     const std::string missed = currentWord();
     const auto answers = page->curWord->answers;
     h().audio().clear();
-    wait((page->remainTicks - 1) * SpellGamePage::kTickInterval);
-    EXPECT_EQ(page->remainTicks, 1);
+    wait((page->countdown.remainTicks - 1) * SpellGamePage::kTickInterval);
+    EXPECT_EQ(page->countdown.remainTicks, 1);
     EXPECT_EQ(page->timeUpLayer, nullptr);
     wait(SpellGamePage::kTickInterval);
-    EXPECT_EQ(page->remainTicks, 0);
+    EXPECT_EQ(page->countdown.remainTicks, 0);
     ASSERT_NE(page->timeUpLayer, nullptr);
     const double up = now();
     EXPECT_EQ(SpellHighScore::sharedHighScore()->getHighScore(SPELL_GAME_THREE), 1);

@@ -113,12 +113,12 @@ def settings_round(game, assets, work, kills, rng):
     os.makedirs(data)
     with open(os.path.join(data, "settings.xml"), "w", encoding="utf-8") as f:
         f.write(stored_settings())
-    # Reach the switches at the foot of the menu, then tap the music switch on and off.
+    # Tap the music switch, under the menu's title, on and off.
     script = os.path.join(work, "toggle.txt")
     with open(script, "w", encoding="utf-8") as f:
-        f.write("wait 1\ndrag 160 850 160 1130 0.5\nwait 1\n")
+        f.write("wait 1\n")
         for _ in range(401):
-            f.write("tap 80 100\n")
+            f.write("tap 80 848\n")
     error = launch(game, assets, data, script, check_menu=False) or check_settings(data)
     # An odd number of taps: a run that is not killed leaves the switch off.
     if not error and ET.parse(os.path.join(data, "settings.xml")).getroot().find(

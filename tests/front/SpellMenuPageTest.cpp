@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "timed/SpellTimedPage.h"
 #include "ui/Label.h"
+#include "ui/NineSlice.h"
 #include "ui/ToggleButton.h"
 #include "widgets/KvMenu.h"
 #include "widgets/KvTipLabel.h"
@@ -43,23 +44,23 @@ const LayoutCase kLayouts[] = {
      1280,
      20.48f,
      "c/menu/menu_title_en.png",
-     982.56f,
+     1150.64f,
      {"c/menu/menu_3l_en.png", "c/menu/menu_4l_en.png", "c/menu/menu_5l_en.png",
       "c/menu/menu_timed_90_en.png", "c/menu/menu_timed_180_en.png"},
-     885.08f,
-     101.12f,
+     823.8f,
+     991.76f,
      10},
     {"Chinese",
      qe::Language::Chinese,
      1780,
      28.48f,
      "c/menu/menu_title_cn2.png",
-     1494.56f,
+     1634.64f,
      {"c/menu/menu_3l_cn.png", "c/menu/menu_4l_cn.png", "c/menu/menu_5l_cn.png",
       "c/menu/menu_timed_90_cn.png", "c/menu/menu_timed_180_cn.png", "c/menu/menu_test_easy.png",
       "c/menu/menu_test_medium.png", "c/menu/menu_test_hard.png"},
-     1389.08f,
-     127.12f,
+     1283.8f,
+     1467.76f,
      13},
 };
 
@@ -93,8 +94,9 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
 
     qe::Node* title = node(c.title);
     ASSERT_NE(title, nullptr);
-    EXPECT_NEAR(title->position().x, 160, kTolerance);  // its centre at (W - tw) / 2
+    EXPECT_NEAR(title->position().x, 320, kTolerance);  // centred, 1.3 times the layout scale
     EXPECT_NEAR(title->position().y, c.titleY, kTolerance);
+    EXPECT_FLOAT_EQ(title->scale(), 1.3f);
 
     ASSERT_EQ(page->modeMenu->children().size(), c.menuItems);
     for (std::size_t i = 0; i < c.buttons.size(); ++i) {
@@ -129,27 +131,37 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
     }
 }
 
-// The sheet is taller than a 640 x 1136 view, so the settings row starts below it; a drag or
-// the mouse wheel over the sheet brings the whole row into view, and back to the title.
-TEST_P(MenuLayoutTest, SettingsRowComesIntoViewByDragOrWheel) {
-    showMenu();
+// The settings row shows from the start under the title. The sheet is taller than a
+// 640 x 1136 view: a scroll bar at the right edge says so and follows the sheet, and a drag
+// or the mouse wheel brings the last mode button into view, and back to the title.
+TEST_P(MenuLayoutTest, RowShowsAtOnceAndTheScrollBarFollowsTheSheet) {
+    SpellMenuPage* page = showMenu();
     const std::string share = "c/menu/menu_btn_share.png";
-    auto rowBox = [&] { return qe::NodeInspector::worldBounds(*node(share)); };
-    auto titleBox = [&] { return qe::NodeInspector::worldBounds(*node(GetParam().title)); };
-    ASSERT_LT(rowBox().minY(), 0) << "the row starts out of view";
+    const std::string last = GetParam().buttons.back();
+    auto box = [&](const std::string& picture) { return qe::NodeInspector::worldBounds(*node(picture)); };
+    EXPECT_GE(box(share).minY(), 0);
+    EXPECT_LE(box(share).maxY(), 1136);
+    EXPECT_TRUE(h().tapNode("picture=" + share)) << "the row answers without scrolling";
+    ASSERT_LT(box(last).minY(), 0) << "the last mode starts out of view";
+    ASSERT_NE(page->scrollBar, nullptr);
+    const qe::Rect atTop = qe::NodeInspector::worldBounds(*page->scrollBar);
+    EXPECT_NEAR(atTop.maxY(), 1136, 1);
+    EXPECT_NEAR(atTop.size.height, 1136 * 1136 / GetParam().contentHeight, 1)
+        << "the view's share of the sheet";
+    EXPECT_GE(atTop.origin.x, 620);
 
     h().wheel({320, 568}, -40);  // far more than the sheet's length: it stops at the end
-    EXPECT_GE(rowBox().minY(), 0);
-    EXPECT_LE(rowBox().maxY(), 1136);
-    EXPECT_TRUE(h().tapNode("picture=" + share));
+    EXPECT_GE(box(last).minY(), 0);
+    EXPECT_NEAR(qe::NodeInspector::worldBounds(*page->scrollBar).minY(), 0, 1)
+        << "the bar reached the bottom";
 
     h().wheel({320, 568}, 40);
-    EXPECT_LE(titleBox().maxY(), 1136);
-    EXPECT_LT(rowBox().minY(), 0);
+    EXPECT_LE(box(GetParam().title).maxY(), 1136);
+    EXPECT_NEAR(qe::NodeInspector::worldBounds(*page->scrollBar).maxY(), 1136, 1);
 
     h().drag({320, 300}, {320, 300 + GetParam().contentHeight}, 1.0f);
     h().advance(1);
-    EXPECT_GE(rowBox().minY(), 0) << "a drag the sheet's length brings the row up as well";
+    EXPECT_GE(box(last).minY(), 0) << "a drag the sheet's length brings the last mode up as well";
 }
 
 INSTANTIATE_TEST_SUITE_P(At640Points, MenuLayoutTest, ::testing::ValuesIn(kLayouts),

@@ -8,6 +8,7 @@
 #include "data/DataTestSupport.h"
 #include "data/SpellHighScore.h"
 #include "data/WordDB.h"
+#include "pagekit/CoverAndUncover.h"
 #include "scene/ColorLayer.h"
 #include "testmode/TestModeStage.h"
 #include "ui/Label.h"
@@ -103,7 +104,7 @@ TEST_F(SpellTestPageTest, OnlyTheDrawnWordItselfIsRight) {
             EXPECT_EQ(page->scoreLabel->string(), "1");
             EXPECT_NE(asked(page), word);
             EXPECT_EQ(page->meaningLabel->string(), page->curWord->cndesc);
-            EXPECT_GE(page->remainTicks, SpellTestPage::kTicksPerWord - 1);  // a fresh countdown
+            EXPECT_GE(page->countdown.remainTicks, SpellTestPage::kTicksPerWord - 1);  // a fresh countdown
         } else {
             EXPECT_EQ(played(kErrorVoice), 1);
             EXPECT_EQ(played(kRightVoice), 0);
@@ -116,7 +117,7 @@ TEST_F(SpellTestPageTest, OnlyTheDrawnWordItselfIsRight) {
             EXPECT_EQ(page->wordLabel->string(), "");
             EXPECT_TRUE(page->inputTipLabel->isVisible());
             EXPECT_EQ(asked(page), word);  // the same word, its countdown still running
-            EXPECT_NEAR(page->remainTicks, SpellTestPage::kTicksPerWord - 20, 1);
+            EXPECT_NEAR(page->countdown.remainTicks, SpellTestPage::kTicksPerWord - 20, 1);
             EXPECT_EQ(page->score, 0);
         }
         // Neither path plays a button sound for the check itself.
@@ -199,13 +200,13 @@ TEST_F(SpellTestPageTest, AWordHasExactly750TicksAndItsTimeUpEndsTheGame) {
     const std::string meaning = page->curWord->cndesc;
     const float H = page->winSize.height;
     // 749 ticks take 14.98 s, give or take the frame the word was loaded in.
-    ASSERT_TRUE(h().advanceUntil([&] { return page->remainTicks == 1; }, kWordSeconds));
+    ASSERT_TRUE(h().advanceUntil([&] { return page->countdown.remainTicks == 1; }, kWordSeconds));
     EXPECT_NEAR(h().now() - wordStart, kWordSeconds - 0.02, 1.0 / 60);
     EXPECT_EQ(page->timeUpLayer, nullptr);
     EXPECT_NEAR(page->leftBar->contentSize().height, H * 749 / 750, 0.01);
     clearSounds();
     ASSERT_TRUE(h().advanceUntil([&] { return page->timeUpLayer != nullptr; }, 0.03));
-    EXPECT_EQ(page->remainTicks, 0);
+    EXPECT_EQ(page->countdown.remainTicks, 0);
     const double timeUp = h().now();
     EXPECT_EQ(played(kTimeoutVoice), 1);
     EXPECT_FLOAT_EQ(page->leftBar->contentSize().height, H);
@@ -298,6 +299,26 @@ TEST_F(SpellTestPageTest, BackLeavesForTheMenuAtAnyTimeBeforeTheSwitch) {
     EXPECT_EQ(scorePage(), nullptr);
 }
 
+TEST_F(SpellTestPageTest, APagePushedOverTheGameAndPoppedLetsItGoOn) {
+    SpellTestPage* page = start(SPELL_GAME_TEST_EASY);
+    answer(TestModeStage::asked(page));
+    h().advance(1.0);
+    const std::string word = TestModeStage::asked(page);
+    h().advance(5.0);
+    const int left = page->countdown.remainTicks;
+    const std::set<std::string> used = page->usedWords;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        coverAndUncover(h());
+        EXPECT_EQ(TestModeStage::asked(page), word);
+        EXPECT_EQ(page->usedWords, used);
+        EXPECT_EQ(page->countdown.remainTicks, left);
+        EXPECT_EQ(page->score, 1);
+    }
+    h().advance(1.0);
+    EXPECT_NEAR(page->countdown.remainTicks, left - 50, 1);
+}
+
 TEST_F(SpellTestPageTest, AUsedUpBandAsksItsWordsAgain) {
     // Two medium words; grades 3 and 5 lie outside the band.
     useWords({{"cat", 4}, {"dog", 4}, {"sun", 3}, {"zeal", 5}});
@@ -348,7 +369,7 @@ TEST_F(SpellTestPageTest, WithNoWordToAskTheGameEndsAsAtTimeUp) {
         EXPECT_EQ(page->curWord, nullptr);
         ASSERT_NE(page->timeUpLayer, nullptr);
         EXPECT_EQ(played(kTimeoutVoice), 1);
-        EXPECT_EQ(page->remainTicks, 0);
+        EXPECT_EQ(page->countdown.remainTicks, 0);
         h().advance(1.8 + 0.65);
         SpellTestScorePage* result = scorePage();
         ASSERT_NE(result, nullptr);

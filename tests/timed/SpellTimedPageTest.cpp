@@ -10,6 +10,7 @@
 
 #include "TimedStage.h"
 #include "data/SpellHighScore.h"
+#include "pagekit/CoverAndUncover.h"
 #include "scene/ColorLayer.h"
 #include "scene/FadeTransition.h"
 #include "timed/SpellTimedScorePage.h"
@@ -272,14 +273,14 @@ TEST_P(TimedCountdown, LabelReadsWholeSecondsInThreeCharacters) {
     const CountdownCase& c = GetParam();
     useStandardWords();
     start(c.type);
-    EXPECT_EQ(page()->totalTicks, c.totalTicks);
+    EXPECT_EQ(page()->countdown.totalTicks, c.totalTicks);
     EXPECT_EQ(timeText(), " ");
     h().step(SpellTimedPage::kTickSeconds);
-    EXPECT_EQ(page()->remainTicks, c.totalTicks - 1);
+    EXPECT_EQ(page()->countdown.remainTicks, c.totalTicks - 1);
     EXPECT_EQ(timeText(), c.afterOneTick);
     h().advance(c.totalTicks * SpellTimedPage::kTickSeconds);
     EXPECT_EQ(timeText(), "  0");
-    EXPECT_LE(page()->remainTicks, 0);
+    EXPECT_LE(page()->countdown.remainTicks, 0);
     EXPECT_FLOAT_EQ(page()->leftBar->contentSize().height, 1136);
     EXPECT_FLOAT_EQ(page()->rightBar->contentSize().height, 1136);
     EXPECT_EQ(played(kTimeoutSound), 1);
@@ -309,9 +310,29 @@ TEST_F(SpellTimedPageTest, TheCountdownStartsWhenTheEntryFadeHasFinished) {
     h().advance(0.3);
     EXPECT_FALSE(game->isScheduled(&SpellTimedPage::tick));
     ASSERT_TRUE(h().advanceUntil([&] { return game->isScheduled(&SpellTimedPage::tick); }, 1.0));
-    EXPECT_EQ(game->remainTicks, 9000);
+    EXPECT_EQ(game->countdown.remainTicks, 9000);
     h().advance(1.0);
-    EXPECT_NEAR(game->remainTicks, 9000 - 50, 1);
+    EXPECT_NEAR(game->countdown.remainTicks, 9000 - 50, 1);
+}
+
+TEST_F(SpellTimedPageTest, APagePushedOverTheGameAndPoppedLetsItGoOn) {
+    useStandardWords();
+    startWithBoard();
+    submit("cat");
+    h().advance(10.0);
+    const std::string letters = board();
+    const int left = page()->countdown.remainTicks;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        coverAndUncover(h());
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(page()->countdown.remainTicks, left);
+        EXPECT_EQ(board(), letters);
+        EXPECT_EQ(scoreText(), "1");
+        EXPECT_TRUE(page()->isScheduled(&SpellTimedPage::tick));
+    }
+    h().advance(1.0);
+    EXPECT_NEAR(page()->countdown.remainTicks, left - 50, 1);
 }
 
 TEST_F(SpellTimedPageTest, StopTickEndsTheCountdownWithoutATimeUp) {
@@ -319,9 +340,9 @@ TEST_F(SpellTimedPageTest, StopTickEndsTheCountdownWithoutATimeUp) {
     start();
     h().advance(1.0);
     page()->stopTick();
-    EXPECT_EQ(page()->remainTicks, 0);
+    EXPECT_EQ(page()->countdown.remainTicks, 0);
     h().advance(1.0);
-    EXPECT_EQ(page()->remainTicks, 0);
+    EXPECT_EQ(page()->countdown.remainTicks, 0);
     EXPECT_EQ(page()->timeUpLayer, nullptr);
     EXPECT_EQ(played(kTimeoutSound), 0);
 }
@@ -333,7 +354,7 @@ TEST_F(SpellTimedPageTest, TimeUpStoresTheBestCoversThePageAndShowsTheResult) {
     startWithBoard();
     submit("cat");
     h().advance(1.0);
-    page()->remainTicks = 1;
+    page()->countdown.remainTicks = 1;
     h().step(SpellTimedPage::kTickSeconds);
     EXPECT_EQ(SpellHighScore::sharedHighScore()->getHighScore(SPELL_GAME_TIMED), 1);
     ASSERT_NE(page()->timeUpLayer, nullptr);
@@ -369,7 +390,7 @@ TEST_P(TimedLatePoint, CountsOnTheResultPageButNotInTheStoredBest) {
     h().advance(1.0);
     ASSERT_EQ(page()->score, 1);
     const double lead = GetParam().checkBeforeTimeUp;
-    page()->remainTicks = 50;  // one second left
+    page()->countdown.remainTicks = 50;  // one second left
     if (lead >= 0) {
         h().advance(1.0 - lead);
         submit("dog");
@@ -399,7 +420,7 @@ TEST_F(SpellTimedPageTest, BackInTheHoldAfterTimeUpReturnsToTheMenuWithNoResultP
     startWithBoard();
     submit("cat");
     h().advance(1.0);
-    page()->remainTicks = 1;
+    page()->countdown.remainTicks = 1;
     h().step(SpellTimedPage::kTickSeconds);
     h().advance(1.0);
     ASSERT_TRUE(h().tapNode("picture=c/game2/game_btn_back.png"));
@@ -462,7 +483,7 @@ TEST_F(SpellTimedPageTest, AfterTimeUpTypingStopsButEnterStillChecks) {
     useStandardWords();
     startWithBoard();
     h().typeKeys("ca");
-    page()->remainTicks = 1;
+    page()->countdown.remainTicks = 1;
     h().step(SpellTimedPage::kTickSeconds);
     ASSERT_NE(page()->timeUpLayer, nullptr);
     h().typeKeys("t");

@@ -60,7 +60,7 @@ TEST_P(TimedResultOfMode, LeaderboardOfTheModeAndReplayOfTheSameMode) {
     h().advance(SpellTimedScorePage::kReplayFadeSeconds + 0.05);
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->gameType, c.type);
-    EXPECT_EQ(page()->totalTicks, c.replayTicks);
+    EXPECT_EQ(page()->countdown.totalTicks, c.replayTicks);
     EXPECT_EQ(page()->score, 0);
     EXPECT_EQ(result(), nullptr);
     // Replaced: the new game lies directly over the menu.
@@ -118,7 +118,7 @@ protected:
 TEST_F(TimedResultBanner, ShowsFromTheFadeOfTheGameToTheFadeOfTheReplay) {
     useStandardWords();
     startWithBoard();
-    page()->remainTicks = 1;
+    page()->countdown.remainTicks = 1;
     h().step(SpellTimedPage::kTickSeconds);
     h().advance(SpellTimedPage::kTimeUpHoldSeconds + 0.05);
     // The result page has entered the stage at the start of the fade.

@@ -263,10 +263,8 @@ void drawModeButton(Canvas& c, const Mode& m, bool cn, bool pressed, const TextP
 }
 
 void addMenu(std::vector<Picture>& out, const TextPainter& text) {
-    // The menu puts the title's centre at ((W - width) / 2, top - 3u - height) and the
-    // first mode button's top edge one gap u under that centre. So only the picture's
-    // upper half (plus u) shows, and it ends at the middle of the page: the wordmark is
-    // drawn there, as a stacked block of tiles, and the rest stays clear.
+    // The wordmark, a stacked block of tiles with the tag line beside its short second
+    // row, fills the picture: the menu centres it at the top of the sheet.
     for (bool cn : {false, true}) {
         const int h = cn ? size::titleCnH : size::titleEnH;
         out.push_back({cn ? "c/menu/menu_title_cn2.png" : "c/menu/menu_title_en.png", size::titleW, h,

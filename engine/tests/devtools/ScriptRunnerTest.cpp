@@ -35,6 +35,9 @@ public:
     void touchUp(qe::Vec2 p) override { record("up", p); }
     void turnWheel(qe::Vec2 p, float lines) override { record(lines > 0 ? "wheel+" : "wheel-", p); }
     void pressKey(const std::string& name) override { events.push_back("key " + name); }
+    void changeFocus(bool gained) override {
+        events.push_back(std::string(gained ? "focus gained" : "focus lost") + " @" + std::to_string(frames));
+    }
     void typeKey(char ch) override {
         events.push_back(std::string("typed ") + ch + " @" + std::to_string(frames));
     }
@@ -87,6 +90,13 @@ protected:
 TEST_F(ScriptRunnerTest, WaitStepsWholeFramesOfGameTime) {
     EXPECT_TRUE(run("wait 1\nwait 0.5\nwait 0\n"));
     EXPECT_EQ(target_.frames, 90);
+}
+
+TEST_F(ScriptRunnerTest, KeysAndFocusChangesEachRunAFrame) {
+    EXPECT_TRUE(run("key space\nkey left\nkey right\nfocus lost\nfocus gained\n"));
+    EXPECT_EQ(target_.events, (std::vector<std::string>{"key space", "key left", "key right", "focus lost @3",
+                                                        "focus gained @4"}));
+    EXPECT_EQ(target_.frames, 5);
 }
 
 TEST_F(ScriptRunnerTest, TapIsDownAndUpAFrameApart) {

@@ -82,6 +82,29 @@ TEST_F(PictureDecoderTest, PicturesLetGoBeforeTheirDecodeEndedLeaveNothingBehind
     EXPECT_TRUE(near(pixelOf(*after, 1, 1), kBlue));
 }
 
+TEST_F(PictureDecoderTest, APictureLetGoWhileItsDecodeWasQueuedIsNeverDecoded) {
+    for (int i = 0; i < 6; ++i)
+        writePicture("dropped" + std::to_string(i) + ".png", 300, 200, colourOf(i));
+    writePicture("kept.png", 40, 30, kBlue);
+    std::size_t before = 0;
+    RefPtr<Texture> kept;
+    {
+        const qe::PictureDecoder::Hold hold;  // every job stays queued
+        before = qe::PictureDecoder::decodesRun();
+        for (int i = 0; i < 6; ++i)
+            ASSERT_NE(Texture::createWithFile((root_ / ("dropped" + std::to_string(i) + ".png")).string()),
+                      nullptr);
+        kept = Texture::createWithFile((root_ / "kept.png").string());
+        ASSERT_NE(kept.get(), nullptr);
+        qe::ReleasePool::shared().drain();  // the six go, their jobs still queued
+    }
+    // The workers now meet the six dropped jobs; only the kept picture is decoded.
+    qe::PictureDecoder::waitUntilIdle();
+    EXPECT_EQ(qe::PictureDecoder::decodesRun() - before, 1u);
+    EXPECT_TRUE(near(pixelOf(*kept, 20, 15), kBlue));
+    EXPECT_EQ(qe::PictureDecoder::decodesRun() - before, 1u);
+}
+
 TEST_F(PictureDecoderTest, AFileThatChangedSizeAfterItsHeaderWasReadIsNotDrawn) {
     writePicture("later.png", 8, 8, kRed);
     RefPtr<Texture> t(Texture::createWithFile((root_ / "later.png").string(), false));

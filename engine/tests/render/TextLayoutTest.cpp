@@ -291,6 +291,34 @@ TEST_F(TextLayoutTest, FontCacheSharesFontsAndLogsAMissingFileOnce) {
     EXPECT_EQ(l.lines()[0].runs[0].font, cjkFont_);
 }
 
+TEST_F(TextLayoutTest, AMeasuringFaceSetsTextAsAFaceOpenedAtItsSize) {
+    auto& cache = FontCache::shared();
+    const std::string text = "Spell the word 拼写单词，before time runs out 在时间用完之前";
+    qe::Font* first = cache.measuring("fonts/Copperplate.ttf", 9);
+    ASSERT_NE(first, nullptr);
+    // Up, down and back to a size already set: each as a face opened at that size.
+    for (int size : {9, 31, 17, 24, 17, 50, 9}) {
+        SCOPED_TRACE(size);
+        qe::Font* measuring = cache.measuring("fonts/Copperplate.ttf", size);
+        qe::Font* measuringFallback = cache.measuringFallback(size);
+        EXPECT_EQ(measuring, first);  // one face per file, whatever the size
+        ASSERT_NE(measuringFallback, nullptr);
+        EXPECT_EQ(measuring->pixelSize(), size);
+        const qe::Font* kept = cache.get("fonts/Copperplate.ttf", size);
+        const qe::Font* keptFallback = cache.fallback(size);
+        EXPECT_EQ(measuring->lineHeight(), kept->lineHeight());
+        EXPECT_EQ(measuring->ascent(), kept->ascent());
+        EXPECT_EQ(measuringFallback->height(), keptFallback->height());
+        for (int wrap : {0, 120, 300}) {
+            const TextLayout a = TextLayout::make(text, measuring, measuringFallback, wrap);
+            const TextLayout b = TextLayout::make(text, kept, keptFallback, wrap);
+            EXPECT_EQ(a.width(), b.width()) << wrap;
+            EXPECT_EQ(a.height(), b.height()) << wrap;
+            EXPECT_EQ(joined(a, "|"), joined(b, "|")) << wrap;
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, MalformedTextStillLaysOut) {
     const TextLayout l = layout(std::string("ab\xFF\xFE"
                                             "cd\xE4"),

@@ -58,6 +58,9 @@ public:
     void keyMenuClicked() override { events.push_back("menu"); }
     void keyBackspaceClicked() override { events.push_back("backspace"); }
     void keyEnterClicked() override { events.push_back("enter"); }
+    void keySpaceClicked() override { events.push_back("space"); }
+    void keyLeftClicked() override { events.push_back("left"); }
+    void keyRightClicked() override { events.push_back("right"); }
     void keyTyped(char ch) override { events.push_back(std::string("typed ") + ch); }
 
     static std::string at(qe::Vec2 p) {
@@ -170,13 +173,34 @@ TEST_F(EngineHarnessTest, KeysReachTheKeypadLayer) {
     h().key("menu");
     h().key("backspace");
     h().key("enter");
+    h().key("space");
+    h().key("left");
+    h().key("right");
     const auto frames = qe::Director::shared().frameCount();
     h().typeKeys("Go1");
-    EXPECT_EQ(page_->events, (std::vector<std::string>{"back", "menu", "backspace", "enter", "typed G",
-                                                       "typed o", "typed 1"}));
+    EXPECT_EQ(page_->events, (std::vector<std::string>{"back", "menu", "backspace", "enter", "space", "left",
+                                                       "right", "typed G", "typed o", "typed 1"}));
     EXPECT_EQ(qe::Director::shared().frameCount() - frames, 3u);  // one frame after each character
     EXPECT_TRUE(h().runScript("keys ab\nkey backspace\n"));
     EXPECT_EQ(page_->events.back(), "backspace");
+}
+
+// Losing the focus stops the frames, so no tick runs however long the script waits;
+// gaining it starts them again. A host's own handler replaces that.
+TEST_F(EngineHarnessTest, FocusLossStopsTheTicksUntilTheFocusComesBack) {
+    h().advance(0.5);
+    const int before = page_->ticks;
+    ASSERT_GT(before, 0);
+    EXPECT_TRUE(h().runScript("focus lost\nwait 1\n"));
+    EXPECT_EQ(page_->ticks, before);
+    h().focus(true);
+    h().advance(0.5);
+    EXPECT_GT(page_->ticks, before);
+
+    std::vector<bool> told;
+    h().driver().setFocusHandler([&told](bool gained) { told.push_back(gained); });
+    EXPECT_TRUE(h().runScript("focus lost\nfocus gained\n"));
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
 TEST_F(EngineHarnessTest, FindsShownNodesInDrawingOrderAndTapsTheirCentre) {

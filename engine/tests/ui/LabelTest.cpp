@@ -339,6 +339,26 @@ TEST_F(LabelTest, ALabelOutlivesAClearedFontCache) {
     EXPECT_GT(ink(h.renderer(), Rect(0, 100, 320, 120)).size.width, 100);
 }
 
+// Fitting tries many sizes; only the size it chooses keeps faces open, so labels of many
+// lengths over a long session do not pile up a face for every size once tried.
+TEST_F(LabelTest, FittingTextToABoxKeepsFacesOfTheChosenSizeOnly) {
+    const std::string meaning =
+        "v. 认为某事物（与另一事物）相等或相仿；相当于；等于；把一事物和另一事物等同看待；换算；使平衡";
+    qe::EngineHarness h({.viewSize = {640, 640}, .assetRoot = root_.string()});
+    auto* scene = qe::Scene::create();
+    h.runScene(scene);
+    Label* label = Label::create("n. 苹果", kFont, 60, {400, 120});  // fits at its font size
+    scene->addChild(label);
+    h.step();
+    const std::size_t before = qe::FontCache::shared().keptCount();
+    label->setString(meaning);
+    h.step();
+    const int fitted = static_cast<int>(label->fittedFontSize());
+    ASSERT_LT(fitted, 59);  // the search tried sizes between the two
+    // The size chosen, in the label's face and in the fallback.
+    EXPECT_LE(qe::FontCache::shared().keptCount(), before + 2);
+}
+
 // A fixed box keeps every line inside it: first by setting the text smaller, down to the
 // minimum size, and only then by cutting it with an ellipsis.
 TEST_F(LabelTest, AFixedBoxSetsLongTextSmallerAndCutsItOnlyBelowTheFloor) {
