@@ -85,8 +85,9 @@ bool SpellHighScore::setHighScore(SPELL_GAME_TYPE type, int score) {
     }
 
     qe::Settings& settings = qe::Settings::shared();
+    // Best scores only rise, also when another instance stored a higher one meanwhile.
     if (const char* key = keyForType(type))
-        settings.setInt(key, score);
+        settings.raiseInt(key, score);
     else
         qe::log("setHighScore: mode %d is outside 3 to 11; its score %d is not stored",
                 static_cast<int>(type), score);

@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "base/Log.h"
@@ -144,6 +146,7 @@ void Settings::reopen() {
 void Settings::open(const std::string& path) {
     path_ = path;
     values_.clear();
+    changes_.clear();
     loaded_ = true;
     readOnly_ = false;
 
@@ -178,7 +181,12 @@ void Settings::open(const std::string& path) {
 }
 
 bool Settings::parse(std::string_view text, std::string* error) {
-    values_.clear();
+    changes_.clear();
+    return parseInto(text, values_, error);
+}
+
+bool Settings::parseInto(std::string_view text, Values& into, std::string* error) const {
+    into.clear();
     tinyxml2::XMLDocument doc;
     const tinyxml2::XMLError err = doc.Parse(text.data(), text.size());
     const tinyxml2::XMLElement* root =
@@ -215,7 +223,7 @@ bool Settings::parse(std::string_view text, std::string* error) {
         } else {
             continue;
         }
-        values_[key] = std::move(v);
+        into[key] = std::move(v);
     }
     return true;
 }
@@ -236,18 +244,40 @@ int Settings::getInt(const std::string& key, int fallback) const {
     return static_cast<int>(value);
 }
 
+namespace {
+int saturated(long long value) {
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+}  // namespace
+
 void Settings::setInt(const std::string& key, int value) {
     Value& v = values_[key];
     v.isInt = true;
     v.number = value;
     v.text.clear();
+    changes_[key] = {Change::Set, 0};
 }
 
 int Settings::addInt(const std::string& key, int delta) {
-    const long long sum = static_cast<long long>(getInt(key)) + delta;
-    const int value = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+    const int value = saturated(static_cast<long long>(getInt(key)) + delta);
+    const auto pending = changes_.find(key);
+    const bool adding = pending == changes_.end() || pending->second.kind == Change::Add;
+    const long long sum = adding && pending != changes_.end() ? pending->second.delta : 0;
     setInt(key, value);
+    if (adding)
+        changes_[key] = {Change::Add, sum + delta};
     return value;
+}
+
+int Settings::raiseInt(const std::string& key, int value) {
+    const int held = has(key) ? std::max(getInt(key), value) : value;
+    const auto pending = changes_.find(key);
+    // After a set or an addition in this run the value is this run's own: it is written as set.
+    const bool own = pending != changes_.end() && pending->second.kind != Change::Raise;
+    setInt(key, held);
+    if (!own)
+        changes_[key] = {Change::Raise, 0};
+    return held;
 }
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) const {
@@ -262,10 +292,105 @@ void Settings::setString(const std::string& key, const std::string& value) {
     v.isInt = false;
     v.number = 0;
     v.text = value;
+    changes_[key] = {Change::Set, 0};
 }
 
 bool Settings::has(const std::string& key) const {
     return values_.count(key) != 0;
+}
+
+namespace {
+
+// An advisory lock on the file's folder held for a flush: flushes of the game's processes
+// take turns. The folder, not the file, since every flush replaces the file; and no lock file
+// is left beside it. A lock that cannot be had (a process that keeps it for seconds) is
+// logged and the flush goes on without it.
+class FlushLock {
+public:
+    explicit FlushLock(const std::string& path) {
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        const std::string lockPath = parent.empty() ? "." : parent.string();
+        fd_ = ::open(lockPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; waited += kStepMs) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kPatienceMs) {
+                log("settings: cannot lock %s (%s); flushing without it", lockPath.c_str(),
+                    std::strerror(errno));
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            ::usleep(kStepMs * 1000);
+        }
+    }
+    ~FlushLock() {
+        if (fd_ >= 0)
+            ::close(fd_);  // releases the lock
+    }
+    FlushLock(const FlushLock&) = delete;
+    FlushLock& operator=(const FlushLock&) = delete;
+
+private:
+    static constexpr int kStepMs = 5;
+    static constexpr int kPatienceMs = 5000;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+bool Settings::merged(Values& out) {
+    std::string bytes;
+    int error = 0;
+    switch (readSettingsFile(path_, bytes, error)) {
+        case ReadResult::Absent:
+            out = values_;
+            return true;
+        case ReadResult::Unreadable:
+            log("settings: cannot read %s to merge into it (%s); not writing it", path_.c_str(),
+                std::strerror(error));
+            return false;
+        case ReadResult::Read:
+            break;
+    }
+    std::string why;
+    if (!parseInto(bytes, out, &why)) {
+        // Another writer's damage (atomic writes leave none): kept aside, then this process's
+        // values are the file.
+        const std::string aside = setAside(path_);
+        log("settings: %s is damaged (%s); set aside as %s, writing this run's values", path_.c_str(),
+            why.c_str(), aside.empty() ? "(not possible)" : aside.c_str());
+        if (aside.empty())
+            return false;
+        out = values_;
+        return true;
+    }
+    for (const auto& [key, change] : changes_) {
+        const auto mine = values_.find(key);
+        if (mine == values_.end())
+            continue;
+        const auto stored = out.find(key);
+        auto storedInt = [&] {
+            if (stored == out.end())
+                return 0LL;
+            if (stored->second.isInt)
+                return static_cast<long long>(stored->second.number);
+            return std::strtoll(stored->second.text.c_str(), nullptr, 10);
+        };
+        switch (change.kind) {
+            case Change::Set:
+                out[key] = mine->second;
+                break;
+            case Change::Add:
+                out[key] = Value{true, saturated(storedInt() + change.delta), {}};
+                break;
+            case Change::Raise:
+                if (stored == out.end() || storedInt() < mine->second.number)
+                    out[key] = mine->second;
+                break;
+        }
+    }
+    return true;
 }
 
 bool Settings::flush() {
@@ -276,15 +401,25 @@ bool Settings::flush() {
             path_.c_str());
         return false;
     }
-    return writeFileAtomically(path_, serialize());
+    FlushLock lock(path_);
+    Values next;
+    if (!merged(next) || !writeFileAtomically(path_, serialize(next)))
+        return false;
+    values_ = std::move(next);
+    changes_.clear();
+    return true;
 }
 
 std::string Settings::serialize() const {
+    return serialize(values_);
+}
+
+std::string Settings::serialize(const Values& values) {
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
     tinyxml2::XMLElement* root = doc.NewElement("settings");
     doc.InsertEndChild(root);
-    for (const auto& [key, value] : values_) {
+    for (const auto& [key, value] : values) {
         tinyxml2::XMLElement* e = doc.NewElement(value.isInt ? "int" : "string");
         if (needsHex(key))
             e->SetAttribute("keyhex", toHex(key).c_str());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -237,4 +238,75 @@ TEST_F(SettingsTest, UnwritableDirectoryFailsWithALogLine) {
     s.setInt("A", 1);
     EXPECT_FALSE(s.flush());
     EXPECT_TRUE(log_->contains("cannot write"));
+}
+
+// Two processes on one file (a headless run beside a window), each flushing after every
+// change: its own keys, one counter both count and one best score both raise. Nothing either
+// of them stored is lost to the other's flushes.
+TEST_F(SettingsTest, TwoProcessesFlushingLoseNothingTheOtherStored) {
+    constexpr int kChanges = 60;
+    auto play = [&](const std::string& who, int best) {
+        auto& s = qe::Settings::shared();
+        s.open(path_);
+        for (int i = 0; i < kChanges; ++i) {
+            s.setInt(who + std::to_string(i), i);
+            s.addInt("COUNT", 1);
+            s.raiseInt("BEST", best + i);
+            if (!s.flush())
+                return false;
+        }
+        return true;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(play("child", 1000) ? 0 : 1);
+    EXPECT_TRUE(play("parent", 0));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process failed a flush";
+
+    auto& s = qe::Settings::shared();
+    s.open(path_);
+    int lost = 0;
+    for (int i = 0; i < kChanges; ++i)
+        lost += (s.getInt("child" + std::to_string(i), -1) != i) +
+                (s.getInt("parent" + std::to_string(i), -1) != i);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(s.getInt("COUNT"), 2 * kChanges);
+    EXPECT_EQ(s.getInt("BEST"), 1000 + kChanges - 1);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename(), "settings.xml") << "left behind";
+}
+
+// What a flush merges: a set value replaces the stored one, additions add to it, a raise keeps
+// the larger; keys this process did not change keep what the file holds now.
+TEST_F(SettingsTest, AFlushWritesItsChangesOverTheFileAsItIsNow) {
+    auto& s = qe::Settings::shared();
+    {
+        std::ofstream(path_) << "<settings><int key=\"COUNT\">5</int><int key=\"BEST\">30</int>"
+                                "<int key=\"LOW\">2</int><string key=\"MUSIC\">on</string></settings>";
+    }
+    s.open(path_);
+    s.addInt("COUNT", 2);
+    s.raiseInt("BEST", 12);  // below the stored best
+    s.raiseInt("LOW", 9);
+    s.setString("MUSIC", "off");
+    // Meanwhile another process stored these.
+    {
+        std::ofstream(path_) << "<settings><int key=\"COUNT\">40</int><int key=\"BEST\">50</int>"
+                                "<int key=\"LOW\">3</int><string key=\"MUSIC\">on</string>"
+                                "<int key=\"OTHER\">7</int></settings>";
+    }
+    ASSERT_TRUE(s.flush());
+    for (const bool reread : {false, true}) {
+        SCOPED_TRACE(reread ? "read again" : "in memory after the flush");
+        if (reread)
+            s.open(path_);
+        EXPECT_EQ(s.getInt("COUNT"), 42);
+        EXPECT_EQ(s.getInt("BEST"), 50);
+        EXPECT_EQ(s.getInt("LOW"), 9);
+        EXPECT_EQ(s.getString("MUSIC"), "off");
+        EXPECT_EQ(s.getInt("OTHER"), 7);
+    }
 }
