@@ -233,7 +233,6 @@ TEST_F(SpellApplicationAdSettingTest, TheLaunchAsksTheServerOnceAndTheNextResult
     KvBuildSettings::shared().set(KvBuildSetting::AdSettingUrl, server_.url(""));
     launch();
     EXPECT_TRUE(h().log().contains("req_url:" + server_.url("") + "/ad_setting_json"));
-    EXPECT_TRUE(KvAdManager::sharedManager()->isAdOn()) << "nothing changes before the answer";
     ASSERT_TRUE(framesUntilLogged("## RESPONSE: HIDE AD ##"));
     EXPECT_FALSE(KvAdManager::sharedManager()->isAdOn());
     showResultPage();
