@@ -44,6 +44,9 @@ TEST(WorkQueueTest, JobsRunInOrderOnTheWorkerAndCompletionsOnThePumpingThread) {
     EXPECT_EQ(queue.pump(), 1);
     EXPECT_EQ(ran.back(), "d");
     EXPECT_EQ(queue.pendingCount(), 0u);
+    // Each wake follows its completion, from the worker.
+    for (int i = 0; i < 2000 && wakes < 4; ++i)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(wakes, 4);
 }
 
