@@ -15,6 +15,7 @@
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "util/SpellResultParts.h"
 #include "util/SpellWordVoice.h"
@@ -24,6 +25,8 @@ namespace {
 
 // The other spellings, between the meaning's grey and the prompts': 5.2 : 1 on the page.
 constexpr qe::Color3B kSpellingsColor{96, 92, 86};
+// The meaning shows at most this many parts of speech.
+constexpr int kMeaningLines = 4;
 
 }  // namespace
 
@@ -34,15 +37,15 @@ qe::Scene* SpellScorePage::scene(std::vector<std::string> answers, const char* m
     return spellPageScene(create(std::move(answers), meaning, score, color, letterCount));
 }
 
-SpellScorePage* SpellScorePage::create(std::vector<std::string> answers, const char* meaning, int score,
-                                       SPELL_BTN_COLOR color, int letterCount) {
-    return qe::make<SpellScorePage>(std::move(answers), meaning, score, color, letterCount);
-}
-
 SpellScorePage::SpellScorePage(std::vector<std::string> list, const char* text, int points,
                                SPELL_BTN_COLOR theme, int length)
-    : answers(std::move(list)), score(points), color(theme) {
-    letterCount = length > 0 ? length : (answers.empty() ? 0 : static_cast<int>(answers.front().size()));
+    : answers(std::move(list)),
+      score(points),
+      letterCount(length > 0 ? length : (answers.empty() ? 0 : static_cast<int>(answers.front().size()))),
+      color(theme),
+      shell_(
+          typeOf(letterCount), points, [this] { return SpellGamePage::scene(letterCount); },
+          "SpellScorePage") {
     spellCopyText(meaning, sizeof meaning, text, "SpellScorePage");
     trimCRLF(meaning);
 }
@@ -93,8 +96,7 @@ void SpellScorePage::addTiles(float& y) {
 void SpellScorePage::addPhonetic(float& y) {
     if (answers.empty())
         return;
-    voice_ = std::make_unique<SpellWordVoice>(answers.front());
-    phoneticLabel = spellPhoneticLine(this, winSize.width / 2, y);
+    phoneticLabel = shell_.addVoice(this, answers.front(), winSize.width / 2, y);
 }
 
 void SpellScorePage::addCaption(float& y) {
@@ -104,7 +106,10 @@ void SpellScorePage::addCaption(float& y) {
     if (spellLanguageIsChinese()) {
         if (meaning[0] == '\0')
             return;
-        caption = qe::Label::create(meaning, kSpellTextFont, 32 * s, box, qe::TextHAlign::Center,
+        // One line per part of speech, each cut to the box's width.
+        const std::string lines =
+            spellMeaningLines(meaning, kSpellTextFont, 32 * s, box.width, kMeaningLines);
+        caption = qe::Label::create(lines, kSpellTextFont, 32 * s, box, qe::TextHAlign::Center,
                                     qe::TextVAlign::Center);
         caption->setColor(kSpellGreyDark);  // what the player is there to learn
         qe::log("fontsize:%.2f cn desc size:%.2f,%.2f", 32 * s, caption->contentSize().width,
@@ -137,61 +142,46 @@ void SpellScorePage::addButtons(float y) {
 
 void SpellScorePage::onEnter() {
     qe::Layer::onEnter();
-    KvAdManager::sharedManager()->startShowAds();
+    shell_.entered();
 }
 
 void SpellScorePage::onEnterTransitionDidFinish() {
     qe::Layer::onEnterTransitionDidFinish();
-    if (voice_)
-        spellStartVoice(*voice_, phoneticLabel);
+    shell_.entryFinished();
 }
 
 void SpellScorePage::onExitTransitionDidStart() {
     qe::Layer::onExitTransitionDidStart();
-    KvAdManager::sharedManager()->stopShowAds();
-    if (voice_)
-        voice_->leave();
+    shell_.exitStarted();
 }
 
 void SpellScorePage::onExit() {
-    if (voice_)
-        voice_->leave();
+    shell_.exited();
     qe::Layer::onExit();
 }
 
 void SpellScorePage::tile_pressed(SpellLetterButton* /*tile*/) {
-    if (voice_)
-        voice_->say();
+    shell_.sayWord();
 }
 
 void SpellScorePage::back_toggled(qe::Ref* /*sender*/) {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Director::shared().popScene();
+    shell_.back();
 }
 
 void SpellScorePage::replay_toggled(qe::Ref* /*sender*/) {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Scene* game = SpellGamePage::scene(letterCount);
-    if (game == nullptr) {
-        qe::log("SpellScorePage: no game of %d letters to replay; back to the menu", letterCount);
-        qe::Director::shared().popScene();
-        return;
-    }
-    qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kSpellResultFadeSeconds, game, kSpellFadeColor));
+    shell_.replay();
 }
 
-// The classic mode of the word length; any other length counts as five letters.
-SPELL_GAME_TYPE SpellScorePage::gameType() const {
+SPELL_GAME_TYPE SpellScorePage::typeOf(int letterCount) {
     return letterCount == 3 ? SPELL_GAME_THREE : letterCount == 4 ? SPELL_GAME_FOUR : SPELL_GAME_FIVE;
 }
 
 void SpellScorePage::leaderboard_toggled(qe::Ref* /*sender*/) {
-    spellShowBoard(gameType());
+    shell_.showBoard();
 }
 
 void SpellScorePage::share_toggled(qe::Ref* /*sender*/) {
-    spellShareResult(gameType(), score);
+    shell_.share();
 }
 
 void SpellScorePage::keyBackClicked() {

@@ -9,10 +9,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/Create.h"
 #include "base/Geometry.h"
 #include "data/SPELL_GAME_TYPE.h"
+#include "pagekit/SpellResultShell.h"
 #include "scene/Layer.h"
 #include "widgets/SpellBtnColor.h"
 
@@ -21,9 +24,8 @@ class Label;
 class Scene;
 }  // namespace qe
 class SpellLetterButton;
-class SpellWordVoice;
 
-class SpellScorePage : public qe::Layer {
+class SpellScorePage : public qe::Creatable<SpellScorePage, qe::Layer> {
 public:
     static constexpr int kMeaningCapacity = 512;
 
@@ -33,9 +35,12 @@ public:
     // length of the first answer. Null when building fails.
     static qe::Scene* scene(std::vector<std::string> answers, const char* meaning, int score,
                             SPELL_BTN_COLOR color, int letterCount = 0);
-    // The page itself, built; null when building fails.
+    // The page itself, built; null when building fails. Typed out (over qe::Creatable's) so
+    // a braced list of answers still converts.
     static SpellScorePage* create(std::vector<std::string> answers, const char* meaning, int score,
-                                  SPELL_BTN_COLOR color, int letterCount = 0);
+                                  SPELL_BTN_COLOR color, int letterCount = 0) {
+        return qe::make<SpellScorePage>(std::move(answers), meaning, score, color, letterCount);
+    }
 
     bool init() override;
     // Shows the banner ad.
@@ -58,7 +63,7 @@ public:
     // Shares the result (the host's text of it) when the host can share.
     void share_toggled(qe::Ref* sender);
     // The classic mode played: the word length's, five letters for any other length.
-    SPELL_GAME_TYPE gameType() const;
+    SPELL_GAME_TYPE gameType() const { return typeOf(letterCount); }
 
     void keyBackClicked() override;
     void keyEnterClicked() override;
@@ -77,13 +82,14 @@ public:
 
     // Stores the fields; create() builds the page after it.
     SpellScorePage(std::vector<std::string> answers, const char* meaning, int score, SPELL_BTN_COLOR color,
-                   int letterCount);
+                   int letterCount = 0);
     ~SpellScorePage() override;
 
     // The word's IPA line under the tiles (a blank until the transcription arrives).
     qe::Label* phoneticLabel = nullptr;
 
 private:
+    static SPELL_GAME_TYPE typeOf(int letterCount);
     // Each adds its part at the running height `y` and moves `y` below it.
     void addTiles(float& y);
     void addPhonetic(float& y);
@@ -91,5 +97,5 @@ private:
     void addScoreCard(float& y);
     void addButtons(float y);
 
-    std::unique_ptr<SpellWordVoice> voice_;
+    SpellResultShell shell_;
 };

@@ -17,6 +17,7 @@ constexpr const char* kErrorVoice = "c/music/spl_error_1.wav";
 constexpr const char* kRightVoice = "c/music/spl_right_2.mp3";
 constexpr const char* kShowScoreVoice = "c/music/spl_show_score.caf";
 constexpr const char* kTimeoutVoice = "c/music/spl_timeout_3.wav";
+constexpr const char* kTickVoice = "c/music/spl_tick.wav";
 constexpr const char* kShowBtnVoice = "c/music/spl_show_btn_2.m4a";
 
 void storeSwitch(const char* key, bool on) {
@@ -127,6 +128,9 @@ void SpellMusic::playErrorVoice() {
 }
 void SpellMusic::playTimeoutVoice() {
     playEffect(kTimeoutVoice);
+}
+void SpellMusic::playTickVoice() {
+    playEffect(kTickVoice);
 }
 void SpellMusic::playShowBtnVoice() {
     playEffect(kShowBtnVoice);

@@ -31,6 +31,8 @@ public:
     void playTimeoutVoice();
     void playShowBtnVoice();
     void playShowScoreVoice();
+    // The soft tick of each of a countdown's last seconds; not preloaded (it is small).
+    void playTickVoice();
 
     // The switches; read directly by the application's background and foreground handlers.
     bool bgMusicOn = true;

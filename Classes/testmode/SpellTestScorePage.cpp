@@ -12,11 +12,10 @@
 #include "testmode/SpellTestPage.h"
 #include "ui/Label.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "util/SpellResultParts.h"
 #include "util/SpellWordVoice.h"
-
-namespace {}  // namespace
 
 qe::Scene* SpellTestScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color, const char* word,
                                      const char* meaning) {
@@ -25,7 +24,12 @@ qe::Scene* SpellTestScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_
 
 SpellTestScorePage::SpellTestScorePage(SPELL_GAME_TYPE type, int finalScore, SPELL_BTN_COLOR theme,
                                        const char* askedWord, const char* askedMeaning)
-    : score(finalScore), color(theme), gameType(type) {
+    : score(finalScore),
+      color(theme),
+      gameType(type),
+      shell_(
+          type, finalScore, [this] { return replayScene ? replayScene() : SpellTestPage::scene(gameType); },
+          "SpellTestScorePage") {
     spellCopyText(word, sizeof word, askedWord, "SpellTestScorePage");
     spellCopyText(meaning, sizeof meaning, askedMeaning, "SpellTestScorePage");
 }
@@ -51,14 +55,13 @@ bool SpellTestScorePage::init() {
     wordLabel->setPosition(W / 2, y);
     addChild(wordLabel);
     y -= wh / 2;
-    if (word[0] != '\0') {
-        voice_ = std::make_unique<SpellWordVoice>(word);
-        phoneticLabel = spellPhoneticLine(this, W / 2, y);
-    }
+    if (word[0] != '\0')
+        phoneticLabel = shell_.addVoice(this, word, W / 2, y);
 
     const float f = 28 * s;
-    meaningLabel = qe::Label::create(meaning, kSpellTextFont, f, qe::Size(0.8f * W, 3 * f),
-                                     qe::TextHAlign::Center, qe::TextVAlign::Center);
+    meaningLabel =
+        qe::Label::create(spellMeaningByParts(meaning), kSpellTextFont, f, qe::Size(0.8f * W, 3 * f),
+                          qe::TextHAlign::Center, qe::TextVAlign::Center);
     meaningLabel->setColor(kSpellGreyDark);
     y -= 1.5f * f;
     meaningLabel->setPosition(W / 2, y);
@@ -81,52 +84,45 @@ bool SpellTestScorePage::init() {
 
 void SpellTestScorePage::onEnter() {
     qe::Layer::onEnter();
-    KvAdManager::sharedManager()->startShowAds();
+    shell_.entered();
 }
 
 void SpellTestScorePage::onEnterTransitionDidFinish() {
     qe::Layer::onEnterTransitionDidFinish();
-    if (voice_)
-        spellStartVoice(*voice_, phoneticLabel);
+    shell_.entryFinished();
 }
 
 void SpellTestScorePage::onExitTransitionDidStart() {
     qe::Layer::onExitTransitionDidStart();
-    KvAdManager::sharedManager()->stopShowAds();
-    if (voice_)
-        voice_->leave();
+    shell_.exitStarted();
 }
 
 void SpellTestScorePage::onExit() {
-    if (voice_)
-        voice_->leave();
+    shell_.exited();
     qe::Layer::onExit();
 }
 
 bool SpellTestScorePage::touchBegan(qe::Touch& touch, const qe::TouchEvent& /*event*/) {
-    if (!voice_ || !wordLabel->boundingBox().contains(convertToNodeSpace(touch.location())))
+    if (!shell_.hasVoice() || !wordLabel->boundingBox().contains(convertToNodeSpace(touch.location())))
         return false;
-    voice_->say();
+    shell_.sayWord();
     return true;
 }
 
 void SpellTestScorePage::back_toggled(qe::Ref*) {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Director::shared().popScene();
+    shell_.back();
 }
 
 void SpellTestScorePage::replay_toggled(qe::Ref*) {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kSpellResultFadeSeconds, SpellTestPage::scene(gameType), kSpellFadeColor));
+    shell_.replay();
 }
 
 void SpellTestScorePage::leaderboard_toggled(qe::Ref*) {
-    spellShowBoard(gameType);
+    shell_.showBoard();
 }
 
 void SpellTestScorePage::share_toggled(qe::Ref*) {
-    spellShareResult(gameType, score);
+    shell_.share();
 }
 
 void SpellTestScorePage::keyBackClicked() {

@@ -9,11 +9,14 @@
 // Keys (desktop play): Enter is replay, Escape is back.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "base/Create.h"
 #include "base/Geometry.h"
 #include "data/SPELL_GAME_TYPE.h"
+#include "pagekit/SpellResultShell.h"
 #include "scene/Layer.h"
 #include "widgets/SpellBtnColor.h"
 
@@ -21,8 +24,6 @@ namespace qe {
 class Label;
 class Scene;
 }  // namespace qe
-class SpellWordVoice;
-
 class SpellTestScorePage : public qe::Creatable<SpellTestScorePage, qe::Layer> {
 public:
     static constexpr int kWordCapacity = 32;
@@ -68,6 +69,8 @@ public:
     int score = 0;
     SPELL_BTN_COLOR color = SPELL_BTN_ORANGE2;
     SPELL_GAME_TYPE gameType = SPELL_GAME_TEST_EASY;
+    // The game the replay button starts; empty: a new test game of gameType.
+    std::function<qe::Scene*()> replayScene;
     char word[kWordCapacity] = {};
     char meaning[kMeaningCapacity] = {};
     // The meaning, in its fixed box.
@@ -77,5 +80,5 @@ public:
     qe::Label* phoneticLabel = nullptr;
 
 private:
-    std::unique_ptr<SpellWordVoice> voice_;
+    SpellResultShell shell_;
 };

@@ -13,18 +13,20 @@
 #include "util/SpellPageStyle.h"
 #include "util/SpellResultParts.h"
 
-namespace {}  // namespace
-
 qe::Scene* SpellTimedScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color) {
     return spellPageScene(create(type, score, color));
 }
 
-bool SpellTimedScorePage::init(SPELL_GAME_TYPE type, int gameScore, SPELL_BTN_COLOR theme) {
+SpellTimedScorePage::SpellTimedScorePage(SPELL_GAME_TYPE type, int gameScore, SPELL_BTN_COLOR theme)
+    : score(gameScore),
+      color(theme),
+      gameType(type),
+      shell_(
+          type, gameScore, [type] { return SpellTimedPage::scene(type); }, "SpellTimedScorePage") {}
+
+bool SpellTimedScorePage::init() {
     if (!qe::Layer::init())
         return false;
-    gameType = type;
-    score = gameScore;
-    color = theme;
     setKeypadEnabled(true);
     buildLayout();
     return true;
@@ -56,36 +58,28 @@ void SpellTimedScorePage::buildLayout() {
 
 void SpellTimedScorePage::onEnter() {
     qe::Layer::onEnter();
-    KvAdManager::sharedManager()->startShowAds();
+    shell_.entered();
 }
 
 void SpellTimedScorePage::onExitTransitionDidStart() {
     qe::Layer::onExitTransitionDidStart();
-    KvAdManager::sharedManager()->stopShowAds();
+    shell_.exitStarted();
 }
 
 void SpellTimedScorePage::back_toggled(qe::Ref*) {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Director::shared().popScene();
+    shell_.back();
 }
 
 void SpellTimedScorePage::replay_toggled(qe::Ref*) {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Scene* game = SpellTimedPage::scene(gameType);
-    if (!game) {
-        qe::log("SpellTimedScorePage: a new game could not be built; staying on the result");
-        return;
-    }
-    qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kReplayFadeSeconds, game, kSpellFadeColor));
+    shell_.replay();
 }
 
 void SpellTimedScorePage::leaderboard_toggled(qe::Ref*) {
-    spellShowBoard(gameType);
+    shell_.showBoard();
 }
 
 void SpellTimedScorePage::share_toggled(qe::Ref*) {
-    spellShareResult(gameType, score);
+    shell_.share();
 }
 
 void SpellTimedScorePage::keyBackClicked() {

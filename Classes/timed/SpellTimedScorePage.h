@@ -6,6 +6,7 @@
 
 #include "base/Ref.h"
 #include "data/SPELL_GAME_TYPE.h"
+#include "pagekit/SpellResultShell.h"
 #include "scene/Layer.h"
 #include "util/SpellLayout.h"
 #include "widgets/SpellBtnColor.h"
@@ -22,8 +23,8 @@ public:
     // drawn in `color`; null when set-up fails.
     static qe::Scene* scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color);
     // create(type, score, color): the page alone; null when set-up fails.
-    bool init(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color);
-    using qe::Layer::init;
+    SpellTimedScorePage(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color);
+    bool init() override;
     // Starts the banner ads after the layer's own handling.
     void onEnter() override;
     // Stops them, whichever way the page leaves.
@@ -31,7 +32,8 @@ public:
 
     // Pops to the menu page below.
     void back_toggled(qe::Ref* sender);
-    // Replaces the page with a new game of `gameType` through a 0.6-second fade.
+    // Replaces the page with a new game of `gameType` through a 0.6-second fade; back to the
+    // menu when none can be built.
     void replay_toggled(qe::Ref* sender);
     // Shows the board of the mode played (SpellBoards).
     void leaderboard_toggled(qe::Ref* sender);
@@ -44,10 +46,12 @@ public:
     qe::Size winSize;
     int score = 0;
     SPELL_BTN_COLOR color = SPELL_BTN_ORANGE2;
-    SPELL_GAME_TYPE gameType = SPELL_GAME_TIMED;
+    const SPELL_GAME_TYPE gameType;
     // The layout scale.
     float layoutScale = 1;
 
 private:
     void buildLayout();
+
+    SpellResultShell shell_;
 };

@@ -17,6 +17,7 @@ constexpr const char* kPhoneticFont = "fonts/DejaVuSans.ttf";
 constexpr float kPhoneticSize = 26;
 // Lighter than the meaning, and still 4.6 : 1 on the page colour.
 constexpr qe::Color3B kPhoneticColor{104, 100, 94};
+constexpr float kPhoneticGap = 10;
 
 }  // namespace
 
@@ -114,7 +115,8 @@ qe::Label* spellPhoneticLine(qe::Node* parent, float x, float& y) {
     const float height = line->contentSize().height;
     line->setPosition(x, y - height / 2);
     parent->addChild(line);
-    y -= height;
+    // A gap under it, so its box never touches the meaning's below.
+    y -= height + kPhoneticGap * spellLayoutScale();
     return line;
 }
 

@@ -97,7 +97,7 @@ std::vector<std::string> gamePictures() {
 const char* const kSounds[] = {
     "c/music/spl_bg.mp3",         "c/music/spl_key_1.wav",     "c/music/spl_right_2.mp3",
     "c/music/spl_error_1.wav",    "c/music/spl_timeout_3.wav", "c/music/spl_show_btn_2.m4a",
-    "c/music/spl_show_score.caf",
+    "c/music/spl_show_score.caf", "c/music/spl_tick.wav",
 };
 
 const char* const kFonts[] = {"fonts/Copperplate.ttf", "fonts/Nobel-Bold.ttf", "fonts/Piximisa.ttf", "Arial",

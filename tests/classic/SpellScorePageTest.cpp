@@ -72,13 +72,14 @@ TEST_P(ClassicScoreLayoutTest, StacksTilesCaptionCardAndButtonsFromTheTopDown) {
         EXPECT_EQ(tiles[i]->letter[0], c.answers.front()[i]) << "the word in the right order";
         EXPECT_EQ(tiles[i]->color, c.color);
     }
-    // Below the tiles: a gap of 18, the phonetic line, the caption, a gap of 18, the card.
+    // Below the tiles: a gap of 18, the phonetic line, a gap of 10 (its box never touches
+    // the caption's), the caption, a gap of 18, the card.
     float y = c.tileY - c.tileSize / 2 - 18;
     ASSERT_NE(page->phoneticLabel, nullptr);
     const float ph = page->phoneticLabel->contentSize().height;
     EXPECT_NEAR(page->phoneticLabel->position().y, y - ph / 2, 1e-3);
     EXPECT_EQ(page->phoneticLabel->position().x, 320);
-    y -= ph;
+    y -= ph + 10;
     qe::Label* caption = nullptr;
     for (qe::Label* label : h().findAllOf<qe::Label>()) {
         if (label->dimensions().width > 0)
@@ -370,7 +371,7 @@ TEST_F(ClassicScoreTest, ShowsTheWordListsTranscriptionAndTheSynthesizersForAWor
     h().step(0);
     showOverMenu({"bear", "bare"});
     EXPECT_EQ(result()->phoneticLabel->string(), "/ˈbɛɹ/");
-    EXPECT_FALSE(h().log().contains("no table of transcriptions"));
+    EXPECT_FALSE(h().log().contains("has no table phonetic"));
 }
 
 TEST_F(ClassicScoreTest, WithEffectsOffNothingIsSynthesizedButTheTranscriptionShows) {

@@ -1,6 +1,6 @@
-// Every meaning the test modes can ask, from the word list as built, fits the meaning box of
-// the game page and of the result page, on a phone as wide as the design and on a narrow
-// one, at a size no smaller than the box's minimum: nothing is cut, nothing drawn outside.
+// Every meaning the test modes can ask, from the word list as built, one line per part of
+// speech, fits the meaning box of the game page and of the result page, on a phone as wide as the design and
+// on a narrow one, at a size no smaller than the box's minimum: nothing is cut, nothing drawn outside.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "testmode/SpellTestPage.h"
 #include "testmode/SpellTestScorePage.h"
 #include "ui/Label.h"
+#include "util/SpellMeaningLines.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct Misfit {
 std::vector<Misfit> misfits(qe::Label* label, const std::vector<std::string>& meanings) {
     std::vector<Misfit> out;
     for (const std::string& meaning : meanings) {
-        label->setString(meaning);
+        label->setString(spellMeaningByParts(meaning));  // as the pages set it
         const qe::Size box = label->dimensions();
         const bool inside = label->textSize().width <= box.width && label->textSize().height <= box.height;
         if (label->isTruncated() || label->fittedFontSize() < label->minimumFontSize() || !inside)

@@ -43,7 +43,7 @@ TEST_F(SpellTestScorePageTest, TheLayoutAt640Points) {
     ASSERT_NE(page->phoneticLabel, nullptr);
     const float ph = page->phoneticLabel->contentSize().height;
     EXPECT_NEAR(page->phoneticLabel->position().y, wordY - wh / 2 - ph / 2, 0.01);
-    const float meaningY = wordY - wh / 2 - ph - 1.5f * 28;
+    const float meaningY = wordY - wh / 2 - ph - 10 - 1.5f * 28;  // 10: the transcription's gap
     const float cardY = meaningY - 1.5f * 28 - 2 * u - u - 160;
     const float rowY = cardY - 160 - u - u - 70;
     struct Case {

@@ -111,6 +111,21 @@ std::vector<float> soundTap() {
     return b;
 }
 
+std::vector<float> soundTick() {
+    // A short, low wooden knock: heard under the game, never over it.
+    auto b = silence(0.06);
+    Tone body;
+    body.hz = 620;
+    body.glideTo = 560;
+    body.length = 0.06;
+    body.attack = 0.001;
+    body.decay = 0.014;
+    body.partials = {1.0, 0.0, 0.12};
+    addTone(b, body);
+    addClick(b, 0, 0.003, 0.25, 0.7);
+    return b;
+}
+
 std::vector<float> soundRight() {
     auto b = silence(0.9);
     const double notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
         {"c/music/spl_right_2.mp3", "c/music/spl_right_2.ogg", soundRight, -17},
         {"c/music/spl_error_1.wav", "c/music/spl_error_1.wav", soundWrong, -17},
         {"c/music/spl_timeout_3.wav", "c/music/spl_timeout_3.wav", soundTimeUp, -17},
+        {"c/music/spl_tick.wav", "c/music/spl_tick.wav", soundTick, -17},
         {"c/music/spl_show_btn_2.m4a", "c/music/spl_show_btn_2.ogg", soundTilesShow, -17},
         {"c/music/spl_show_score.caf", "c/music/spl_show_score.ogg", soundScore, -17},
         {"c/music/spl_bg.mp3", "c/music/spl_bg.ogg", musicLoop, -23},

@@ -1,0 +1,75 @@
+#include "pagekit/SpellResultShell.h"
+
+#include <utility>
+
+#include "ads/KvAdManager.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "data/SpellMusic.h"
+#include "scene/FadeTransition.h"
+#include "scene/Scene.h"
+#include "util/SpellLayout.h"
+#include "util/SpellResultParts.h"
+#include "util/SpellWordVoice.h"
+
+SpellResultShell::SpellResultShell(SPELL_GAME_TYPE type, int score, MakeGame makeGame, const char* owner)
+    : type_(type), score_(score), makeGame_(std::move(makeGame)), owner_(owner) {}
+
+SpellResultShell::~SpellResultShell() = default;
+
+qe::Label* SpellResultShell::addVoice(qe::Node* page, const std::string& word, float x, float& y) {
+    voice_ = std::make_unique<SpellWordVoice>(word);
+    phoneticLine_ = spellPhoneticLine(page, x, y);
+    return phoneticLine_;
+}
+
+void SpellResultShell::sayWord() {
+    if (voice_)
+        voice_->say();
+}
+
+void SpellResultShell::entered() {
+    KvAdManager::sharedManager()->startShowAds();
+}
+
+void SpellResultShell::entryFinished() {
+    if (voice_)
+        spellStartVoice(*voice_, phoneticLine_);
+}
+
+void SpellResultShell::exitStarted() {
+    KvAdManager::sharedManager()->stopShowAds();
+    if (voice_)
+        voice_->leave();
+}
+
+void SpellResultShell::exited() {
+    if (voice_)
+        voice_->leave();
+}
+
+void SpellResultShell::back() {
+    SpellMusic::sharedMusic()->playBtnVoice();
+    qe::Director::shared().popScene();
+}
+
+void SpellResultShell::replay() {
+    SpellMusic::sharedMusic()->playBtnVoice();
+    qe::Scene* game = makeGame_ ? makeGame_() : nullptr;
+    if (game == nullptr) {
+        qe::log("%s: a new game of mode %d could not be built; back to the menu", owner_,
+                static_cast<int>(type_));
+        qe::Director::shared().popScene();
+        return;
+    }
+    qe::Director::shared().replaceScene(
+        qe::FadeTransition::create(kSpellResultFadeSeconds, game, kSpellFadeColor));
+}
+
+void SpellResultShell::showBoard() const {
+    spellShowBoard(type_);
+}
+
+void SpellResultShell::share() const {
+    spellShareResult(type_, score_);
+}
