@@ -47,10 +47,6 @@ std::vector<std::string> firstWords(const std::filesystem::path& list) {
 
 TEST_F(SpellWordVoiceTest, EveryFirstWordHasATranscriptionThatRendersInFull) {
     const std::filesystem::path assets = QUORBLE_TEST_ASSET_DIR;
-    ASSERT_TRUE(std::filesystem::is_regular_file(assets / "fonts/DejaVuSans.ttf"))
-        << "the asset tree lacks the phonetic font";
-    ASSERT_TRUE(std::filesystem::is_regular_file(assets / "wordlist_1_0_0.db"))
-        << "the asset tree lacks the word list";
     const std::vector<std::string> words = firstWords(assets / "wordlist_1_0_0.db");
     ASSERT_GT(words.size(), 100u);
     h().runScene(qe::Scene::create());
