@@ -200,16 +200,23 @@ bool WordDB::isWordExist(const char* word) {
     return getDataCount("select * from wordlist where word = ?;", {std::string(word)}) > 0;
 }
 
-bool WordDB::hasPhoneticTable() {
-    if (hasPhonetics_ < 0) {
-        hasPhonetics_ =
-            getDataCount("select 1 from sqlite_master where type = 'table' and name = 'phonetic';") > 0;
-        if (!hasPhonetics_)
-            qe::log(
-                "word store: %s has no table of transcriptions; the speech library transcribes every word",
-                path().c_str());
+bool WordDB::hasTable(int& known, const char* table, const char* without) {
+    if (known < 0) {
+        known = getDataCount("select 1 from sqlite_master where type = 'table' and name = ?;",
+                             {std::string(table)}) > 0;
+        if (!known)
+            qe::log("word store: %s has no table %s; %s", path().c_str(), table, without);
     }
-    return hasPhonetics_ != 0;
+    return known > 0;
+}
+
+bool WordDB::meansTheSame(const std::string& asked, const std::string& typed) {
+    return hasTable(hasSameMeanings_, "same_meaning", "a test takes only the asked word") &&
+           getDataCount("select 1 from same_meaning where word = ? and other = ?;", {asked, typed}) > 0;
+}
+
+bool WordDB::hasPhoneticTable() {
+    return hasTable(hasPhonetics_, "phonetic", "the speech library transcribes every word");
 }
 
 std::string WordDB::phoneticOf(const std::string& word) {

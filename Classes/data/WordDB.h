@@ -61,6 +61,11 @@ public:
     std::vector<std::string> wordsSoundingLike(const std::string& word);
     // Whether `word` is the word of a row of the list (false for null).
     bool isWordExist(const char* word);
+    // Whether a test question showing the meaning of `asked` takes `typed` for it: a word of
+    // the same first sense, or another spelling of it ("hurrah" for "hooray"), as the list's
+    // table of such words says. False for the word itself, and for every word of a list copied
+    // before that table was shipped.
+    bool meansTheSame(const std::string& asked, const std::string& typed);
     // The IPA of `word` from the list's table of transcriptions ("ˈæpl"); empty when the word
     // has none there, and for every word of a list copied before the table was shipped.
     std::string phoneticOf(const std::string& word);
@@ -83,6 +88,9 @@ public:
 private:
     explicit WordDB(const Location& where);
     SpellWord* runWordQuery(const std::string& sql, const DBParams& params = {});
+    // Whether the list has `table`, looked up once into `known` (-1 not looked yet); logs
+    // `without` (what the store does instead) when it has not.
+    bool hasTable(int& known, const char* table, const char* without);
     // Whether the list has its table of transcriptions (looked up once, logged when not).
     bool hasPhoneticTable();
 
@@ -91,4 +99,6 @@ private:
     bool querying_ = false;
     // Whether the list has its table of transcriptions: 1 yes, 0 no, -1 not looked yet.
     int hasPhonetics_ = -1;
+    // The same for the table of words of the same meaning.
+    int hasSameMeanings_ = -1;
 };

@@ -60,3 +60,7 @@ std::unique_ptr<SpellWord> SpellTestWords::draw(const std::set<std::string>& ask
         qe::log("word[%s] repeated, listsize:%ld", word->word, static_cast<long>(asked.size()));
     }
 }
+
+bool SpellTestWords::answers(const std::string& asked, const std::string& typed) {
+    return typed == asked || store_.meansTheSame(asked, typed);
+}

@@ -4,7 +4,8 @@
 // Within one game no word text is asked twice while the band has another; once every word of
 // the band was asked, words come again. Every draw is bounded: a band the store cannot give a
 // word from (no rows, a failing query) yields none after a few tries, and a band with a
-// handful of words left unasked yields a repeat after many.
+// handful of words left unasked yields a repeat after many. A question is answered by its word
+// or by one of the same shown meaning.
 #pragma once
 
 #include <memory>
@@ -31,6 +32,11 @@ public:
     // The next word to ask, owned by the caller: never one of `asked` while the band has
     // another; null when the band gives none. The band is counted at the first draw.
     std::unique_ptr<SpellWord> draw(const std::set<std::string>& asked);
+
+    // Whether `typed` answers the question of `asked`. The question is the word's meaning, so
+    // a word that shows the same meaning (the same first sense, or another spelling: hurrah
+    // for hooray) is right as well as the word itself.
+    bool answers(const std::string& asked, const std::string& typed);
 
 private:
     WordDB& store_;

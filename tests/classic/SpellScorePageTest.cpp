@@ -371,7 +371,7 @@ TEST_F(ClassicScoreTest, ShowsTheWordListsTranscriptionAndTheSynthesizersForAWor
     h().step(0);
     showOverMenu({"bear", "bare"});
     EXPECT_EQ(result()->phoneticLabel->string(), "/ˈbɛɹ/");
-    EXPECT_FALSE(h().log().contains("no table of transcriptions"));
+    EXPECT_FALSE(h().log().contains("has no table phonetic"));
 }
 
 TEST_F(ClassicScoreTest, WithEffectsOffNothingIsSynthesizedButTheTranscriptionShows) {

@@ -29,6 +29,10 @@ inline constexpr const char* kWordlistTable =
 // The word list's table of transcriptions, as the tools ship it.
 inline constexpr const char* kPhoneticTable =
     "create table phonetic(word text primary key, ipa text not null) without rowid;";
+// The word list's table of words a test question takes for each other, as the tools ship it.
+inline constexpr const char* kSameMeaningTable =
+    "create table same_meaning(word text not null, other text not null, primary key(word, other)) without "
+    "rowid;";
 inline constexpr const char* kRawTable =
     "create table ts_word_interpret(word text, mean_cn text, hard integer, accent text);";
 inline constexpr const char* kTmpTable =

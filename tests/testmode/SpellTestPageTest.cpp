@@ -61,7 +61,7 @@ TEST_F(SpellTestPageTest, EachTypeAsksOnlyTheGradesOfItsBand) {
     }
 }
 
-TEST_F(SpellTestPageTest, OnlyTheDrawnWordItselfIsRight) {
+TEST_F(SpellTestPageTest, TheDrawnWordIsRightAndOtherTextsAreErrors) {
     struct Case {
         const char* name;
         std::string (*typed)(const std::string& word);
@@ -123,6 +123,42 @@ TEST_F(SpellTestPageTest, OnlyTheDrawnWordItselfIsRight) {
         }
         // Neither path plays a button sound for the check itself.
         EXPECT_EQ(played(kBtnVoice), static_cast<int>(c.typed(word).size()));
+    }
+}
+
+TEST_F(SpellTestPageTest, AWordShowingTheSameMeaningIsRightToo) {
+    struct Case {
+        int type;
+        const char* typed;
+        bool right;
+    };
+    // The question shows the meaning of fright (easy) or hooray (medium), the only words of
+    // their bands: horror has the same first sense, hurrah and hurray are spellings of hooray,
+    // scare means something near only.
+    const Case cases[] = {{8, "horror", true}, {8, "scare", false}, {8, "hurrah", false},
+                          {9, "hurrah", true}, {9, "hurray", true}, {9, "horror", false}};
+    for (bool table : {true, false}) {
+        SCOPED_TRACE(table ? "the list's table of same meanings" : "a list copied before that table");
+        useWords({{"fright", 2}, {"horror", 5}, {"scare", 5}, {"hooray", 4}, {"hurrah", 5}});
+        if (table) {
+            datatest::sql(h().writableDir() + WordDB::kFileName,
+                          std::string(datatest::kSameMeaningTable) +
+                              "insert into same_meaning values ('fright', 'horror'), ('horror', 'fright'),"
+                              " ('hooray', 'hurrah'), ('hurrah', 'hooray'), ('hooray', 'hurray');");
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            SpellTestPage* page = restart(c.type);
+            const std::string word = asked(page);
+            clearSounds();
+            answer(c.typed);
+            const bool right = c.right && table;
+            EXPECT_EQ(played(kRightVoice), right ? 1 : 0);
+            EXPECT_EQ(played(kErrorVoice), right ? 0 : 1);
+            EXPECT_EQ(page->wordLabel->string(), right ? c.typed : "ERROR");
+            h().advance(0.9);
+            EXPECT_EQ(page->score, right ? 1 : 0);
+        }
     }
 }
 

@@ -79,6 +79,35 @@ TEST_F(SpellTestWordsTest, EachTypeAsksItsBandOnceBeforeAnyWordComesAgain) {
     }
 }
 
+TEST_F(SpellTestWordsTest, AQuestionIsAnsweredByItsWordOrOneOfTheSameShownMeaning) {
+    struct Case {
+        const char* asked;
+        const char* typed;
+        bool right;
+    };
+    // The list's table says horror shows fright's first sense and hurrah is hooray spelt
+    // another way; it says nothing of scare, nor the other way round for hurray.
+    const Case cases[] = {
+        {"fright", "fright", true}, {"fright", "horror", true},  {"horror", "fright", true},
+        {"fright", "scare", false}, {"hooray", "hurrah", true},  {"hurrah", "hurray", false},
+        {"fright", "", false},      {"fright", "Fright", false}, {"hooray", "horror", false},
+    };
+    for (bool table : {true, false}) {
+        WordDB& store = listOf({{"fright", 2}, {"horror", 6}, {"scare", 2}, {"hooray", 2}, {"hurrah", 4}});
+        if (table) {
+            datatest::sql(store.path(), std::string(datatest::kSameMeaningTable) +
+                                            "insert into same_meaning values ('fright', 'horror'),"
+                                            " ('horror', 'fright'), ('hooray', 'hurrah');");
+        }
+        SpellTestWords pool(store, SPELL_GAME_TEST_EASY);
+        for (const Case& c : cases) {
+            // A list copied before the table was shipped takes the asked word only.
+            const bool right = c.right && (table || std::string(c.asked) == c.typed);
+            EXPECT_EQ(pool.answers(c.asked, c.typed), right) << c.asked << " " << c.typed << " " << table;
+        }
+    }
+}
+
 TEST_F(SpellTestWordsTest, GradeBoundsOfEveryType) {
     struct Case {
         int type, lower, upper;

@@ -147,6 +147,27 @@ bool parseFirstSenses(std::string_view text, FirstSenses& out, std::string& erro
     });
 }
 
+bool parseSpellings(std::string_view text, SpellingGroups& out, std::string& error) {
+    return forEachLine(text, [&](int number, std::string_view line) {
+        std::vector<std::string> group;
+        size_t pos = 0;
+        for (std::string_view word = nextField(line, pos); !word.empty(); word = nextField(line, pos)) {
+            if (!isWord(word)) {
+                error = "line " + std::to_string(number) + ": \"" + std::string(word) +
+                        "\" is no lower-case word";
+                return false;
+            }
+            group.emplace_back(word);
+        }
+        if (group.size() < 2) {
+            error = "line " + std::to_string(number) + ": two spellings or more of one word";
+            return false;
+        }
+        out.push_back(std::move(group));
+        return true;
+    });
+}
+
 bool parsePackageWords(std::string_view json, std::set<std::string>& out) {
     const size_t key = json.find("\"words\"");
     if (key == std::string_view::npos)
@@ -207,6 +228,10 @@ bool readBlockList(const std::string& path, BlockList& out, std::FILE* err) {
 
 bool readFirstSenses(const std::string& path, FirstSenses& out, std::FILE* err) {
     return readReviewed(path, out, err, parseFirstSenses);
+}
+
+bool readSpellings(const std::string& path, SpellingGroups& out, std::FILE* err) {
+    return readReviewed(path, out, err, parseSpellings);
 }
 
 bool readPackageWords(const std::string& path, std::set<std::string>& out, std::FILE* err) {

@@ -370,6 +370,41 @@ std::string firstSense(std::string_view meaning) {
     return std::string(senses.front().text);
 }
 
+std::vector<std::string> leadingSenses(std::string_view meaning, size_t count) {
+    std::vector<std::string> out;
+    for (const std::string& line : translationLines(meaning)) {
+        const std::string_view view = line;
+        for (const Sense& sense : splitSenses(view.substr(headLength(view)), false)) {
+            if (out.size() == count)
+                return out;
+            if (!sense.text.empty())
+                out.emplace_back(sense.text);
+        }
+    }
+    return out;
+}
+
+bool namesAForm(std::string_view meaning) {
+    static const std::string_view kForms[] = {"复数", "过去式", "过去分词", "现在分词", "第三人称单数",
+                                              "三单", "比较级", "最高级",   "ing形式"};
+    static const std::string_view kBetween[] = {"", "名词", "动词", "形容词"};
+    for (std::string_view form : kForms) {
+        for (size_t at = meaning.find(form); at != std::string_view::npos; at = meaning.find(form, at + 1)) {
+            for (std::string_view between : kBetween) {
+                const std::string prefix = "的" + std::string(between);
+                if (at < prefix.size() || meaning.substr(at - prefix.size(), prefix.size()) != prefix)
+                    continue;
+                size_t end = at - prefix.size();
+                while (end > 0 && meaning[end - 1] == ' ')
+                    --end;
+                if (end > 0 && std::isalpha(static_cast<unsigned char>(meaning[end - 1])))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string cutToBudget(std::string_view text, size_t budget) {
     auto tidy = [](std::string_view s) {
         for (;;) {
@@ -510,7 +545,7 @@ std::vector<std::pair<std::string, std::string>> variantPairs(const std::set<std
                                                               const std::set<std::string>& americanOnly) {
     // British spelling -> American spelling, applied at one place of the word at a time.
     static const std::pair<std::string_view, std::string_view> kRules[] = {
-        {"our", "or"},       {"tre", "ter"},   {"ise", "ize"},   {"isi", "izi"},       {"isa", "iza"},
+        {"our", "or"},       {"re", "er"},     {"ise", "ize"},   {"isi", "izi"},       {"isa", "iza"},
         {"yse", "yze"},      {"ysi", "yzi"},   {"ogue", "og"},   {"ll", "l"},          {"ence", "ense"},
         {"ae", "e"},         {"oe", "e"},      {"mme", "m"},     {"que", "ck"},        {"ould", "old"},
         {"sc", "sk"},        {"grey", "gray"}, {"yre", "ire"},   {"ough", "ow"},       {"dlar", "ddler"},
@@ -666,6 +701,10 @@ int rankOf(const RawRow& r) {
     return r.frequencyRank > 0 ? r.frequencyRank : INT32_MAX;
 }
 
+int rankOfEntry(const DictEntry& e) {
+    return e.frequencyRank > 0 ? e.frequencyRank : INT32_MAX;
+}
+
 // The meaning of a dictionary entry after the review: blocked senses out, reviewed first line in.
 std::string reviewedTranslation(const DictEntry& entry, const Review& review) {
     std::string translation = dropSenses(entry.translation, review.blocks.sensesOf(entry.word));
@@ -691,6 +730,39 @@ bool staysInBands(const RawRow& a, bool aTagged, const RawRow& b, bool bTagged) 
     return a.word < b.word;
 }
 
+// Copies of the capitalised entries ("North", "PETS", "AIDS") whose lower-case spelling is a
+// common word without an entry of its own, under that spelling. Of several spellings of one
+// word ("Aids", "AIDS") the one with exam tags wins, then the commoner, then the first.
+std::vector<DictEntry> lowerCasedEntries(const std::vector<DictEntry>& entries,
+                                         const std::unordered_map<std::string, const DictEntry*>& byWord,
+                                         const std::set<std::string>& common) {
+    std::map<std::string, const DictEntry*> chosen;
+    for (const DictEntry& entry : entries) {
+        std::string lower = entry.word;
+        bool letters = !lower.empty();
+        for (char& c : lower) {
+            letters = letters && std::isalpha(static_cast<unsigned char>(c));
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (!letters || lower == entry.word || byWord.count(lower) || !common.count(lower))
+            continue;
+        auto [at, inserted] = chosen.emplace(lower, &entry);
+        const DictEntry& held = *at->second;
+        if (!inserted &&
+            (held.tags.empty() > entry.tags.empty() ||
+             (held.tags.empty() == entry.tags.empty() && rankOfEntry(entry) < rankOfEntry(held))))
+            at->second = &entry;
+    }
+    std::vector<DictEntry> out;
+    out.reserve(chosen.size());
+    for (const auto& [lower, entry] : chosen) {
+        out.push_back(*entry);
+        out.back().word = lower;
+        out.back().capitalised = true;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std::set<std::string>& common,
@@ -699,6 +771,11 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
     SelectionReport& counts = report != nullptr ? *report : local;
     std::unordered_map<std::string, const DictEntry*> byWord;
     for (const DictEntry& entry : entries)
+        byWord.emplace(entry.word, &entry);
+    // Common words the dictionary keeps only capitalised ("North", "PETS") stand in under
+    // their lower-case spelling; `capitalised` owns those copies, so it must not grow later.
+    const std::vector<DictEntry> capitalised = lowerCasedEntries(entries, byWord, common);
+    for (const DictEntry& entry : capitalised)
         byWord.emplace(entry.word, &entry);
     // The forms of a blocked word go with it, whether they name it or it names them.
     std::set<std::string> blocked;
@@ -729,6 +806,14 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
             ++counts.blocked;
             continue;
         }
+        // A capitalised entry's own senses and tags are those of the name or the abbreviation
+        // ("PETS": an exam, "States": 美国): a form is described through its base word, and
+        // any other entry only stands in for the word when its meaning was reviewed.
+        if (entry.capitalised && !(isForm && byWord.count(form.lemma)) && !review.firstSenses.count(word) &&
+            !review.blocks.words.count(word)) {
+            counts.capitalisedUnreviewed.push_back(word);
+            continue;
+        }
         RawRow row;
         row.word = word;
         row.accent = entry.phonetic;
@@ -739,13 +824,14 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
         if (isForm) {
             auto lemma = byWord.find(form.lemma);
             if (lemma != byWord.end()) {
+                row.lemma = form.lemma;
                 const DictEntry& base = *lemma->second;
-                const bool ownTag = !entry.tags.empty();
+                const bool ownTag = !entry.tags.empty() && !entry.capitalised;
                 if (!ownTag) {
                     row.grade = gradeOfTags(base.tags, base.oxford);
                     row.leavesBands = true;
                 }
-                const bool ownSensesUsable = !row.meaning.empty() &&
+                const bool ownSensesUsable = !entry.capitalised && !row.meaning.empty() &&
                                              kindOf(row.meaning) != LineKind::Abbreviation &&
                                              kindOf(row.meaning) != LineKind::Field;
                 // A form without a tag of its own is described through its base word: its own
@@ -778,12 +864,32 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
             continue;
         }
         tagged[word] = !entry.tags.empty();
+        if (entry.capitalised)
+            ++counts.fromCapitalised;
         rows.push_back(std::move(row));
     }
 
     std::unordered_map<std::string, size_t> rowOf;
     for (size_t i = 0; i < rows.size(); ++i)
         rowOf.emplace(rows[i].word, i);
+    // The first reason a band word leaves its band is the one counted.
+    auto leave = [&counts](RawRow& row, const char* reason) {
+        if (row.leavesBands || bandOf(row.grade) < 0) {
+            row.leavesBands = true;
+            return;
+        }
+        row.leavesBands = true;
+        ++counts.leftBands[reason][static_cast<size_t>(bandOf(row.grade))];
+    };
+    auto commoner = [&rows](size_t a, size_t b) {
+        if (rankOf(rows[a]) != rankOf(rows[b]))
+            return rankOf(rows[a]) < rankOf(rows[b]);
+        return rows[a].word < rows[b].word;
+    };
+    for (const RawRow& row : rows) {
+        if (row.leavesBands && bandOf(row.grade) >= 0)
+            ++counts.leftBands[kLeftAsForm][static_cast<size_t>(bandOf(row.grade))];
+    }
     for (const auto& [british, american] : variantPairs(review.britishOnly, review.americanOnly)) {
         auto b = rowOf.find(british);
         auto a = rowOf.find(american);
@@ -794,24 +900,65 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
         RawRow& leaving = staysInBands(br, tagged[british], ar, tagged[american]) ? ar : br;
         if (!leaving.leavesBands && bandOf(leaving.grade) >= 0)
             ++counts.variantsOut;
-        leaving.leavesBands = true;
+        leave(leaving, kLeftAsVariant);
+    }
+    for (const std::vector<std::string>& group : review.spellings) {
+        auto first = rowOf.find(group.front());
+        for (size_t k = 1; k < group.size(); ++k) {
+            auto other = rowOf.find(group[k]);
+            if (first == rowOf.end() || other == rowOf.end())
+                continue;
+            if (!rows[other->second].leavesBands && bandOf(rows[other->second].grade) >= 0)
+                ++counts.variantsOut;
+            leave(rows[other->second], kLeftAsVariant);
+        }
+    }
+    for (RawRow& row : rows) {
+        // A form the dictionary gives its own tag still asks for its base word when its
+        // meaning says whose form it is or starts with one of the base word's first senses.
+        if (namesAForm(row.meaning)) {
+            leave(row, kLeftAsForm);
+        } else if (auto base = rowOf.find(row.lemma); base != rowOf.end()) {
+            const std::vector<std::string> baseSenses = leadingSenses(rows[base->second].meaning, 2);
+            if (std::find(baseSenses.begin(), baseSenses.end(), firstSense(row.meaning)) != baseSenses.end())
+                leave(row, kLeftAsForm);
+        }
+        // Rare words on no exam list are no test of a learner.
+        if (row.grade == 9)
+            leave(row, kLeftUntagged);
     }
 
-    // Within a band, a first sense names one word: the commonest of those that share it.
-    std::map<std::pair<int, std::string>, std::vector<size_t>> byFirstSense;
+    // Within a band, a first sense names one word: the commonest of those whose first sense it
+    // is stays (test mode takes the others for it), and a word whose first sense is the second
+    // sense of another word of its band leaves, as the question could ask for either. Senses
+    // are compared whole, notes included, so a note that sets a word apart keeps it.
+    // A form shows its first sense only: the rest of its meaning is its base word's.
+    std::map<std::pair<int, std::string>, std::vector<size_t>> shownBy;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].leavesBands && bandOf(rows[i].grade) >= 0)
-            byFirstSense[{bandOf(rows[i].grade), firstSense(rows[i].meaning)}].push_back(i);
+        if (bandOf(rows[i].grade) < 0)
+            continue;
+        for (const std::string& sense : leadingSenses(rows[i].meaning, rows[i].lemma.empty() ? 2 : 1))
+            shownBy[{bandOf(rows[i].grade), sense}].push_back(i);
     }
-    for (auto& [key, members] : byFirstSense) {
-        std::sort(members.begin(), members.end(), [&rows](size_t a, size_t b) {
-            if (rankOf(rows[a]) != rankOf(rows[b]))
-                return rankOf(rows[a]) < rankOf(rows[b]);
-            return rows[a].word < rows[b].word;
-        });
-        for (size_t k = 1; k < members.size(); ++k) {
-            rows[members[k]].leavesBands = true;
-            ++counts.sharedSensesOut;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].leavesBands || bandOf(rows[i].grade) < 0)
+            continue;
+        const std::string sense = firstSense(rows[i].meaning);
+        auto holders = shownBy.find({bandOf(rows[i].grade), sense});
+        if (holders == shownBy.end())
+            continue;
+        for (size_t j : holders->second) {
+            if (j == i)
+                continue;
+            if (firstSense(rows[j].meaning) != sense) {
+                leave(rows[i], kLeftAsOtherSense);
+                break;
+            }
+            if (!rows[j].leavesBands && commoner(j, i)) {
+                ++counts.sharedSensesOut;
+                leave(rows[i], kLeftAsSharedSense);
+                break;
+            }
         }
     }
     for (RawRow& row : rows) {
@@ -827,6 +974,47 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
         return a.word < b.word;
     });
     return rows;
+}
+
+std::vector<std::pair<std::string, std::string>> spellingVariants(const Review& review) {
+    std::vector<std::pair<std::string, std::string>> out =
+        variantPairs(review.britishOnly, review.americanOnly);
+    for (const std::vector<std::string>& group : review.spellings) {
+        for (size_t a = 0; a < group.size(); ++a) {
+            for (size_t b = a + 1; b < group.size(); ++b)
+                out.emplace_back(group[a], group[b]);
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> sameMeaningPairs(
+    const std::vector<RawRow>& rows, const std::vector<std::pair<std::string, std::string>>& variants) {
+    std::set<std::pair<std::string, std::string>> pairs;
+    std::map<std::string, std::vector<const std::string*>> bySense;
+    std::set<std::string> words;
+    for (const RawRow& row : rows) {
+        if (words.insert(row.word).second)
+            bySense[firstSense(row.meaning)].push_back(&row.word);
+    }
+    for (const auto& [sense, group] : bySense) {
+        for (const std::string* a : group) {
+            for (const std::string* b : group) {
+                if (a != b)
+                    pairs.emplace(*a, *b);
+            }
+        }
+    }
+    // A spelling the list lacks ("hurray") is still right for the spellings it has.
+    for (const auto& [a, b] : variants) {
+        if (a == b)
+            continue;
+        if (words.count(a))
+            pairs.emplace(a, b);
+        if (words.count(b))
+            pairs.emplace(b, a);
+    }
+    return {pairs.begin(), pairs.end()};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -878,7 +1066,8 @@ bool readEcdict(const std::string& path, std::vector<DictEntry>& out, std::FILE*
     return true;
 }
 
-bool writeRawDb(const std::string& path, const std::vector<RawRow>& rows, std::FILE* err) {
+bool writeRawDb(const std::string& path, const std::vector<RawRow>& rows, std::FILE* err,
+                const std::vector<std::pair<std::string, std::string>>& sameMeaning) {
     const std::string tmp = path + ".part";
     std::error_code ec;
     fs::remove(tmp, ec);
@@ -891,6 +1080,8 @@ bool writeRawDb(const std::string& path, const std::vector<RawRow>& rows, std::F
     bool ok =
         sqlite3_exec(db,
                      "create table ts_word_interpret(word text, mean_cn text, hard integer, accent text);"
+                     "create table same_meaning(word text not null, other text not null,"
+                     " primary key(word, other)) without rowid;"
                      "begin;",
                      nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* insert = nullptr;
@@ -904,6 +1095,18 @@ bool writeRawDb(const std::string& path, const std::vector<RawRow>& rows, std::F
         sqlite3_bind_text(insert, 2, row.meaning.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_int(insert, 3, row.grade);
         sqlite3_bind_text(insert, 4, row.accent.c_str(), -1, SQLITE_STATIC);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "insert into same_meaning(word, other) values(?, ?);", -1, &insert,
+                                  nullptr) == SQLITE_OK;
+    for (const auto& [word, other] : sameMeaning) {
+        if (!ok)
+            break;
+        sqlite3_bind_text(insert, 1, word.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, other.c_str(), -1, SQLITE_STATIC);
         ok = sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
     }

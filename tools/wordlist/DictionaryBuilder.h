@@ -36,8 +36,9 @@ struct DictEntry {
     std::string tags;         // "zk gk cet4 ..."
     bool oxford = false;
     int collins = 0;
-    std::string exchange;   // "p:ate/d:eaten/..." or, for a form, "0:eat/1:p"
-    int frequencyRank = 0;  // rank in a contemporary corpus, 0 when unranked
+    std::string exchange;      // "p:ate/d:eaten/..." or, for a form, "0:eat/1:p"
+    int frequencyRank = 0;     // rank in a contemporary corpus, 0 when unranked
+    bool capitalised = false;  // stands in for a capitalised entry ("North") under its lower-case word
 };
 
 // Splits one CSV record (RFC 4180 quoting) starting at `pos` of `text`; advances `pos` past
@@ -74,6 +75,14 @@ std::string withFirstSense(std::string_view translation, const std::string& line
 // outside brackets, without part of speech ("n. 目标, 球门" -> "目标").
 std::string firstSense(std::string_view meaning);
 
+// The first `count` senses of a cleaned meaning in its order, over its lines, without their
+// parts of speech.
+std::vector<std::string> leadingSenses(std::string_view meaning, size_t count);
+
+// Whether a meaning says whose inflected form its word is ("n. 成年人（adult的复数形式）",
+// "v. 做（do的第三人称单数）").
+bool namesAForm(std::string_view meaning);
+
 // The set of lower-case letter-only words of 3 to 7 letters in SCOWL's english-, american-
 // and british-words lists of sizes up to `maxSize` under `scowlDir` (Latin-1 files).
 std::set<std::string> loadScowl(const std::string& scowlDir, int maxSize);
@@ -102,6 +111,7 @@ struct RawRow {
     std::string accent;
     int frequencyRank = 0;
     bool leavesBands = false;  // its grade is moved out of the test bands
+    std::string lemma;         // the listed base word of an inflected form, empty for others
 };
 
 // What the selection read beside the dictionary.
@@ -111,7 +121,15 @@ struct Review {
     std::set<std::string> packageWords;  // every one the list could hold needs a block-list line
     std::set<std::string> britishOnly;
     std::set<std::string> americanOnly;
+    SpellingGroups spellings;  // reviewed spellings of one word, the one to ask first
 };
+
+// Why band words leave the test bands (the keys of SelectionReport::leftBands).
+inline constexpr const char* kLeftAsForm = "inflected form";
+inline constexpr const char* kLeftAsVariant = "second spelling";
+inline constexpr const char* kLeftUntagged = "no exam tag";
+inline constexpr const char* kLeftAsSharedSense = "first sense of a commoner band word";
+inline constexpr const char* kLeftAsOtherSense = "second sense of another band word";
 
 struct SelectionReport {
     int blocked = 0;                      // rows left out by the block list (with the forms of its words)
@@ -119,10 +137,18 @@ struct SelectionReport {
     int variantsOut = 0;                  // spellings of a variant pair moved out of the bands
     int sharedSensesOut = 0;              // band words whose first sense a commoner word of the band has
     std::vector<std::string> unreviewed;  // package-list words of the list without a line
+    // Band words that left their band (easy, medium, hard) by the first reason that applied.
+    std::map<std::string, std::array<int, 3>> leftBands;
+    int fromCapitalised = 0;  // words taken from a capitalised entry ("north" from "North")
+    // Common words the dictionary has only as a capitalised entry that is no form of a listed
+    // word, left out because neither the block list nor the first senses name them.
+    std::vector<std::string> capitalisedUnreviewed;
 };
 
 // Chooses and cleans the rows: `entries` are ECDICT's rows, `common` the SCOWL set.
 // Blocked words and their forms leave; blocked senses and the reviewed first lines apply.
+// A common word the dictionary keeps only capitalised ("North", "HIPS") is taken from that
+// entry: a form of a listed word through its base word, any other only when reviewed.
 // An inflected form without a tag of its own takes its lemma's grade and is described through
 // the lemma ("tea的复数：n. 茶"), as is a form whose own senses are all unusable. Such forms,
 // the less taught spelling of a variant pair and every band word whose first sense a commoner
@@ -132,11 +158,23 @@ struct SelectionReport {
 std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std::set<std::string>& common,
                                const Review& review = {}, SelectionReport* report = nullptr);
 
+// The spellings of one word: the British and American pairs of the spelling lists and the
+// reviewed groups, each as (one spelling, another).
+std::vector<std::pair<std::string, std::string>> spellingVariants(const Review& review);
+
+// The pairs (word, other) of distinct words, sorted, where a question showing the meaning of
+// the row `word` takes `other` for it: a row of the same first sense, or another spelling of
+// the word (`variants`), also one the rows lack.
+std::vector<std::pair<std::string, std::string>> sameMeaningPairs(
+    const std::vector<RawRow>& rows, const std::vector<std::pair<std::string, std::string>>& variants);
+
 // Reads ECDICT's CSV whole. False with a message on `err` when it cannot be read or parsed.
 bool readEcdict(const std::string& path, std::vector<DictEntry>& out, std::FILE* err);
 
-// Writes raw.db at `path` (through a temporary file and a rename). False on failure.
-bool writeRawDb(const std::string& path, const std::vector<RawRow>& rows, std::FILE* err);
+// Writes raw.db at `path` (through a temporary file and a rename), with the table
+// same_meaning(word, other) of `sameMeaning` beside the dictionary. False on failure.
+bool writeRawDb(const std::string& path, const std::vector<RawRow>& rows, std::FILE* err,
+                const std::vector<std::pair<std::string, std::string>>& sameMeaning = {});
 
 // Counts of rows by length (rows) and grade (columns), printed as a table.
 using GradeTable = std::map<int, std::array<int, kGradeCount>>;

@@ -42,11 +42,14 @@ const char* const kUsage =
     "commands:\n"
     "  build-raw --ecdict CSV --scowl DIR [--scowl-size N] --out FILE\n"
     "            [--block-list FILE] [--package-list JSON] [--first-senses FILE]\n"
+    "            [--spellings FILE]\n"
     "             writes the dictionary (table ts_word_interpret) from ECDICT's CSV and\n"
     "             SCOWL's word lists up to size N (default 50), and prints how many words\n"
     "             of each length fall in each grade; the reviewed block list and first\n"
     "             senses apply, and every word of the package list of offensive words\n"
-    "             that the list could hold needs a line in the block list\n"
+    "             that the list could hold needs a line in the block list; the words a\n"
+    "             test question takes for each other (the same first sense, or spellings\n"
+    "             of one word) go beside it\n"
     "  import  [--dir DIR]   copies the words of DIR/raw.db into DIR/wordlist_1_0_0.db\n"
     "  answers [--dir DIR]   computes the answer lists of DIR/wordlist_1_0_0.db\n"
     "  stage   [--dir DIR]   copies the words of six letters or more of DIR/raw.db into\n"
@@ -85,6 +88,11 @@ const char* const kGameIndexes =
 // queries know it. Words the table lacks have no usable transcription in the dictionary.
 const char* const kPhoneticSchema =
     "create table phonetic(word text primary key, ipa text not null) without rowid;";
+// Pairs of words whose shown meanings a test question cannot tell apart (the same first
+// sense, or spellings of one word), both ways: the answer to either question is right.
+const char* const kSameMeaningSchema =
+    "create table same_meaning(word text not null, other text not null, primary key(word, other)) "
+    "without rowid;";
 const char* const kDictionarySchema =
     "create table if not exists ts_word_interpret(word text, mean_cn text, hard integer, accent text);";
 const char* const kStagingSchema =
@@ -217,9 +225,11 @@ int buildRaw(const Options& options) {
     const std::string blockList = value(options, "block-list");
     const std::string packageList = value(options, "package-list");
     const std::string firstSenses = value(options, "first-senses");
+    const std::string spellings = value(options, "spellings");
     if ((!blockList.empty() && !wordlist::readBlockList(blockList, review.blocks, stderr)) ||
         (!packageList.empty() && !wordlist::readPackageWords(packageList, review.packageWords, stderr)) ||
-        (!firstSenses.empty() && !wordlist::readFirstSenses(firstSenses, review.firstSenses, stderr)))
+        (!firstSenses.empty() && !wordlist::readFirstSenses(firstSenses, review.firstSenses, stderr)) ||
+        (!spellings.empty() && !wordlist::readSpellings(spellings, review.spellings, stderr)))
         return 1;
     wordlist::SelectionReport report;
     const std::vector<wordlist::RawRow> rows = wordlist::selectRows(entries, scowlLists.all, review, &report);
@@ -233,7 +243,8 @@ int buildRaw(const Options& options) {
                      report.unreviewed.size(), words.c_str());
         return 1;
     }
-    if (!wordlist::writeRawDb(out, rows, stderr))
+    const auto sameMeaning = wordlist::sameMeaningPairs(rows, wordlist::spellingVariants(review));
+    if (!wordlist::writeRawDb(out, rows, stderr, sameMeaning))
         return 1;
     std::printf("%zu dictionary entries, %zu common words (SCOWL up to %d), %zu words written to %s\n",
                 entries.size(), scowlLists.all.size(), size, rows.size(), out.c_str());
@@ -241,6 +252,15 @@ int buildRaw(const Options& options) {
         "%d rows blocked, %d forms described through their base word; out of the test bands: %d "
         "variant spellings, %d words sharing a first sense\n",
         report.blocked, report.describedForms, report.variantsOut, report.sharedSensesOut);
+    for (const auto& [reason, bands] : report.leftBands)
+        std::printf("left the test bands (easy, medium, hard) as %s: %d, %d, %d\n", reason.c_str(), bands[0],
+                    bands[1], bands[2]);
+    std::printf("%zu pairs of words a question takes for each other\n", sameMeaning.size());
+    std::string unreviewedCapitalised;
+    for (const std::string& w : report.capitalisedUnreviewed)
+        unreviewedCapitalised += " " + w;
+    std::printf("%d words taken from capitalised entries; %zu capitalised entries left out, unreviewed:%s\n",
+                report.fromCapitalised, report.capitalisedUnreviewed.size(), unreviewedCapitalised.c_str());
     wordlist::printGradeTable(wordlist::countByLengthAndGrade(rows), stdout);
     return 0;
 }
@@ -382,6 +402,22 @@ int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& re
     sqlite3_finalize(attach);
     ok = ok && sqlite3_exec(db, kPhoneticSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
          sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The words a test question takes for the asked one, for the words of the list (a raw.db
+    // of an older builder has none).
+    bool rawHasSameMeaning = false;
+    ok = ok && sqlite3_exec(db, kSameMeaningSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_exec(
+             db, "select 1 from raw.sqlite_master where type = 'table' and name = 'same_meaning';",
+             [](void* found, int, char**, char**) {
+                 *static_cast<bool*>(found) = true;
+                 return 0;
+             },
+             &rawHasSameMeaning, nullptr) == SQLITE_OK;
+    ok = ok && (!rawHasSameMeaning ||
+                sqlite3_exec(db,
+                             "insert into same_meaning(word, other) select word, other from raw.same_meaning "
+                             "where word in (select word from wordlist);",
+                             nullptr, nullptr, nullptr) == SQLITE_OK);
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* insert = nullptr;
     ok =

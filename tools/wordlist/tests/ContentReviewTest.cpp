@@ -63,6 +63,24 @@ TEST(ContentReviewFirstSenses, OneLinePerWord) {
     EXPECT_EQ(error, "line 2: the word has a line already");
 }
 
+TEST(ContentReviewSpellings, OneLinePerWordWithTwoSpellingsOrMore) {
+    wordlist::SpellingGroups groups;
+    std::string error;
+    ASSERT_TRUE(
+        wordlist::parseSpellings("hooray  hurrah hurray  # cheers\n\nwhisky whiskey\n", groups, error))
+        << error;
+    EXPECT_EQ(groups, (wordlist::SpellingGroups{{"hooray", "hurrah", "hurray"}, {"whisky", "whiskey"}}));
+    const std::pair<const char*, const char*> bad[] = {
+        {"hooray\n", "line 1: two spellings or more of one word"},
+        {"whisky whiskey\nOkay okey\n", "line 2: \"Okay\" is no lower-case word"},
+    };
+    for (const auto& [text, message] : bad) {
+        wordlist::SpellingGroups none;
+        EXPECT_FALSE(wordlist::parseSpellings(text, none, error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
 TEST(ContentReviewPackageWords, KeepsTheWordsAListCanHold) {
     std::set<std::string> words;
     ASSERT_TRUE(wordlist::parsePackageWords(

@@ -210,6 +210,43 @@ TEST(DictionaryBuilderSelection, KeepsCommonLowerCaseWordsWithAMeaning) {
     EXPECT_EQ(rows[0].accent, "i:t");
 }
 
+TEST(DictionaryBuilderSelection, CommonWordsKeptOnlyCapitalisedStandInUnderTheirLowerCaseSpelling) {
+    using wordlist::DictEntry;
+    std::vector<DictEntry> entries = {
+        {"hip", "", "n. 臀部, 屋脊", "zk gk", true, 0, "s:hips", 3000},
+        {"HIPS", "", "[化] 高抗冲聚苯乙烯", "", false, 0, "0:hip/1:s", 0},
+        {"pet", "", "n. 宠物\\nvt. 宠爱", "zk gk", true, 0, "s:pets/3:pets", 2000},
+        {"PETS", "pets", "abbr. 公共英语等级考试", "ielts", false, 0, "1:s3/0:pet", 0},
+        {"Pets", "", "n. 佩茨（姓氏）", "", false, 0, "0:pet/1:s", 0},
+        {"North", "nɒ:θ", "n. 北方, 北\\na. 北的", "zk gk", true, 0, "", 1746},
+        {"God", "", "n. 上帝, 神像, 偶像", "zk gk", true, 0, "s:gods", 492},
+        {"Babel", "", "n. 巴别(城市名)", "", false, 0, "", 0},
+        {"Tea", "", "n. (Tea)人名", "", false, 0, "", 0},
+        {"tea", "", "n. 茶", "zk", true, 0, "", 100},
+    };
+    wordlist::Review review;
+    std::string error;
+    ASSERT_TRUE(wordlist::parseFirstSenses("god  n. 神, 神像, 偶像\n", review.firstSenses, error)) << error;
+    ASSERT_TRUE(wordlist::parseBlockList("north keep\n", review.blocks, error)) << error;
+    wordlist::SelectionReport report;
+    const auto rows = wordlist::selectRows(
+        entries, {"hip", "hips", "pet", "pets", "north", "god", "babel", "tea"}, review, &report);
+    std::map<std::string, std::string> seen;
+    for (const auto& r : rows)
+        seen[r.word] = std::to_string(r.grade) + "|" + r.meaning;
+    // A form speaks through its base word (the entry's own senses and tags belong to the
+    // abbreviation); a reviewed entry keeps its word's grade; an unreviewed name stays out.
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"god", "0|n. 神, 神像, 偶像"},
+                                                        {"hip", "0|n. 臀部, 屋脊"},
+                                                        {"hips", "0|hip的复数：n. 臀部, 屋脊"},
+                                                        {"north", "0|n. 北方, 北\na. 北的"},
+                                                        {"pet", "0|n. 宠物\nvt. 宠爱"},
+                                                        {"pets", "0|pet的复数和第三人称单数：n. 宠物"},
+                                                        {"tea", "0|n. 茶"}}));
+    EXPECT_EQ(report.fromCapitalised, 4);
+    EXPECT_EQ(report.capitalisedUnreviewed, (std::vector<std::string>{"babel"}));
+}
+
 TEST(DictionaryBuilderSelection, ReviewedWordsAndSensesLeaveTheList) {
     using wordlist::DictEntry;
     std::vector<DictEntry> entries = {
@@ -278,15 +315,110 @@ TEST(DictionaryBuilderSelection, TestBandsHoldOneSpellingAndOneWordPerFirstSense
     EXPECT_EQ(report.sharedSensesOut, 2);
 }
 
+TEST(DictionaryBuilderSelection, TestBandsLeaveOutWhatAMeaningCannotTellApart) {
+    using wordlist::DictEntry;
+    std::vector<DictEntry> entries = {
+        // A form with a tag of its own: out when its meaning names its base word or starts
+        // with one of the base word's first two senses, in when it is a word of its own.
+        {"repair", "", "vt. 修理, 修补", "zk gk", false, 0, "s:repairs", 1500},
+        {"repairs", "", "n. 备件；修理（repair的复数形式）", "gk", false, 0, "0:repair/1:s3", 1600},
+        {"score", "", "n. 得分, 分数", "zk", true, 0, "s:scores", 700},
+        {"scores", "", "n. 得分, 大量", "gk", false, 0, "0:score/1:s", 900},
+        {"box", "", "n. 盒子, 箱", "zk", true, 0, "s:boxes", 800},
+        {"boxing", "", "n. 拳击", "zk", false, 0, "0:box/1:i", 3000},
+        // A form the dictionary does not link to its base word, named in its meaning.
+        {"musts", "", "v. 必须( must的第三人称单数 )", "toefl", false, 0, "", 20000},
+        // A rare word on no exam list.
+        {"salable", "", "a. 适销的", "", false, 0, "", 25000},
+        // ache's first sense is pain's second; lady's second sense, told apart by a note.
+        {"pain", "", "n. 痛苦, 疼痛", "zk gk", false, 0, "", 1200},
+        {"ache", "", "n. 疼痛\\nvi. 渴望", "zk gk", false, 0, "", 5000},
+        {"lady", "", "n. 女士, 夫人", "zk", false, 0, "", 600},
+        {"madame", "", "n. 夫人（法语尊称）", "zk", false, 0, "", 7000},
+        // A British and American pair the lists give, and a reviewed group of spellings.
+        {"fibre", "", "n. 纤维", "gk", false, 0, "", 4000},
+        {"fiber", "", "n. 纤维", "cet6", false, 0, "", 4500},
+        {"hooray", "", "interj. 万岁", "gk", false, 0, "", 9000},
+        {"hurrah", "", "interj. 万岁, 欢呼声", "cet6", false, 0, "", 9500},
+    };
+    wordlist::Review review;
+    review.britishOnly = {"fibre"};
+    review.americanOnly = {"fiber"};
+    std::string error;
+    ASSERT_TRUE(wordlist::parseSpellings("hooray hurrah hurray\n", review.spellings, error)) << error;
+    std::set<std::string> common;
+    for (const auto& e : entries)
+        common.insert(e.word);
+    wordlist::SelectionReport report;
+    const auto rows = wordlist::selectRows(entries, common, review, &report);
+    std::map<std::string, int> grades;
+    for (const auto& r : rows)
+        grades[r.word] = r.grade;
+    EXPECT_EQ(grades, (std::map<std::string, int>{{"repair", 1},
+                                                  {"repairs", 3},
+                                                  {"score", 0},
+                                                  {"scores", 3},
+                                                  {"box", 0},
+                                                  {"boxing", 1},
+                                                  {"musts", 10},
+                                                  {"salable", wordlist::kOutOfBandsGrade},
+                                                  {"pain", 1},
+                                                  {"ache", 0},
+                                                  {"lady", 1},
+                                                  {"madame", 1},
+                                                  {"fibre", 2},
+                                                  {"fiber", 5},
+                                                  {"hooray", 2},
+                                                  {"hurrah", 5}}));
+    using Losses = std::map<std::string, std::array<int, 3>>;
+    EXPECT_EQ(report.leftBands, (Losses{{wordlist::kLeftAsForm, {2, 0, 1}},
+                                        {wordlist::kLeftAsVariant, {0, 2, 0}},
+                                        {wordlist::kLeftUntagged, {0, 0, 1}},
+                                        {wordlist::kLeftAsOtherSense, {1, 0, 0}}}));
+}
+
+TEST(DictionaryBuilderSelection, AQuestionTakesWordsOfItsFirstSenseAndSpellingsOfItsWord) {
+    const std::vector<wordlist::RawRow> rows = {
+        {"fright", "n. 惊骇, 吃惊", 2, ""},
+        {"horror", "n. 惊骇, 恐怖", 6, ""},
+        {"scare", "n. 惊吓, 惊骇", 2, ""},
+        {"hooray", "interj. 万岁", 2, ""},
+        {"hurrah", "n. 欢呼声\ninterj. 万岁", 5, ""},
+    };
+    const auto pairs = wordlist::sameMeaningPairs(rows, {{"hooray", "hurrah"}, {"hooray", "hurray"}});
+    // hurray has no row: it answers the question of hooray, but asks none.
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"fright", "horror"},
+                                                                       {"hooray", "hurrah"},
+                                                                       {"hooray", "hurray"},
+                                                                       {"horror", "fright"},
+                                                                       {"hurrah", "hooray"}}));
+}
+
+TEST(DictionaryBuilderMeanings, AMeaningThatSaysWhoseFormItsWordIs) {
+    const std::pair<const char*, bool> cases[] = {
+        {"n. 成年人（adult的复数形式）", true},
+        {"v. 做；有用（do的第三人称单数形式）", true},
+        {"n. 猿( ape的名词复数 )", true},
+        {"(hip 的最高级) a. 最时髦的", true},
+        {"vt. 发球得分（ace的现在分词形式）", true},
+        {"n. 复数, 复数形式", false},
+        {"a. 最高级的", false},
+        {"n. 拳击", false},
+    };
+    for (const auto& [meaning, names] : cases)
+        EXPECT_EQ(wordlist::namesAForm(meaning), names) << meaning;
+}
+
 TEST(DictionaryBuilderSelection, VariantPairsComeFromTheBritishAndAmericanLists) {
     const std::set<std::string> british = {"colour",    "centre", "analyse", "pedlar",
-                                           "travelled", "tyre",   "tire"};
+                                           "travelled", "tyre",   "tire",    "fibre"};
     const std::set<std::string> american = {"color",    "center", "analyze", "peddler",
-                                            "traveled", "tire",   "acer"};
+                                            "traveled", "tire",   "acer",    "fiber"};
     EXPECT_EQ(wordlist::variantPairs(british, american),
               (std::vector<std::pair<std::string, std::string>>{{"analyse", "analyze"},
                                                                 {"centre", "center"},
                                                                 {"colour", "color"},
+                                                                {"fibre", "fiber"},
                                                                 {"pedlar", "peddler"},
                                                                 {"travelled", "traveled"},
                                                                 {"tyre", "tire"}}));

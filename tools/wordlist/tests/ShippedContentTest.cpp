@@ -123,6 +123,35 @@ TEST_F(ShippedContentTest, NoMeaningHasAnUnmatchedBracket) {
     }
 }
 
+TEST_F(ShippedContentTest, AnagramsOfCommonWordsTheDictionaryKeepsCapitalisedAreAccepted) {
+    // The second word of each pair is a common word the dictionary has only as "Pets", "God"
+    // or "AIDS"; a word paired with itself only needs its row (words of six letters and more
+    // are in no answer list).
+    const std::pair<const char*, const char*> pairs[] = {
+        {"ship", "hips"},   {"step", "pets"},     {"stop", "pots"},     {"dog", "god"},
+        {"sad", "ads"},     {"said", "aids"},     {"maps", "amps"},     {"thorn", "north"},
+        {"stain", "saint"}, {"strip", "trips"},   {"veins", "vines"},   {"lope", "pole"},
+        {"case", "aces"},   {"core", "core"},     {"vat", "vat"},       {"aims", "aims"},
+        {"twins", "twins"}, {"ladies", "ladies"}, {"states", "states"}, {"dives", "dives"},
+        {"ups", "ups"},
+    };
+    // Each group of anagrams has one answer list, on the row of its first word.
+    std::set<std::string> words;
+    std::map<std::string, std::string> groupOf;
+    for (const Row& row : list_) {
+        words.insert(row.word);
+        for (size_t at = 0, end; (end = row.answer.find(';', at)) != std::string::npos; at = end + 1)
+            groupOf.emplace(row.answer.substr(at, end - at), row.answer);
+    }
+    for (const auto& [word, anagram] : pairs) {
+        ASSERT_TRUE(words.count(anagram)) << anagram << " has no row";
+        if (std::string_view(word) == anagram)
+            continue;
+        EXPECT_NE(groupOf[word].find(std::string(anagram) + ";"), std::string::npos)
+            << word << " is in the answer list " << groupOf[word];
+    }
+}
+
 TEST_F(ShippedContentTest, TestBandsAskOnlyWordsTheirMeaningAnswers) {
     // A form described through its base word ("tea的复数：...") has no tag of its own.
     const std::regex describedForm("^[a-z]+的[^：\n]*：");
@@ -134,6 +163,8 @@ TEST_F(ShippedContentTest, TestBandsAskOnlyWordsTheirMeaningAnswers) {
         for (const Row* row : words) {
             inBands.insert(row->word);
             EXPECT_FALSE(std::regex_search(row->meaning, describedForm)) << row->word << ": " << row->meaning;
+            EXPECT_FALSE(wordlist::namesAForm(row->meaning)) << row->word << ": " << row->meaning;
+            EXPECT_NE(row->grade, 9) << row->word << " is on no exam list";
             const std::string sense = wordlist::firstSense(row->meaning);
             auto [at, fresh] = byFirstSense.emplace(sense, row->word);
             EXPECT_TRUE(fresh) << row->word << " and " << at->second << " both mean " << sense << " in band "
@@ -142,6 +173,32 @@ TEST_F(ShippedContentTest, TestBandsAskOnlyWordsTheirMeaningAnswers) {
     }
     for (const auto& [british, american] : wordlist::variantPairs(scowl.britishOnly, scowl.americanOnly))
         EXPECT_FALSE(inBands.count(british) && inBands.count(american)) << british << " and " << american;
+}
+
+TEST_F(ShippedContentTest, AQuestionTakesTheWordsOfItsShownMeaning) {
+    // Spellings of one word, from the spelling lists and the reviewed file, and words of one
+    // first sense; each (asked, typed) pair is answered right.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"hooray", "hurrah"},   {"hooray", "hurray"}, {"hurrah", "hooray"}, {"realise", "realize"},
+        {"realize", "realise"}, {"fibre", "fiber"},   {"colour", "color"},
+    };
+    for (const auto& [asked, typed] : pairs) {
+        EXPECT_EQ(rows(kShipped, std::string("select count(*) from same_meaning where word = '") + asked +
+                                     "' and other = '" + typed + "';"),
+                  std::vector<std::string>{"1"})
+            << asked << " does not take " << typed;
+    }
+    std::map<std::string, std::string> senseOf;
+    for (const Row& row : list_)
+        senseOf.emplace(row.word, wordlist::firstSense(row.meaning));
+    for (const std::string& line : rows(kShipped, "select word, other from same_meaning;")) {
+        const std::string word = line.substr(0, line.find('|'));
+        ASSERT_TRUE(senseOf.count(word)) << word << " takes words but has no row";
+    }
+    // fright and horror both show 惊骇 first.
+    ASSERT_EQ(senseOf["fright"], senseOf["horror"]);
+    EXPECT_EQ(rows(kShipped, "select other from same_meaning where word = 'fright' and other = 'horror';"),
+              std::vector<std::string>{"horror"});
 }
 
 TEST_F(ShippedContentTest, TranscriptionsSitInATableOfTheirOwn) {
