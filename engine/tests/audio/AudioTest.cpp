@@ -293,8 +293,12 @@ TEST_F(AudioTest, EverySoundTheGameNamesDecodes) {
         backend.preloadEffect(sound);
     backend.playMusic("c/music/spl_bg.mp3", true);
     backend.waitUntilSettled();
-    EXPECT_EQ(backend.cachedEffectCount(), 7);
+    // The background track streams as music: preloading it decodes no copy of it.
+    EXPECT_EQ(backend.cachedEffectCount(), 6);
     EXPECT_TRUE(backend.isMusicPlaying());
+    backend.playEffect("c/music/spl_bg.mp3");  // played as an effect, it decodes then
+    backend.waitUntilSettled();
+    EXPECT_EQ(backend.cachedEffectCount(), 7);
     EXPECT_TRUE(log_->lines().empty()) << log_->lines().front();
 }
 
