@@ -110,8 +110,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened with dlopen at first use (no linked library tells dpkg-shlibdeps of them): the HTTP
-# client's libcurl and the speech library with its voice data.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libespeak-ng1, espeak-ng-data")
+# client's libcurl, the speech library with its voice data and the Ogg Vorbis decoder.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libespeak-ng1, espeak-ng-data, libvorbisfile3")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
