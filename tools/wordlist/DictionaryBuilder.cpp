@@ -384,6 +384,52 @@ std::vector<std::string> leadingSenses(std::string_view meaning, size_t count) {
     return out;
 }
 
+bool unrelatedAbbreviation(std::string_view word, std::string_view meaning) {
+    static const std::set<std::string> kSmallWords = {"of", "and", "the", "de", "on", "for", "to", "in", "a"};
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto startsLike = [](std::string_view a, std::string_view b) {
+        return std::min(a.size(), b.size()) >= 2 &&
+               a.substr(0, std::min(a.size(), b.size())) == b.substr(0, std::min(a.size(), b.size()));
+    };
+    // The Latin phrases of the meaning: runs of letters, blanks, hyphens and apostrophes.
+    std::vector<std::vector<std::string>> phrases;
+    for (size_t i = 0; i < meaning.size();) {
+        if (!letter(meaning[i])) {
+            ++i;
+            continue;
+        }
+        std::vector<std::string> words(1);
+        for (; i < meaning.size() && (letter(meaning[i]) || std::strchr(" -'", meaning[i])); ++i) {
+            if (letter(meaning[i]))
+                words.back().push_back(lower(meaning[i]));
+            else if (!words.back().empty())
+                words.emplace_back();
+        }
+        if (words.back().empty())
+            words.pop_back();
+        phrases.push_back(std::move(words));
+    }
+    // The part of speech "abbr." is no phrase.
+    if (!phrases.empty() && phrases.front() == std::vector<std::string>{"abbr"})
+        phrases.erase(phrases.begin());
+    if (phrases.empty())
+        return false;
+    for (const std::vector<std::string>& words : phrases) {
+        std::string initials;
+        std::string bigInitials;
+        for (const std::string& w : words) {
+            initials += w.front();
+            if (!kSmallWords.count(w))
+                bigInitials += w.front();
+        }
+        if (startsLike(word, initials) || startsLike(word, bigInitials))
+            return true;
+    }
+    const std::string& first = phrases.front().front();
+    return word.size() < 2 || first.size() < 2 || word.substr(0, 2) != first.substr(0, 2);
+}
+
 bool namesAForm(std::string_view meaning) {
     static const std::string_view kForms[] = {"复数", "过去式", "过去分词", "现在分词", "第三人称单数",
                                               "三单", "比较级", "最高级",   "ing形式"};
@@ -705,9 +751,20 @@ int rankOfEntry(const DictEntry& e) {
     return e.frequencyRank > 0 ? e.frequencyRank : INT32_MAX;
 }
 
+// Misprints of the dictionary, mended in every meaning.
+std::string mendMisprints(std::string text) {
+    static const std::pair<std::string_view, std::string_view> kMisprints[] = {{"决窍", "诀窍"}};
+    for (const auto& [wrong, right] : kMisprints) {
+        for (size_t at = text.find(wrong); at != std::string::npos; at = text.find(wrong, at + right.size()))
+            text.replace(at, wrong.size(), right);
+    }
+    return text;
+}
+
 // The meaning of a dictionary entry after the review: blocked senses out, reviewed first line in.
 std::string reviewedTranslation(const DictEntry& entry, const Review& review) {
-    std::string translation = dropSenses(entry.translation, review.blocks.sensesOf(entry.word));
+    std::string translation =
+        dropSenses(mendMisprints(entry.translation), review.blocks.sensesOf(entry.word));
     auto first = review.firstSenses.find(entry.word);
     if (first != review.firstSenses.end())
         translation = withFirstSense(translation, first->second);
@@ -855,6 +912,11 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
                     }
                 }
             }
+        }
+        if (kindOf(row.meaning) == LineKind::Abbreviation && unrelatedAbbreviation(word, row.meaning)) {
+            // Only the meanings of an acronym spelt alike ("EMO" for emo): no meaning of the word.
+            ++counts.abbreviationsOut;
+            continue;
         }
         if (row.meaning.empty())
             continue;

@@ -79,6 +79,12 @@ std::string firstSense(std::string_view meaning);
 // parts of speech.
 std::vector<std::string> leadingSenses(std::string_view meaning, size_t count);
 
+// Whether an abbreviation's meaning ("abbr. ...") is only that of another word spelt alike:
+// one of its phrases is an initialism of the word ("EMO": Emergency Measures Organization
+// for emo), or its first phrase does not start as the word does ("pulse width modification"
+// for pwn). A clipping or blend of its phrase is the word's own (sitcom: situation comedy).
+bool unrelatedAbbreviation(std::string_view word, std::string_view meaning);
+
 // Whether a meaning says whose inflected form its word is ("n. 成年人（adult的复数形式）",
 // "v. 做（do的第三人称单数）").
 bool namesAForm(std::string_view meaning);
@@ -139,7 +145,8 @@ struct SelectionReport {
     std::vector<std::string> unreviewed;  // package-list words of the list without a line
     // Band words that left their band (easy, medium, hard) by the first reason that applied.
     std::map<std::string, std::array<int, 3>> leftBands;
-    int fromCapitalised = 0;  // words taken from a capitalised entry ("north" from "North")
+    int abbreviationsOut = 0;  // words whose only meaning is an unrelated abbreviation's
+    int fromCapitalised = 0;   // words taken from a capitalised entry ("north" from "North")
     // Common words the dictionary has only as a capitalised entry that is no form of a listed
     // word, left out because neither the block list nor the first senses name them.
     std::vector<std::string> capitalisedUnreviewed;

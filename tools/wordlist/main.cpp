@@ -255,7 +255,10 @@ int buildRaw(const Options& options) {
     for (const auto& [reason, bands] : report.leftBands)
         std::printf("left the test bands (easy, medium, hard) as %s: %d, %d, %d\n", reason.c_str(), bands[0],
                     bands[1], bands[2]);
-    std::printf("%zu pairs of words a question takes for each other\n", sameMeaning.size());
+    std::printf(
+        "%zu pairs of words a question takes for each other; %d words left out whose only meaning is "
+        "an unrelated abbreviation's\n",
+        sameMeaning.size(), report.abbreviationsOut);
     std::string unreviewedCapitalised;
     for (const std::string& w : report.capitalisedUnreviewed)
         unreviewedCapitalised += " " + w;

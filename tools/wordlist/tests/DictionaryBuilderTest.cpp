@@ -394,6 +394,48 @@ TEST(DictionaryBuilderSelection, AQuestionTakesWordsOfItsFirstSenseAndSpellingsO
                                                                        {"hurrah", "hooray"}}));
 }
 
+TEST(DictionaryBuilderMeanings, AnAbbreviationOfAnotherWordSpeltAlikeIsNoMeaningOfTheWord) {
+    struct Case {
+        const char* word;
+        const char* meaning;
+        bool unrelated;
+    };
+    const Case cases[] = {
+        // Initialisms, with and without their small words, or expansions that start otherwise.
+        {"emo", "abbr. 应急措施组织（Emergency Measures Organization）", true},
+        {"hoc", "abbr. 下议院, 众议院（House of Commons）", true},
+        {"pol", "abbr. 油料（Petroleum, Oil and Lubricants）", true},
+        {"leas", "abbr. leading-edge actuation system 前缘系统", true},
+        {"pwn", "abbr. 脉宽调制（pulse width modification）", true},
+        {"umps", "abbr. unit mission planning system 部队任务计划系统", true},
+        // Clippings and blends of their phrase are the word itself.
+        {"sitcom", "abbr. 情景喜剧（situation comedy）", false},
+        {"tho", "abbr. 虽然；尽管（though）", false},
+        {"gonna", "abbr. （美）将要（等于going to）", false},
+        {"hazmat", "abbr. hazardous material(s) 危险品", false},
+        {"glads", "abbr. gladiolas 唐菖蒲", false},
+        // Without a phrase nothing tells.
+        {"ok", "abbr. 好", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wordlist::unrelatedAbbreviation(c.word, c.meaning), c.unrelated) << c.word;
+
+    using wordlist::DictEntry;
+    std::vector<DictEntry> entries = {
+        {"emo", "", "abbr. 应急措施组织（Emergency Measures Organization）", "", false, 0, "", 0},
+        {"sitcom", "", "abbr. 情景喜剧（situation comedy）", "", false, 0, "", 0},
+        {"rope", "", "n. 绳, 索, 决窍", "zk", false, 0, "", 2000},
+    };
+    wordlist::SelectionReport report;
+    std::vector<std::string> seen;
+    for (const auto& r : wordlist::selectRows(entries, {"emo", "sitcom", "rope"}, {}, &report))
+        seen.push_back(r.word + "|" + r.meaning);
+    // A misprint of the dictionary is mended on the way.
+    EXPECT_EQ(seen, (std::vector<std::string>{"rope|n. 绳, 索, 诀窍",
+                                              "sitcom|abbr. 情景喜剧（situation comedy）"}));
+    EXPECT_EQ(report.abbreviationsOut, 1);
+}
+
 TEST(DictionaryBuilderMeanings, AMeaningThatSaysWhoseFormItsWordIs) {
     const std::pair<const char*, bool> cases[] = {
         {"n. 成年人（adult的复数形式）", true},
