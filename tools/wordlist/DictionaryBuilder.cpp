@@ -575,6 +575,8 @@ ScowlLists loadScowlLists(const std::string& scowlDir, int maxSize) {
                 if (!letters || n < kMinLetters || n > kMaxLetters)
                     continue;
                 lists.all.insert(line);
+                if (size <= kBasicScowlSize)
+                    lists.basic.insert(line);
                 if (only != nullptr)
                     only->insert(line);
             }
@@ -701,11 +703,9 @@ std::vector<std::string> formsOf(const DictEntry& entry) {
     return forms;
 }
 
-// The cleaned line of a base word's reviewed translation that a form of `types` shares: the
-// adjective's for a comparative or superlative, the verb's for a verb form, the noun's for a
-// plural; it may be a line the base word's own meaning has no room for. Empty when the base
-// word has no line of that part of speech.
-std::string lineForForm(std::string_view translation, std::string_view types) {
+// The parts of speech whose line of the base word a form of `types` shares; empty for types
+// that name none.
+std::vector<std::string_view> partsOfSpeechOfForm(std::string_view types) {
     std::vector<std::string_view> wanted;
     for (char t : types) {
         if (t == 'r' || t == 't')
@@ -715,6 +715,35 @@ std::string lineForForm(std::string_view translation, std::string_view types) {
         else if (t == 'p' || t == 'd' || t == 'i' || t == '3')
             wanted.insert(wanted.end(), {"v.", "vt.", "vi."});
     }
+    return wanted;
+}
+
+// Whether a form of `types` belongs to the part of speech its base word's shown meaning starts
+// with: dogs of the noun dog, looked of the verb look, but not foxed (fox: n.) or wolfs.
+bool formOfFirstLine(std::string_view types, std::string_view baseMeaning) {
+    const std::vector<std::string_view> wanted = partsOfSpeechOfForm(types);
+    const std::string_view first = partOfSpeechOf(baseMeaning.substr(0, baseMeaning.find('\n')));
+    return wanted.empty() || std::find(wanted.begin(), wanted.end(), first) != wanted.end();
+}
+
+// The types of the form `word` that its base word's exchange field gives to it ("wolfs" is
+// the verb's third person only: the plural of wolf is wolves); `types` when it names none.
+std::string typesTheBaseGives(const DictEntry& base, std::string_view word, std::string_view types) {
+    std::string given;
+    for (const auto& [key, value] : exchangeItems(base)) {
+        if (value == word && types.find(key) != std::string_view::npos &&
+            given.find(key) == std::string::npos)
+            given.push_back(key);
+    }
+    return given.empty() ? std::string(types) : given;
+}
+
+// The cleaned line of a base word's reviewed translation that a form of `types` shares: the
+// adjective's for a comparative or superlative, the verb's for a verb form, the noun's for a
+// plural; it may be a line the base word's own meaning has no room for. Empty when the base
+// word has no line of that part of speech.
+std::string lineForForm(std::string_view translation, std::string_view types) {
+    const std::vector<std::string_view> wanted = partsOfSpeechOfForm(types);
     for (const std::string& line : translationLines(translation)) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), partOfSpeechOf(line)) == wanted.end())
             continue;
@@ -887,6 +916,14 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
                 if (!ownTag) {
                     row.grade = gradeOfTags(base.tags, base.oxford);
                     row.leavesBands = true;
+                    // A new player meets the commonest forms and those of a base word's everyday
+                    // part of speech (hens, looked), not foxed or wolfs (wolf: n., plural wolves).
+                    if (row.grade <= 1 && !review.basicWords.count(word) &&
+                        !formOfFirstLine(typesTheBaseGives(base, word, form.types),
+                                         reviewedMeaning(base, review))) {
+                        row.grade = kOddFormGrade;
+                        ++counts.oddFormsOut;
+                    }
                 }
                 const bool ownSensesUsable = !entry.capitalised && !row.meaning.empty() &&
                                              kindOf(row.meaning) != LineKind::Abbreviation &&

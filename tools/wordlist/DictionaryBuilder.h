@@ -24,6 +24,9 @@ constexpr int kMaxLetters = 7;
 // test bands (above every band, below the last classic ceiling).
 constexpr int kOutOfBandsGrade = 10;
 constexpr int kGradeCount = 11;
+// Where a form of a new player's word goes when it is not of the base word's everyday part of
+// speech (foxed, wolfs): the first grade above the new player's pools and outside every band.
+constexpr int kOddFormGrade = 3;
 // Room on a phone screen for a meaning; far below the record's 511 bytes.
 constexpr size_t kMeaningBudget = 180;
 constexpr int kMaxMeaningLines = 3;
@@ -93,8 +96,12 @@ bool namesAForm(std::string_view meaning);
 // and british-words lists of sizes up to `maxSize` under `scowlDir` (Latin-1 files).
 std::set<std::string> loadScowl(const std::string& scowlDir, int maxSize);
 
+// The size of SCOWL's lists up to which a word is one of the commonest (a beginner's).
+constexpr int kBasicScowlSize = 20;
+
 struct ScowlLists {
     std::set<std::string> all;
+    std::set<std::string> basic;         // the lists up to kBasicScowlSize
     std::set<std::string> britishOnly;   // the british-words lists: British spellings
     std::set<std::string> americanOnly;  // the american-words lists: American spellings
 };
@@ -127,7 +134,8 @@ struct Review {
     std::set<std::string> packageWords;  // every one the list could hold needs a block-list line
     std::set<std::string> britishOnly;
     std::set<std::string> americanOnly;
-    SpellingGroups spellings;  // reviewed spellings of one word, the one to ask first
+    SpellingGroups spellings;          // reviewed spellings of one word, the one to ask first
+    std::set<std::string> basicWords;  // the commonest words (ScowlLists::basic)
 };
 
 // Why band words leave the test bands (the keys of SelectionReport::leftBands).
@@ -145,6 +153,7 @@ struct SelectionReport {
     std::vector<std::string> unreviewed;  // package-list words of the list without a line
     // Band words that left their band (easy, medium, hard) by the first reason that applied.
     std::map<std::string, std::array<int, 3>> leftBands;
+    int oddFormsOut = 0;       // forms moved out of the new player's pools (foxed, wolfs)
     int abbreviationsOut = 0;  // words whose only meaning is an unrelated abbreviation's
     int fromCapitalised = 0;   // words taken from a capitalised entry ("north" from "North")
     // Common words the dictionary has only as a capitalised entry that is no form of a listed
@@ -157,7 +166,9 @@ struct SelectionReport {
 // A common word the dictionary keeps only capitalised ("North", "HIPS") is taken from that
 // entry: a form of a listed word through its base word, any other only when reviewed.
 // An inflected form without a tag of its own takes its lemma's grade and is described through
-// the lemma ("tea的复数：n. 茶"), as is a form whose own senses are all unusable. Such forms,
+// the lemma ("tea的复数：n. 茶"), as is a form whose own senses are all unusable; one of a new
+// player's words that is not of its base word's everyday part of speech goes up to
+// kOddFormGrade unless it is one of the basic words. Such forms,
 // the less taught spelling of a variant pair and every band word whose first sense a commoner
 // word of its band has move out of the test bands (outOfBands).
 // Ordered by grade, then by corpus frequency, then by word: the answer-list run makes the

@@ -222,6 +222,7 @@ int buildRaw(const Options& options) {
     wordlist::Review review;
     review.britishOnly = std::move(scowlLists.britishOnly);
     review.americanOnly = std::move(scowlLists.americanOnly);
+    review.basicWords = std::move(scowlLists.basic);
     const std::string blockList = value(options, "block-list");
     const std::string packageList = value(options, "package-list");
     const std::string firstSenses = value(options, "first-senses");
@@ -257,8 +258,8 @@ int buildRaw(const Options& options) {
                     bands[1], bands[2]);
     std::printf(
         "%zu pairs of words a question takes for each other; %d words left out whose only meaning is "
-        "an unrelated abbreviation's\n",
-        sameMeaning.size(), report.abbreviationsOut);
+        "an unrelated abbreviation's; %d odd forms moved out of the new player's pools\n",
+        sameMeaning.size(), report.abbreviationsOut, report.oddFormsOut);
     std::string unreviewedCapitalised;
     for (const std::string& w : report.capitalisedUnreviewed)
         unreviewedCapitalised += " " + w;

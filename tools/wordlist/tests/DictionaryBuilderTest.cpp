@@ -247,6 +247,53 @@ TEST(DictionaryBuilderSelection, CommonWordsKeptOnlyCapitalisedStandInUnderTheir
     EXPECT_EQ(report.capitalisedUnreviewed, (std::vector<std::string>{"babel"}));
 }
 
+TEST(DictionaryBuilderSelection, ANewPlayerMeetsTheFormsOfABaseWordsEverydayPartOfSpeech) {
+    using wordlist::DictEntry;
+    std::vector<DictEntry> entries = {
+        {"fox", "", "n. 狐狸\\nvt. 欺骗, 使迷惑", "zk", true, 0, "s:foxes/p:foxed", 3000},
+        {"foxes", "", "", "", false, 0, "0:fox/1:s", 0},
+        {"foxed", "", "a. 变了色的", "", false, 0, "0:fox/1:dp", 0},
+        {"look", "", "v. 看, 注意\\nn. 一看, 样子", "zk", true, 0, "s:looks/3:looks/p:looked", 100},
+        {"looked", "", "", "", false, 0, "0:look/1:pd", 0},
+        {"looks", "", "n. 美貌", "", false, 0, "0:look/1:3s", 0},
+        {"bye", "", "interj. 再见\\nn. 次要的东西", "zk", true, 0, "s:byes", 900},
+        {"byes", "", "", "", false, 0, "0:bye/1:s", 0},
+        // The dictionary calls wolfs a plural too, but the plural of wolf is wolves.
+        {"wolf", "", "n. 狼\\nvt. 狼吞虎咽", "zk", true, 0, "s:wolves/3:wolfs", 2500},
+        {"wolfs", "", "", "", false, 0, "0:wolf/1:s3", 0},
+        // One of the commonest words stays, whatever its part of speech.
+        {"aged", "", "", "", false, 0, "0:age/1:dp", 0},
+        {"age", "", "n. 年龄\\nv. 变老", "zk", true, 0, "d:aged", 500},
+        // A form with an exam tag of its own keeps its own grade.
+        {"box", "", "n. 盒子\\nvt. 装箱", "zk", true, 0, "i:boxing", 800},
+        {"boxing", "", "n. 拳击", "zk", false, 0, "0:box/1:i", 3000},
+    };
+    std::set<std::string> common;
+    for (const auto& e : entries)
+        common.insert(e.word);
+    wordlist::Review review;
+    review.basicWords = {"fox", "look", "looked", "aged", "age"};
+    wordlist::SelectionReport report;
+    std::map<std::string, int> grades;
+    for (const auto& r : wordlist::selectRows(entries, common, review, &report))
+        grades[r.word] = r.grade;
+    EXPECT_EQ(grades, (std::map<std::string, int>{{"age", 0},
+                                                  {"aged", 0},
+                                                  {"fox", 0},
+                                                  {"foxes", 0},
+                                                  {"foxed", wordlist::kOddFormGrade},
+                                                  {"look", 0},
+                                                  {"looked", 0},
+                                                  {"looks", 0},
+                                                  {"bye", 0},
+                                                  {"byes", wordlist::kOddFormGrade},
+                                                  {"box", 0},
+                                                  {"boxing", 1},
+                                                  {"wolf", 0},
+                                                  {"wolfs", wordlist::kOddFormGrade}}));
+    EXPECT_EQ(report.oddFormsOut, 3);
+}
+
 TEST(DictionaryBuilderSelection, ReviewedWordsAndSensesLeaveTheList) {
     using wordlist::DictEntry;
     std::vector<DictEntry> entries = {
