@@ -30,13 +30,15 @@ word list; "env NAME=value program" sets the program's environment.
 With --classic LETTERS it measures a classic game instead: once the menu is shown, the
 pointer moves into the window and the mode's digit key starts a game of 3, 4 or 5 letters
 (xdotool, installed by scripts/bootstrap.sh); after a second and a half to let the page
-come in, it prints the game's CPU share of one core and its context switches a second over
---busy-seconds while the countdown runs and the page animates, untouched.
+come in, it prints the game's CPU share of one core, the X server's, and the game's context
+switches a second over --busy-seconds while the countdown runs and the page animates,
+untouched. --mode-key N does the same for the mode the menu's digit key N starts (4: the
+timed game of 90 seconds; with "-- --lang zh", 6: the easy test).
 
 Usage: scripts/measure-desktop.py [--binary build/entry/desktop/quorble] [--runs 5]
                                   [--idle-seconds 20] [--command "program args"]...
                                   [--no-floor] [--floor-size 542x962]
-                                  [--classic 3|4|5 [--busy-seconds 10]]
+                                  [--classic 3|4|5 | --mode-key N [--busy-seconds 10]]
                                   [-- extra game flags]
 """
 
@@ -271,7 +273,7 @@ def resident_mib(pid):
 CLASSIC_KEYS = {3: "1", 4: "2", 5: "3"}
 
 
-def start_classic(display, letters):
+def start_mode(display, key):
     if not shutil.which("xdotool"):
         sys.exit("xdotool is missing: run scripts/bootstrap.sh")
     env = dict(os.environ, DISPLAY=display)
@@ -282,7 +284,7 @@ def start_classic(display, letters):
     if window is None:
         raise RuntimeError("no game window to type into")
     subprocess.run(["xdotool", "mousemove", "--window", window, "100", "100"], env=env, check=True)
-    subprocess.run(["xdotool", "key", CLASSIC_KEYS[letters]], env=env, check=True)
+    subprocess.run(["xdotool", "key", key], env=env, check=True)
 
 
 def drain(stream, until):
@@ -293,10 +295,11 @@ def drain(stream, until):
             time.sleep(max(0.0, until - time.monotonic()))
 
 
-def one_run(command, screen, display, idle_seconds, log_line, classic=None, busy_seconds=10):
+def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, busy_seconds=10, server=None):
     """Starts `command` and measures it. With `log_line`, also waits for that line on its
     standard error. Returns (log ms or None, X content ms, resident MiB, CPU %, switches/s);
-    with `classic`, (log ms, CPU %, switches/s) of the classic page instead."""
+    with `mode_key`, (log ms, CPU %, switches/s, the X server's (`server`) CPU %) of the page
+    that key starts instead."""
     with tempfile.TemporaryDirectory() as data:
         with open(os.path.join(data, "settings.xml"), "w") as f:
             f.write(SETTINGS)
@@ -325,15 +328,16 @@ def one_run(command, screen, display, idle_seconds, log_line, classic=None, busy
                         logged = (time.monotonic() - start) * 1000
                 if logged is None:
                     raise RuntimeError("no first frame: " + buffered.decode(errors="replace")[-400:])
-            if classic:
-                start_classic(display, classic)
+            if mode_key:
+                start_mode(display, mode_key)
                 drain(proc.stderr, time.monotonic() + 1.5)
-                cpu0, sw0 = cpu_seconds(proc.pid), switches(proc.pid)
+                cpu0, sw0, x0 = cpu_seconds(proc.pid), switches(proc.pid), cpu_seconds(server.pid)
                 drain(proc.stderr, time.monotonic() + busy_seconds)
-                cpu1, sw1 = cpu_seconds(proc.pid), switches(proc.pid)
+                cpu1, sw1, x1 = cpu_seconds(proc.pid), switches(proc.pid), cpu_seconds(server.pid)
                 if proc.poll() is not None:
                     raise RuntimeError("the game ended during the measurement")
-                return logged, (cpu1 - cpu0) / busy_seconds * 100, (sw1 - sw0) / busy_seconds
+                return (logged, (cpu1 - cpu0) / busy_seconds * 100, (sw1 - sw0) / busy_seconds,
+                        (x1 - x0) / busy_seconds * 100)
             shown = screen.wait_for_content(before, start, proc, 10)
             if shown is None:
                 raise RuntimeError(f"{command[0]}: no window showed content within 10 s")
@@ -367,18 +371,20 @@ def main():
                         help="another program to measure by the same rule, e.g. \"env NAME=value program\"")
     parser.add_argument("--classic", type=int, choices=sorted(CLASSIC_KEYS),
                         help="measure a classic game of this many letters instead of the menu at rest")
+    parser.add_argument("--mode-key", help="measure the page the menu's digit key starts instead")
     parser.add_argument("--busy-seconds", type=float, default=10)
     parser.add_argument("--no-floor", action="store_true", help="leave the floor program out")
     parser.add_argument("--floor-size", default="542x962",
                         help="the floor's window size: the game's default window on the 1280x1024 server")
     parser.add_argument("extra", nargs="*", help="flags passed to the game (after --)")
     args = parser.parse_args()
-    if args.classic and args.command:
-        sys.exit("--classic measures the game alone; leave out --command")
+    mode_key = CLASSIC_KEYS[args.classic] if args.classic else args.mode_key
+    if mode_key and args.command:
+        sys.exit("--classic and --mode-key measure the game alone; leave out --command")
     subjects = [("game", [os.path.abspath(args.binary), "-v", "--data-dir", "{data}", *args.extra],
                  b"host: first frame shown")]
     floor_dir = tempfile.TemporaryDirectory()
-    if not args.classic and not args.no_floor:
+    if not mode_key and not args.no_floor:
         width, height = args.floor_size.split("x")
         subjects.insert(0, ("floor", [build_floor(floor_dir.name), width, height], b"floor: first frame shown"))
     subjects += [(command, shlex.split(command), None) for command in args.command]
@@ -386,16 +392,18 @@ def main():
     try:
         screen = XScreen(display)
         rows = {name: [] for name, _, _ in subjects}
-        if args.classic:
+        if mode_key:
+            page = f"classic page of {args.classic} letters" if args.classic else f"page of mode key {mode_key}"
             name, command, log_line = subjects[0]
             for i in range(args.runs):
-                row = one_run(command, screen, display, args.idle_seconds, log_line, args.classic,
-                              args.busy_seconds)
-                print(f"run {i + 1}: classic page CPU {row[1]:.2f} %, {row[2]:.1f} switches/s", flush=True)
+                row = one_run(command, screen, display, args.idle_seconds, log_line, mode_key,
+                              args.busy_seconds, xvfb)
+                print(f"run {i + 1}: {page}: game CPU {row[1]:.2f} %, X server CPU {row[3]:.2f} %, "
+                      f"{row[2]:.1f} switches/s", flush=True)
                 rows[name].append(row)
             med = [statistics.median(col) for col in zip(*rows[name])]
-            print(f"median of {args.runs}: classic page of {args.classic} letters animating in the default "
-                  f"window, {med[1]:.2f} % of a core, {med[2]:.1f} context switches/s")
+            print(f"median of {args.runs}: {page} animating in the default window, game {med[1]:.2f} % of a "
+                  f"core, X server {med[3]:.2f} %, {med[2]:.1f} context switches/s")
             return
         for i in range(args.runs):
             for name, command, log_line in subjects:

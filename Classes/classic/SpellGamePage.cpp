@@ -26,6 +26,7 @@
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
 #include "data/SpellWord.h"
+#include "data/SpellWordBook.h"
 #include "data/WordDB.h"
 #include "pagekit/SpellGameEffects.h"
 #include "pagekit/SpellPageScene.h"
@@ -420,6 +421,7 @@ void SpellGamePage::timeUp() {
     if (timeUpLayer != nullptr)
         return;
     SpellHighScore::sharedHighScore()->setHighScore(static_cast<SPELL_GAME_TYPE>(wordLen), score);
+    SpellWordBook::keepMissed(curWord ? curWord->word : nullptr, wordLen);
     SpellMusic::sharedMusic()->playTimeoutVoice();
     unschedule(&SpellGamePage::tick);
     showTimeUpTips();

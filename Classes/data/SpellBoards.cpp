@@ -13,6 +13,7 @@ constexpr SpellBoard kBoards[] = {
     {SPELL_GAME_TEST_EASY, "spell_test_easy", "mode_test_easy"},
     {SPELL_GAME_TEST_MEDIUM, "spell_test_medium", "mode_test_medium"},
     {SPELL_GAME_TEST_HARD, "spell_test_hard", "mode_test_hard"},
+    {SPELL_GAME_DICTATION, "spell_leaderboard_dictation", "mode_dictation"},
 };
 
 }  // namespace

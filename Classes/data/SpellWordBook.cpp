@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "base/Log.h"
+#include "data/SpellClock.h"
 #include "data/SpellStatement.h"
 #include "data/WordDB.h"
 #include "platform/FileUtils.h"
@@ -68,6 +69,11 @@ SpellWordBook& SpellWordBook::shared() {
 
 void SpellWordBook::resetShared() {
     sharedSlot().reset();
+}
+
+void SpellWordBook::keepMissed(const char* word, int mode) {
+    if (word && *word)
+        shared().addMissed(word, mode, spellNow());
 }
 
 SpellWordBook::SpellWordBook(std::string path, InList inList, SqliteStore::Patience patience)

@@ -48,6 +48,9 @@ public:
     static SpellWordBook& shared();
     // Closes the shared book, so the next shared() opens it again.
     static void resetShared();
+    // The game pages' call when a game ends on `word` (null or empty: none): shared().addMissed
+    // at the clock's time.
+    static void keepMissed(const char* word, int mode);
 
     // Opens (or creates) the book at `path`; words for which `inList` is false leave it.
     // `patience` bounds the waits for a file another process holds.

@@ -11,9 +11,16 @@
 #include "base/Log.h"
 #include "classic/SpellGamePage.h"
 #include "core/Director.h"
+#include "data/SpellClock.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
+#include "data/SpellWordBook.h"
 #include "input/TouchPriority.h"
+#include "learning/SpellDictationPage.h"
+#include "learning/SpellProgress.h"
+#include "learning/SpellProgressPage.h"
+#include "learning/SpellReviewPage.h"
+#include "learning/SpellWordBookPage.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
@@ -74,6 +81,23 @@ const ModeButton kModeButtons[] = {
     {SPELL_GAME_TEST_HARD, "c/menu/menu_test_hard.png", nullptr, &SpellMenuPage::t3_toggled},
 };
 
+// The learning buttons under the settings row, in sheet order; review shows only while
+// words are due.
+struct LearnButton {
+    const char* chinesePicture;
+    const char* otherPicture;
+    void (SpellMenuPage::*handler)(qe::Ref*);
+    char letterKey;
+};
+
+const LearnButton kLearnButtons[] = {
+    {"c/menu/menu_dictation_cn.png", "c/menu/menu_dictation_en.png", &SpellMenuPage::dictation_toggled, 'd'},
+    {"c/menu/menu_book_cn.png", "c/menu/menu_book_en.png", &SpellMenuPage::wordbook_toggled, 'b'},
+    {"c/menu/menu_progress_cn.png", "c/menu/menu_progress_en.png", &SpellMenuPage::progress_toggled, 'p'},
+    {"c/menu/menu_review_cn.png", "c/menu/menu_review_en.png", &SpellMenuPage::review_toggled, 'r'},
+};
+constexpr float kLearnButtonHeight = 154;
+
 // "c/menu/x.png" -> "c/menu/x_p.png".
 std::string pressedPicture(const std::string& normal) {
     const auto dot = normal.rfind(".png");
@@ -115,8 +139,11 @@ bool SpellMenuPage::init() {
     layoutScale = spellLayoutScale();
     qe::log("scale_rate:%.2f game_scale:%.2f", w / 640, layoutScale);
     const bool chinese = spellLanguageIsChinese();
-    const float contentHeight = (chinese ? kContentHeightChinese : kContentHeightOther) * layoutScale;
-    const float unit = kUnitShare * contentHeight;
+    const float partsHeight = (chinese ? kContentHeightChinese : kContentHeightOther) * layoutScale;
+    const float unit = kUnitShare * partsHeight;
+    // The learning buttons follow the mode buttons: the sheet grows by their height.
+    const float contentHeight =
+        partsHeight + static_cast<float>(std::size(kLearnButtons)) * kLearnButtonHeight * layoutScale;
     setKeypadEnabled(true);
 
     scrollView = qe::ScrollView::create(visibleSize);
@@ -135,7 +162,8 @@ bool SpellMenuPage::init() {
     std::vector<qe::MenuItem*> items, row;
     float y = addTitle(contentHeight, unit, chinese);
     y = addSettingsRow(y, row);
-    addModeButtons(y - 2 * unit, chinese, items);
+    y = addModeButtons(y - 2 * unit, chinese, items);
+    addLearnButtons(y, chinese, items);
     items.insert(items.end(), row.begin(), row.end());
 
     modeMenu = KvMenu::createWithArray(&items);
@@ -148,6 +176,9 @@ bool SpellMenuPage::init() {
         if (label)
             scrollView->addChild(label);
     }
+    for (qe::Label* label : learnLabels)
+        scrollView->addChild(label);
+    refreshLearning();
     addScrollBar(contentHeight);
     return true;
 }
@@ -254,10 +285,48 @@ float SpellMenuPage::addSettingsRow(float y, std::vector<qe::MenuItem*>& items) 
     return y - musicHeight / 2;
 }
 
+void SpellMenuPage::addLearnButtons(float y, bool chinese, std::vector<qe::MenuItem*>& items) {
+    const float w = visibleSize.width;
+    for (const LearnButton& learn : kLearnButtons) {
+        qe::ImageButton* item = button(chinese ? learn.chinesePicture : learn.otherPicture, learn.handler);
+        const float bw = item->contentSize().width * layoutScale;
+        const float bh = item->contentSize().height * layoutScale;
+        y -= bh / 2;
+        item->setPosition(w / 2, y);
+        items.push_back(item);
+        modeHandlers_.push_back(learn.handler);
+        qe::Label* label = qe::Label::create("0", kSpellNumberFont, kScoreFontSize * layoutScale);
+        label->setColor(kSpellBackgroundGrey);
+        label->setPosition(w / 2 + 0.25f * bw, y - 5 * label->contentSize().height / 12);
+        learnLabels.push_back(label);
+        if (learn.handler == &SpellMenuPage::review_toggled)
+            reviewButton = item;
+        y -= bh / 2;
+    }
+}
+
+void SpellMenuPage::refreshLearning() {
+    const std::int64_t today = spellToday();
+    SpellWordBook& book = SpellWordBook::shared();
+    const SpellWordBook::Counts counts = book.counts(today);
+    const int values[] = {SpellHighScore::sharedHighScore()->getHighScore(SPELL_GAME_DICTATION), counts.words,
+                          spellDaysInARow(book.playDays(), today), counts.due};
+    for (std::size_t i = 0; i < learnLabels.size() && i < std::size(values); ++i)
+        learnLabels[i]->setString(std::to_string(values[i]));
+    // The review shows only while words are due; it is the sheet's last button.
+    if (reviewButton) {
+        reviewButton->setVisible(counts.due > 0);
+        learnLabels.back()->setVisible(counts.due > 0);
+    }
+}
+
 // ---- Stage and keys ---------------------------------------------------------------------
 
 void SpellMenuPage::onEnter() {
     qe::Layer::onEnter();
+    // Back from a game, a review or the word book: the counts may have changed.
+    if (!learnLabels.empty())
+        refreshLearning();
     qe::log("xxxxxxxxxxx EENNTTEERR xxxxxxxxxxxx");
 }
 
@@ -282,10 +351,17 @@ void SpellMenuPage::keyMenuClicked() {}
 void SpellMenuPage::keyTyped(char ch) {
     if (quitQuestion())
         return;
-    if (ch < '1' || ch > '9')
-        return;
-    const auto place = static_cast<std::size_t>(ch - '1');
+    std::size_t place = modeHandlers_.size();
+    if (ch >= '1' && ch <= '9')
+        place = static_cast<std::size_t>(ch - '1');
+    else if (ch == '0')
+        place = 9;
+    for (std::size_t i = 0; i < std::size(kLearnButtons); ++i)
+        if (ch == kLearnButtons[i].letterKey)
+            place = modeHandlers_.size() - std::size(kLearnButtons) + i;
     if (place >= modeHandlers_.size())
+        return;
+    if (modeHandlers_[place] == &SpellMenuPage::review_toggled && reviewButton && !reviewButton->isVisible())
         return;
     // A key is no drag: what the last touch did does not count.
     if (modeMenu)
@@ -295,6 +371,8 @@ void SpellMenuPage::keyTyped(char ch) {
 
 void SpellMenuPage::highScoreChanged(SPELL_GAME_TYPE type, int score) {
     qe::log("high score changed:%d", score);
+    if (type == SPELL_GAME_DICTATION && !learnLabels.empty())
+        learnLabels.front()->setString(std::to_string(score));
     if (type < SPELL_GAME_THREE || type > SPELL_GAME_TEST_HARD)
         return;
     if (qe::Label* label = highScoreLabels[labelIndex(type)])
@@ -373,6 +451,26 @@ void SpellMenuPage::t2_toggled(qe::Ref*) {
 void SpellMenuPage::t3_toggled(qe::Ref*) {
     if (mayStartGame(false))
         startGame(SpellTestPage::scene(SPELL_GAME_TEST_HARD), true);
+}
+
+void SpellMenuPage::dictation_toggled(qe::Ref*) {
+    if (mayStartGame(false))
+        startGame(SpellDictationPage::scene(), true);
+}
+
+void SpellMenuPage::review_toggled(qe::Ref*) {
+    if (mayStartGame(false))
+        startGame(SpellReviewPage::scene(), true);
+}
+
+void SpellMenuPage::wordbook_toggled(qe::Ref*) {
+    if (mayStartGame(false))
+        startGame(SpellWordBookPage::scene(), true);
+}
+
+void SpellMenuPage::progress_toggled(qe::Ref*) {
+    if (mayStartGame(false))
+        startGame(SpellProgressPage::scene(), true);
 }
 
 // ---- Settings row -----------------------------------------------------------------------

@@ -57,7 +57,8 @@ public:
     void keyBackClicked() override;
     // Does nothing.
     void keyMenuClicked() override;
-    // A digit starts the mode at that place on the sheet ('1' the three-letter game).
+    // A digit starts the mode at that place on the sheet ('1' the three-letter game, '0' the
+    // tenth); d, b, p and r open listen and spell, the word book, progress and the review.
     void keyTyped(char ch) override;
     // Shows `score` on the label of `type`; nothing for a type without a label.
     void highScoreChanged(SPELL_GAME_TYPE type, int score) override;
@@ -71,6 +72,11 @@ public:
     void t1_toggled(qe::Ref* sender);
     void t2_toggled(qe::Ref* sender);
     void t3_toggled(qe::Ref* sender);
+    // ---- Learning (under the settings row) -----------------------------------------------
+    void dictation_toggled(qe::Ref* sender);
+    void review_toggled(qe::Ref* sender);
+    void wordbook_toggled(qe::Ref* sender);
+    void progress_toggled(qe::Ref* sender);
     // ---- Settings row ---------------------------------------------------------------------
     void bgmusic_toggled(qe::Ref* sender);
     void effect_toggled(qe::Ref* sender);
@@ -94,6 +100,11 @@ public:
     qe::ScrollView* scrollView = nullptr;
     // Every button of the page, in sheet order; a child of the scroll view.
     KvMenu* modeMenu = nullptr;
+    // The numbers on the learning buttons: dictation's best, the words in the book, the days
+    // in a row, the words due. Children of the scroll view.
+    std::vector<qe::Label*> learnLabels;
+    // Shown only while words are due.
+    qe::ImageButton* reviewButton = nullptr;
     // The scroll bar, a child of the page; null when the whole sheet fits the view.
     qe::NineSlice* scrollBar = nullptr;
 
@@ -108,6 +119,9 @@ private:
     float addTitle(float y, float unit, bool chinese);
     float addModeButtons(float y, bool chinese, std::vector<qe::MenuItem*>& items);
     float addSettingsRow(float y, std::vector<qe::MenuItem*>& items);
+    void addLearnButtons(float y, bool chinese, std::vector<qe::MenuItem*>& items);
+    // Reads the word book and the dictation best into the learning buttons' numbers.
+    void refreshLearning();
     // The bar at the right edge that shows how much of the sheet lies above and below.
     void addScrollBar(float contentHeight);
     qe::ImageButton* button(const std::string& picture, void (SpellMenuPage::*handler)(qe::Ref*));

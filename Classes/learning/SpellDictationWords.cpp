@@ -5,7 +5,7 @@
 #include "base/Log.h"
 #include "data/SPELL_GAME_TYPE.h"
 #include "data/WordDB.h"
-#include "testmode/SpellTestPage.h"
+#include "testmode/SpellTestWords.h"
 
 int SpellDictationWords::bandOf(int asked) {
     const int band = std::clamp(asked / kWordsPerBand, 0, 2);
@@ -15,7 +15,7 @@ int SpellDictationWords::bandOf(int asked) {
 SpellWord* SpellDictationWords::draw(int type) {
     int lower = 0;
     int upper = 0;
-    SpellTestPage::gradeBounds(type, lower, upper);
+    SpellTestWords::gradeBounds(type, lower, upper);
     if (SpellWord* word = store_.getDictationWord(lower, upper, played_))
         return word;
     // Every word of the band was asked: the band starts over rather than end the game.

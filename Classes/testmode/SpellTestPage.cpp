@@ -6,6 +6,7 @@
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
+#include "data/SpellWordBook.h"
 #include "data/WordDB.h"
 #include "pagekit/SpellGameEffects.h"
 #include "pagekit/SpellPageScene.h"
@@ -154,18 +155,30 @@ void SpellTestPage::loadNextGame() {
     updateWordLabel();
     stopTick();
 
-    if (!words_)
-        words_.emplace(*WordDB::sharedDB(), gameType);
-    std::unique_ptr<SpellWord> drawn = words_->draw(usedWords);
+    std::unique_ptr<SpellWord> drawn = drawWord();
     if (!drawn) {
         endWithoutWord();
         return;
     }
     curWord = std::move(drawn);
     usedWords.insert(curWord->word);
-    meaningLabel->setString(spellMeaningByParts(curWord->cndesc));  // one line per part of speech
+    showQuestion();
     countdown.start(kTicksPerWord, spellBtnTheme(color).themeColor);
     schedule(&SpellTestPage::page_tick, kTickInterval);
+}
+
+std::unique_ptr<SpellWord> SpellTestPage::drawWord() {
+    if (!words_)
+        words_.emplace(*WordDB::sharedDB(), gameType);
+    return words_->draw(usedWords);
+}
+
+void SpellTestPage::showQuestion() {
+    meaningLabel->setString(spellMeaningByParts(curWord->cndesc));  // one line per part of speech
+}
+
+bool SpellTestPage::isRightAnswer(const std::string& typed) {
+    return curWord && words_ && words_->answers(curWord->word, typed);
 }
 
 void SpellTestPage::endWithoutWord() {
@@ -212,8 +225,9 @@ void SpellTestPage::check_toggled(qe::Ref*) {
     checking = true;
     inputTipLabel->stopAllActions();
     inputTipLabel->setVisible(false);
-    if (curWord && words_ && words_->answers(curWord->word, inputText)) {
+    if (isRightAnswer(inputText)) {
         SpellMusic::sharedMusic()->playRightVoice();
+        answeredRight();
         startScoreFlight();
         return;
     }
@@ -257,6 +271,10 @@ void SpellTestPage::page_tick(float) {
         return;
     SpellMusic::sharedMusic()->playTimeoutVoice();
     unschedule(&SpellTestPage::page_tick);
+    timeRanOut();
+}
+
+void SpellTestPage::timeRanOut() {
     showTimeUpTips();
 }
 
@@ -271,14 +289,19 @@ void SpellTestPage::updateProgressBar() {
 
 void SpellTestPage::showTimeUpTips() {
     SpellHighScore::sharedHighScore()->setHighScore(gameType, score);
+    SpellWordBook::keepMissed(curWord ? curWord->word : nullptr, gameType);
     timeUpLayer = SpellTimeUp::show(this, "SpellTestPage", tipPos, kTimeUpSeconds, kTimeUpSeconds,
                                     [this] { finish_show_timeup_tip(); });
 }
 
-void SpellTestPage::finish_show_timeup_tip() {
+qe::Scene* SpellTestPage::resultScene() {
     const char* word = curWord ? curWord->word : "";
     const char* meaning = curWord ? curWord->cndesc : "";
-    qe::Scene* result = SpellTestScorePage::scene(gameType, score, color, word, meaning);
+    return SpellTestScorePage::scene(gameType, score, color, word, meaning);
+}
+
+void SpellTestPage::finish_show_timeup_tip() {
+    qe::Scene* result = resultScene();
     if (!result) {
         qe::log("SpellTestPage: the result page could not be built; back to the menu");
         qe::Director::shared().popScene();

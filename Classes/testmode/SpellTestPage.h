@@ -133,11 +133,27 @@ public:
     qe::Vec2 tipPos;
     float tileScale = 1;
 
+protected:
+    // ---- What a game built on this page changes (the listen-and-spell game) --------------
+    // A word for the next question, owned by the caller; null when there is none: a word of
+    // the type's band.
+    virtual std::unique_ptr<SpellWord> drawWord();
+    // Shows the question for curWord: its meaning, one line per part of speech.
+    virtual void showQuestion();
+    // Whether the typed letters answer curWord: as the test pool judges (SpellTestWords).
+    virtual bool isRightAnswer(const std::string& typed);
+    // Called when a check found the answer right, before the "+1" flies: nothing.
+    virtual void answeredRight() {}
+    // The page that follows the game: the test result page of this type.
+    virtual qe::Scene* resultScene();
+    // The countdown of curWord has run out (after the time-out sound): the game ends.
+    virtual void timeRanOut();
+    // No word can be asked: the game ends as at time-up.
+    virtual void endWithoutWord();
+
 private:
     void startScoreFlight();
     void startErrorShake();
-    // No word can be asked: the game ends as at time-up.
-    void endWithoutWord();
 
     // The band's words, bound to the shared word store at the first draw.
     std::optional<SpellTestWords> words_;

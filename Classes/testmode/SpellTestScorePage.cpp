@@ -28,7 +28,8 @@ SpellTestScorePage::SpellTestScorePage(SPELL_GAME_TYPE type, int finalScore, SPE
       color(theme),
       gameType(type),
       shell_(
-          type, finalScore, [type] { return SpellTestPage::scene(type); }, "SpellTestScorePage") {
+          type, finalScore, [this] { return replayScene ? replayScene() : SpellTestPage::scene(gameType); },
+          "SpellTestScorePage") {
     spellCopyText(word, sizeof word, askedWord, "SpellTestScorePage");
     spellCopyText(meaning, sizeof meaning, askedMeaning, "SpellTestScorePage");
 }

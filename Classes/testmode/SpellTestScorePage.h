@@ -9,6 +9,8 @@
 // Keys (desktop play): Enter is replay, Escape is back.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "base/Create.h"
@@ -67,6 +69,8 @@ public:
     int score = 0;
     SPELL_BTN_COLOR color = SPELL_BTN_ORANGE2;
     SPELL_GAME_TYPE gameType = SPELL_GAME_TEST_EASY;
+    // The game the replay button starts; empty: a new test game of gameType.
+    std::function<qe::Scene*()> replayScene;
     char word[kWordCapacity] = {};
     char meaning[kMeaningCapacity] = {};
     // The meaning, in its fixed box.

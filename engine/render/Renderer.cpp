@@ -171,11 +171,14 @@ void Renderer::endFrame() {
     drawCallsLastFrame_ = drawCalls_;
     if (!renderer_)
         return;
-    std::vector<SDL_Rect> regions;
+    std::vector<SDL_Rect>& regions = redrawn_;
+    const SDL_Rect whole{0, 0, frame_.output.x, frame_.output.y};
     if (sendingNow_) {
-        pixelsRedrawnLastFrame_ = pixelArea({0, 0, frame_.output.x, frame_.output.y});
+        pixelsRedrawnLastFrame_ = pixelArea(whole);
+        regions.assign(1, whole);
     } else if (wholeNext_ || !partialRedraw() || !changedRegions(frame_, last_, regions)) {
         sendWhole(frame_);
+        regions.assign(1, whole);
     } else {
         pixelsRedrawnLastFrame_ = 0;
         for (const SDL_Rect& region : regions) {
@@ -448,8 +451,13 @@ bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, Upload 
     if (!upload.texture) {
         Draw fill;
         fill.kind = Draw::Kind::Fill;
-        fill.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                    std::fabs(p1.y - p0.y)};
+        // Kept as the whole pixels SDL's software fill covers (it truncates the corner and
+        // the size, each at least one pixel): a fill that moved or grew by less than a
+        // pixel then changes nothing, and the frame redraws and presents nothing for it.
+        auto whole = [](float v) { return static_cast<float>(static_cast<int>(v)); };
+        fill.dst = {whole(std::min(p0.x, p1.x)), whole(std::min(p0.y, p1.y)),
+                    std::max(1.0f, whole(std::fabs(p1.x - p0.x))),
+                    std::max(1.0f, whole(std::fabs(p1.y - p0.y)))};
         fill.color = color;
         keep(fill);
         triangles_ += 2;

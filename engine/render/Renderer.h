@@ -48,6 +48,9 @@ public:
     // Output pixels the last frame cleared and drew over (all of them for a whole frame, 0
     // when nothing differed from the frame before).
     std::size_t pixelsRedrawnLastFrame() const { return pixelsRedrawnLastFrame_; }
+    // The output rectangles (pixels, apart from each other) the last frame cleared and drew
+    // over: the whole output for a whole frame, none when nothing differed.
+    const std::vector<SDL_Rect>& regionsRedrawnLastFrame() const { return redrawn_; }
 
     void setClearColor(Color4F color) { clearColor_ = color; }
     Color4F clearColor() const { return clearColor_; }
@@ -182,6 +185,7 @@ private:
     bool wholeNext_ = true;
     bool sendingNow_ = false;  // the frame's draws go out as they come
     std::size_t pixelsRedrawnLastFrame_ = 0;
+    std::vector<SDL_Rect> redrawn_;
     std::size_t triangles_ = 0, drawCalls_ = 0;
     std::size_t trianglesLastFrame_ = 0, drawCallsLastFrame_ = 0;
 

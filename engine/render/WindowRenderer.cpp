@@ -35,7 +35,14 @@ void WindowRenderer::preferSoftwareFramebuffer() {
 }
 
 WindowRenderer::WindowRenderer(SDL_Window* window, Size viewSize, bool vsync, bool accelerated)
-    : Renderer(makeRenderer(window, vsync, accelerated), viewSize), window_(window) {}
+    : Renderer(makeRenderer(window, vsync, accelerated), viewSize), window_(window) {
+    // SDL's software renderer on a window draws into the window's surface, and presenting
+    // copies all of that surface to the window system; the regions a frame redrew are all
+    // that changed there, so they are all that need sending.
+    SDL_RendererInfo info{};
+    presentsRegions_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 WindowRenderer::~WindowRenderer() {
     releaseUploads();
@@ -45,9 +52,26 @@ WindowRenderer::~WindowRenderer() {
 
 void WindowRenderer::endFrame() {
     Renderer::endFrame();
+    presented_.clear();
     // A frame that changed no pixel leaves the window showing what it shows.
-    if (renderer_ && pixelsRedrawnLastFrame() > 0)
-        SDL_RenderPresent(renderer_);
+    if (!renderer_ || pixelsRedrawnLastFrame() == 0)
+        return;
+    const std::vector<SDL_Rect>& regions = regionsRedrawnLastFrame();
+    const SDL_Point out = outputPixelSize();
+    const bool whole = regions.size() == 1 && regions[0].x == 0 && regions[0].y == 0 &&
+                       regions[0].w == out.x && regions[0].h == out.y;
+    if (presentsRegions_ && !whole) {
+        // What SDL_RenderPresent does for the software renderer, limited to the regions.
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(window_, regions.data(), static_cast<int>(regions.size())) == 0) {
+            presented_ = regions;
+            return;
+        }
+        log("renderer: cannot present the changed regions (%s); presenting the whole window", SDL_GetError());
+        presentsRegions_ = false;
+    }
+    SDL_RenderPresent(renderer_);
+    presented_.assign(1, SDL_Rect{0, 0, out.x, out.y});
 }
 
 Vec2 WindowRenderer::windowToView(Vec2 windowPoint) const {

@@ -5,6 +5,8 @@
 #include "base/AppIdentity.h"
 #include "render/Renderer.h"
 
+#include <vector>
+
 namespace qe {
 
 class WindowRenderer : public Renderer {
@@ -21,14 +23,20 @@ public:
     ~WindowRenderer() override;
 
     bool ok() const { return renderer_ != nullptr; }
-    // Submits and presents the frame.
+    // Submits and presents the frame. The software renderer draws into the window's own
+    // surface and sends the window system only the regions the frame redrew.
     void endFrame() override;
+    // Output rectangles the last endFrame() sent to the window system (pixels); the whole
+    // output for a frame presented whole, none when the frame changed nothing.
+    const std::vector<SDL_Rect>& presentedLastFrame() const { return presented_; }
     // A window coordinate (mouse events; not pixels on a high-density display) to view
     // coordinates (points, y down); outside the view when the point lies in a bar.
     Vec2 windowToView(Vec2 windowPoint) const;
 
 private:
     SDL_Window* window_;
+    bool presentsRegions_ = false;  // software: regions go straight to the window surface
+    std::vector<SDL_Rect> presented_;
 };
 
 }  // namespace qe

@@ -25,19 +25,26 @@ void startFlight(SpellTimedPage& page) {
     page.check_toggled(nullptr);
 }
 
+// The timed page on the harness's stage on the page's own colour; null, the benchmark
+// skipped, when it could not be built.
+SpellTimedPage* timedPage(qe::EngineHarness& h, benchmark::State& state) {
+    qe::Director::shared().setClearColor({232 / 255.0f, 228 / 255.0f, 216 / 255.0f, 1});
+    h.runScene(SpellTimedPage::scene(SPELL_GAME_TIMED));
+    auto* page = h.find<SpellTimedPage>("class=SpellTimedPage");
+    if (!page)
+        state.SkipWithError("the timed page could not be built");
+    return page;
+}
+
 bool flightInTheAir(qe::EngineHarness& h) {
     return h.find("text=+1") != nullptr;
 }
 
 void BM_TimedPageFrame(benchmark::State& state) {
     qe::EngineHarness h;
-    qe::Director::shared().setClearColor({232 / 255.0f, 228 / 255.0f, 216 / 255.0f, 1});
-    h.runScene(SpellTimedPage::scene(SPELL_GAME_TIMED));
-    auto* page = h.find<SpellTimedPage>("class=SpellTimedPage");
-    if (!page) {
-        state.SkipWithError("the timed page could not be built");
+    SpellTimedPage* page = timedPage(h, state);
+    if (!page)
         return;
-    }
     h.advance(0.5);  // textures uploaded, text rendered: the steady state
     startFlight(*page);
     if (!flightInTheAir(h)) {
@@ -64,6 +71,34 @@ void BM_TimedPageFrame(benchmark::State& state) {
     state.counters["drawCalls"] = static_cast<double>(h.renderer().drawCallsLastFrame());
 }
 
+// A frame of the timed game between clock changes, untouched: only the time bars grow, a
+// pixel every few ticks. Counters: "frames_drawn", the share of frames that redrew any
+// pixel (the others present nothing), and "redrawn", the share of the output redrawn per
+// frame on average.
+void BM_TimedPageBetweenClockChanges(benchmark::State& state) {
+    qe::EngineHarness h;
+    SpellTimedPage* page = timedPage(h, state);
+    if (!page)
+        return;
+    h.advance(2.5);  // the page in, its first animations over
+    double frames = 0, drawn = 0, redrawn = 0;
+    const SDL_Point out = h.renderer().outputPixelSize();
+    const double pixels = static_cast<double>(out.x) * out.y;
+    for (auto _ : state) {
+        // The clock is kept from running out; its label changes once a second regardless.
+        if (page->countdown.remainTicks < page->countdown.totalTicks / 2)
+            page->countdown.remainTicks = page->countdown.totalTicks;
+        h.step();
+        const auto changed = static_cast<double>(h.renderer().pixelsRedrawnLastFrame());
+        frames += 1;
+        drawn += changed > 0 ? 1 : 0;
+        redrawn += changed / pixels;
+    }
+    state.counters["frames_drawn"] = frames > 0 ? drawn / frames : 0;
+    state.counters["redrawn"] = frames > 0 ? redrawn / frames : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_TimedPageBetweenClockChanges)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimedPageFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -3,13 +3,17 @@
 
   kill_during_writes.py GAME ASSET_DIR WORK_DIR [--kills N] [--seed S]
 
-Two rounds of N kills each (SIGKILL, no chance to clean up):
+Three rounds of N kills each (SIGKILL, no chance to clean up; the book round N / 2, as each of
+its runs first opens a page):
   settings  the menu's music switch is tapped over and over, each tap a flush of a settings
             file that holds many stored values; after every kill the file must parse and hold
             every stored value, the switch either on or off, and nothing may be set aside as
             damaged.
   copy      the first launch copies the word list into the writable directory; after every
             kill the copy must be absent or byte for byte the shipped list.
+  book      on the word book page a word is removed and put back over and over, each a write
+            transaction of the word book; after every kill the book must pass SQLite's integrity
+            check and hold every word as it was, but for at most the one removal in flight.
 After every tenth kill, and at the end of each round, a launch that is not killed must show
 the menu, exit 0 and leave the files whole with no temporary file behind.
 Prints the seed and "N passed, N failed" for the two rounds; exits non-zero on a failure.
@@ -20,6 +24,7 @@ import os
 import random
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import time
@@ -164,6 +169,101 @@ def copy_round(game, assets, work, kills, rng):
     return ""
 
 
+BOOK_WORDS = 24
+
+
+def book_rows(path):
+    """The word book's rows and its integrity verdict; None when it cannot be read. The
+    connection may write: a kill mid-transaction leaves a hot journal, which the first
+    connection rolls back, as the game's next launch does."""
+    try:
+        db = sqlite3.connect(path)
+        try:
+            verdict = db.execute("PRAGMA integrity_check").fetchone()[0]
+            rows = db.execute("SELECT * FROM words ORDER BY word").fetchall()
+        finally:
+            db.close()
+    except sqlite3.Error as error:
+        return None, str(error)
+    return rows, verdict
+
+
+def book_round(game, assets, work, kills, rng):
+    data = os.path.join(work, "book-data")
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(data)
+    book = os.path.join(data, "wordbook.db")
+    shipped = sqlite3.connect(os.path.join(assets, "wordlist_1_0_0.db"))
+    words = [row[0] for row in shipped.execute(
+        "SELECT DISTINCT word FROM wordlist WHERE len = 4 ORDER BY word LIMIT ?", (BOOK_WORDS,))]
+    shipped.close()
+    db = sqlite3.connect(book)
+    db.executescript(
+        "CREATE TABLE words (word TEXT PRIMARY KEY, mode INTEGER NOT NULL, first_missed INTEGER NOT NULL,"
+        " last_missed INTEGER NOT NULL, times_missed INTEGER NOT NULL, box INTEGER NOT NULL,"
+        " due_day INTEGER NOT NULL, learned INTEGER NOT NULL) WITHOUT ROWID;"
+        "CREATE TABLE scores (mode INTEGER NOT NULL, score INTEGER NOT NULL, played_at INTEGER NOT NULL);"
+        "CREATE INDEX scores_by_mode ON scores (mode);"
+        "CREATE TABLE play_days (day INTEGER PRIMARY KEY);"
+        "PRAGMA user_version = 1;")
+    db.executemany("INSERT INTO words VALUES (?, 3, ?, ?, ?, 1, 0, 0)",
+                   [(w, 1000 + i, 2000 + i, 1 + i % 3) for i, w in enumerate(words)])
+    db.commit()
+    db.close()
+    original, _ = book_rows(book)
+
+    def check():
+        names = os.listdir(data)
+        if any(".damaged" in n for n in names):
+            return "the word book was set aside as damaged"
+        rows, verdict = book_rows(book)
+        if rows is None:
+            return "the word book cannot be read: %s" % verdict
+        if verdict != "ok":
+            return "the word book fails its integrity check: %s" % verdict
+        if not set(rows) <= set(original) or len(rows) < len(original) - 1:
+            return "the word book lost words: %d of %d left" % (len(rows), len(original))
+        return ""
+
+    # Open the word book page, then remove its first word and undo, over and over.
+    script = os.path.join(work, "book.txt")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("wait 1\nkeys b\nwait 1\n")
+        for _ in range(200):
+            f.write("tapnode picture=c/learn/learn_remove.png\nkey backspace\n")
+    error = launch(game, assets, data, script, check_menu=False) or check()
+    if not error and book_rows(book)[0] != original:
+        error = "the script's removals and undos did not leave the book as it was"
+    if error:
+        return "before any kill: " + error
+    def put_back_removed():
+        # A kill between a removal and its undo leaves the word out; the next run starts whole.
+        rows, _ = book_rows(book)
+        missing = set(original) - set(rows or [])
+        if missing:
+            db = sqlite3.connect(book)
+            db.executemany("INSERT INTO words VALUES (?, ?, ?, ?, ?, ?, ?, ?)", sorted(missing))
+            db.commit()
+            db.close()
+
+    args = [game, "--headless", "--assets", assets, "--data-dir", data, "--script", script]
+    mtime = os.stat(book).st_mtime_ns
+    first = time_to(args, lambda: os.stat(book).st_mtime_ns != mtime)
+    error = check()
+    if error:
+        return "after the timing run: " + error
+    put_back_removed()
+    for kill in range(1, kills + 1):
+        kill_at(args, rng.uniform(first * 0.9, first + 0.4))
+        error = check()
+        if not error and (kill % 10 == 0 or kill == kills):
+            error = launch(game, assets, data) or check()
+        if error:
+            return "after kill %d: %s" % (kill, error)
+        put_back_removed()
+    return ""
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
@@ -179,13 +279,15 @@ def main():
     os.environ.setdefault("SDL_VIDEODRIVER", "dummy")
     os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
     failed = 0
-    for name, run in (("settings", settings_round), ("copy", copy_round)):
+    rounds = (("settings", settings_round), ("copy", copy_round), ("book", book_round))
+    for name, run in rounds:
         started = time.monotonic()
-        error = run(options.game, options.assets, options.work, options.kills, rng)
-        print("%s round: %s (%.1f s)" % (name, error or "%d kills, every file whole" % options.kills,
+        kills = options.kills // 2 if name == "book" else options.kills
+        error = run(options.game, options.assets, options.work, kills, rng)
+        print("%s round: %s (%.1f s)" % (name, error or "%d kills, every file whole" % kills,
                                          time.monotonic() - started), flush=True)
         failed += bool(error)
-    print("kill_during_writes: %d passed, %d failed" % (2 - failed, failed))
+    print("kill_during_writes: %d passed, %d failed" % (len(rounds) - failed, failed))
     return 1 if failed else 0
 
 

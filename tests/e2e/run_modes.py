@@ -41,7 +41,7 @@ def right_words_play():
     return play, ["dealt4", "dealt6"], str(len(RIGHT_WORDS))
 
 
-# To reach the test buttons and the leaderboard the sheet is scrolled by a drag on the title.
+# To reach the test buttons the sheet is scrolled by a drag on the title.
 SCROLL = "drag 160 850 160 1130 0.5\nwait 1\n"
 
 MODES = [
@@ -57,7 +57,10 @@ MODES = [
      "SpellTestScorePage"),
     ("test hard", SCROLL + SCROLL + "tapnode picture=c/menu/menu_test_hard.png\n", "SpellTestPage", 200,
      "SpellTestScorePage"),
-    ("leaderboard", SCROLL + "tapnode picture=c/menu/menu_btn_lb.png\n", "SpellLeaderboardPage", 1, None),
+    ("leaderboard", "tapnode picture=c/menu/menu_btn_lb.png\n", "SpellLeaderboardPage", 1, None),
+    ("listen and spell", "keys d\n", "SpellDictationPage", 20, "SpellTestScorePage"),
+    ("word book", "keys b\n", "SpellWordBookPage", 1, None),
+    ("progress", "keys p\n", "SpellProgressPage", 1, None),
     ("classic right words", "keys 1\n", "SpellGamePage", 12, "SpellScorePage", right_words_play()),
 ]
 

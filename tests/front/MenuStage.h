@@ -10,6 +10,7 @@
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
+#include "devtools/NodeInspector.h"
 #include "front/SpellMenuPage.h"
 #include "platform/RecordingHostServices.h"
 #include "scene/Scene.h"
@@ -45,7 +46,8 @@ protected:
     void bringIntoView(const qe::Node* node) {
         qe::ScrollView* view = menu_->scrollView;
         const float h = view->viewSize().height;
-        const float y = node->position().y;
+        // Where the node sits on the sheet: a toggle's picture sits in the toggle, not on it.
+        const float y = qe::NodeInspector::worldCentre(*node).y - view->contentOffset().y;
         const float offset = std::min(0.0f, std::max(view->minContainerOffset().y, h / 2 - y));
         view->setContentOffset({0, offset}, false);
         this->h().step();

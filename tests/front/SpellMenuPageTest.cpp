@@ -88,22 +88,25 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
 
     qe::ScrollView* view = page->scrollView;
     EXPECT_EQ(view->viewSize(), qe::Size(640, 1136));
-    EXPECT_NEAR(view->scrollContentSize().height, c.contentHeight, kTolerance);
-    EXPECT_NEAR(view->contentOffset().y, 1136 - c.contentHeight, kTolerance);  // the top shows first
+    // Under the mode buttons follow the four learning buttons: the sheet is that much taller,
+    // and everything above them that much higher.
+    const float extra = 4 * 154;
+    EXPECT_NEAR(view->scrollContentSize().height, c.contentHeight + extra, kTolerance);
+    EXPECT_NEAR(view->contentOffset().y, 1136 - c.contentHeight - extra, kTolerance);  // the top shows first
     EXPECT_NEAR(c.unit, 0.016f * c.contentHeight, kTolerance);
 
     qe::Node* title = node(c.title);
     ASSERT_NE(title, nullptr);
     EXPECT_NEAR(title->position().x, 320, kTolerance);  // centred, 1.3 times the layout scale
-    EXPECT_NEAR(title->position().y, c.titleY, kTolerance);
+    EXPECT_NEAR(title->position().y, c.titleY + extra, kTolerance);
     EXPECT_FLOAT_EQ(title->scale(), 1.3f);
 
-    ASSERT_EQ(page->modeMenu->children().size(), c.menuItems);
+    ASSERT_EQ(page->modeMenu->children().size(), c.menuItems + 4);
     for (std::size_t i = 0; i < c.buttons.size(); ++i) {
         SCOPED_TRACE(c.buttons[i]);
         qe::Node* button = node(c.buttons[i]);
         ASSERT_NE(button, nullptr);
-        const float y = c.firstButtonY - 154 * static_cast<float>(i);
+        const float y = c.firstButtonY + extra - 154 * static_cast<float>(i);
         EXPECT_NEAR(button->position().x, 320, kTolerance);
         EXPECT_NEAR(button->position().y, y, kTolerance);
         EXPECT_EQ(button->contentSize(), qe::Size(640, 154));
@@ -127,7 +130,17 @@ TEST_P(MenuLayoutTest, SheetIsLaidOutFromTheTopDown) {
         if (i < 2)
             item = item->parent();  // the toggle holds the shown picture
         EXPECT_NEAR(item->position().x, 80 + 120 * i, kTolerance);
-        EXPECT_NEAR(item->position().y, c.rowY, kTolerance);
+        EXPECT_NEAR(item->position().y, c.rowY + extra, kTolerance);
+    }
+    const char* learning[] = {"menu_dictation", "menu_book", "menu_progress", "menu_review"};
+    const char* language = c.language == qe::Language::Chinese ? "_cn.png" : "_en.png";
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(learning[i]);
+        qe::Node* button = node(std::string("c/menu/") + learning[i] + language);
+        ASSERT_NE(button, nullptr);
+        EXPECT_NEAR(button->position().x, 320, kTolerance);
+        const float y = c.firstButtonY + extra - 154 * static_cast<float>(c.buttons.size() + i);
+        EXPECT_NEAR(button->position().y, y, kTolerance);
     }
 }
 
@@ -146,7 +159,8 @@ TEST_P(MenuLayoutTest, RowShowsAtOnceAndTheScrollBarFollowsTheSheet) {
     ASSERT_NE(page->scrollBar, nullptr);
     const qe::Rect atTop = qe::NodeInspector::worldBounds(*page->scrollBar);
     EXPECT_NEAR(atTop.maxY(), 1136, 1);
-    EXPECT_NEAR(atTop.size.height, 1136 * 1136 / GetParam().contentHeight, 1)
+    // The sheet holds the four learning buttons under the modes as well.
+    EXPECT_NEAR(atTop.size.height, 1136 * 1136 / (GetParam().contentHeight + 4 * 154), 1)
         << "the view's share of the sheet";
     EXPECT_GE(atTop.origin.x, 620);
 

@@ -395,7 +395,7 @@ TEST_F(LeaderboardPageTest, ATabForEveryModeOpenedOnTheBoardAsked) {
     h().runScene(SpellLeaderboardPage::scene("spell_test_medium"));
     EXPECT_EQ(tabTexts(h()),
               (std::vector<std::string>{"3 Letters", "4 Letters", "5 Letters", "90 Seconds", "180 Seconds",
-                                        "Easy test", "Medium test", "Hard test"}));
+                                        "Easy test", "Medium test", "Hard test", "Listen and spell"}));
     EXPECT_EQ(chosenTab(h()), "Medium test");
     EXPECT_NE(h().find("text=Best scores"), nullptr);
     // Every tab lies inside the window and apart from the others.
@@ -440,13 +440,13 @@ TEST_P(BoardSwitch, KeysAndTabsChooseTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, BoardSwitch,
-    ::testing::Values(SwitchCase{"RightGoesToTheNext", "spell_five_letter_words", {"right"}, "90 Seconds"},
-                      SwitchCase{"LeftGoesBack", "spell_four_letter_words", {"left"}, "3 Letters"},
-                      SwitchCase{
-                          "LeftStopsAtTheFirst", "spell_three_letter_words", {"left", "left"}, "3 Letters"},
-                      SwitchCase{"RightStopsAtTheLast", "spell_test_hard", {"right"}, "Hard test"},
-                      SwitchCase{"AClickOnATab", "spell_test_easy", {"tap:90 Seconds"}, "90 Seconds"},
-                      SwitchCase{"AnUnknownIdOpensTheFirst", "no_such_board", {}, "3 Letters"}),
+    ::testing::Values(
+        SwitchCase{"RightGoesToTheNext", "spell_five_letter_words", {"right"}, "90 Seconds"},
+        SwitchCase{"LeftGoesBack", "spell_four_letter_words", {"left"}, "3 Letters"},
+        SwitchCase{"LeftStopsAtTheFirst", "spell_three_letter_words", {"left", "left"}, "3 Letters"},
+        SwitchCase{"RightStopsAtTheLast", "spell_leaderboard_dictation", {"right"}, "Listen and spell"},
+        SwitchCase{"AClickOnATab", "spell_test_easy", {"tap:90 Seconds"}, "90 Seconds"},
+        SwitchCase{"AnUnknownIdOpensTheFirst", "no_such_board", {}, "3 Letters"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The best score stands out in the title's colour; every row shows its rank, score, and the

@@ -182,7 +182,12 @@ struct Mode {
     bool bilingual;    // has _cn and _en variants
     std::string en, enSub, cn, cnSub;
     Rgb color;
-    int icon;  // > 0: that many mini tiles; 0: clock; < 0: that many stars
+    int icon;  // > 0: that many mini tiles; 0: clock (or `glyph`); < 0: that many stars
+    // The caption over the number at the right.
+    const char* capEn = "BEST";
+    const char* capCn = "最佳";
+    // With icon 0: 0 a clock, 1 a speaker, 2 arrows round a circle, 3 a book, 4 a chart.
+    int glyph = 0;
 };
 
 void drawModeButton(Canvas& c, const Mode& m, bool cn, bool pressed, const TextPainter& text) {
@@ -207,7 +212,23 @@ void drawModeButton(Canvas& c, const Mode& m, bool cn, bool pressed, const TextP
                      mix(on, st.face, 0.08));
     } else if (m.icon == 0) {
         setColor(cr, on);
-        glyphClock(cr, ix, iy, 70);
+        switch (m.glyph) {
+            case 1:
+                glyphSpeaker(cr, ix, iy, 70, true);
+                break;
+            case 2:
+                glyphCycle(cr, ix, iy, 76);
+                break;
+            case 3:
+                glyphBook(cr, ix, iy, 80);
+                break;
+            case 4:
+                glyphChart(cr, ix, iy, 70);
+                break;
+            default:
+                glyphClock(cr, ix, iy, 70);
+                break;
+        }
     } else {
         const int n = -m.icon;
         setColor(cr, on);
@@ -254,11 +275,11 @@ void drawModeButton(Canvas& c, const Mode& m, bool cn, bool pressed, const TextP
         cap.px = 22;
         cap.embolden = 0.6;
         cap.letterSpacing = 6;
-        text.drawCentred(cr, "最佳", cap, 480, f.y + 26);
+        text.drawCentred(cr, m.capCn, cap, 480, f.y + 26);
     } else {
         cap.px = 19;
         cap.letterSpacing = 5;
-        text.drawCentred(cr, "BEST", cap, 480, f.y + 26);
+        text.drawCentred(cr, m.capEn, cap, 480, f.y + 26);
     }
 }
 
@@ -323,6 +344,14 @@ void addMenu(std::vector<Picture>& out, const TextPainter& text) {
         {"c/menu/menu_test_medium", false, "", "", "中级测试", "看中文 拼单词", themeByWord("orange").color,
          -2},
         {"c/menu/menu_test_hard", false, "", "", "高级测试", "看中文 拼单词", themeByWord("red").color, -3},
+        {"c/menu/menu_dictation", true, "LISTEN", "HEAR IT, SPELL IT", "听写", "听发音 拼单词",
+         themeByWord("darkblue").color, 0, "BEST", "最佳", 1},
+        {"c/menu/menu_review", true, "REVIEW", "WORDS DUE TODAY", "复习", "今天该复习的词",
+         themeByWord("lightblue").color, 0, "DUE", "待复习", 2},
+        {"c/menu/menu_book", true, "WORD BOOK", "WORDS YOU MISSED", "单词本", "拼错过的单词",
+         themeByWord("brown").color, 0, "WORDS", "单词", 3},
+        {"c/menu/menu_progress", true, "PROGRESS", "SCORES AND DAYS", "进度", "成绩与连续天数",
+         themeByWord("lightpurple").color, 0, "DAYS", "连续天", 4},
     };
     for (const Mode& m : modes) {
         for (bool p : {false, true}) {
@@ -428,6 +457,60 @@ void drawShine(cairo_t* cr, double ox, double oy, double t) {
     cairo_restore(cr);
 }
 
+// The learning pages' small round buttons (say the word, remove it, add it to the word book)
+// and the undo button of the word book page.
+void addLearning(std::vector<Picture>& out, const TextPainter& text) {
+    struct Small {
+        const char* file;
+        Rgb face;
+        void (*glyph)(cairo_t*, double, double, double);
+    };
+    const Small smalls[] = {
+        {"c/learn/learn_speaker.png", faceOf(themeByWord("darkblue").color),
+         [](cairo_t* cr, double x, double y, double s) { glyphSpeaker(cr, x, y, s, true); }},
+        {"c/learn/learn_remove.png", kInk, glyphDelete},
+        {"c/learn/learn_add.png", faceOf(themeByWord("brown").color),
+         [](cairo_t* cr, double x, double y, double s) {
+             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+             cairo_set_line_width(cr, 0.16 * s);
+             cairo_move_to(cr, x - 0.36 * s, y);
+             cairo_line_to(cr, x + 0.36 * s, y);
+             cairo_move_to(cr, x, y - 0.36 * s);
+             cairo_line_to(cr, x, y + 0.36 * s);
+             cairo_stroke(cr);
+         }},
+    };
+    for (const Small& b : smalls)
+        for (bool p : {false, true})
+            out.push_back({pressedName(b.file, p), 84, 84, [b, p](Canvas& c) {
+                               glyphButton(c, Box{4, 3, 76, 76}, b.face, 22, 6, p, 42, kWhite, b.glyph);
+                           }});
+    for (bool cn : {true, false})
+        for (bool p : {false, true})
+            out.push_back({pressedName(cn ? "c/learn/learn_undo_cn.png" : "c/learn/learn_undo_en.png", p),
+                           180, 76, [cn, p, &text](Canvas& c) {
+                               BodyStyle st;
+                               st.face = faceOf(themeByWord("darkblue").color);
+                               st.radius = 30;
+                               st.depth = 6;
+                               st.pressed = p;
+                               const Box f = drawBody(c.cr(), Box{4, 3, 172, 70}, st);
+                               TextStyle ts;
+                               ts.color = p ? shade(kWhite, 0.94) : kWhite;
+                               if (cn) {
+                                   ts.face = Face::Cjk;
+                                   ts.px = 32;
+                                   ts.embolden = 1.2;
+                                   ts.letterSpacing = 4;
+                                   text.drawCentred(c.cr(), "撤销", ts, f.cx(), f.cy());
+                               } else {
+                                   ts.px = 30;
+                                   ts.letterSpacing = 4;
+                                   text.drawCentred(c.cr(), "UNDO", ts, f.cx(), f.cy());
+                               }
+                           }});
+}
+
 void addEffects(std::vector<Picture>& out) {
     out.push_back(
         {"c/effect/effect_layer.png", size::tile, size::tile, [](Canvas& c) { drawShine(c.cr(), 0, 0, 0); }});
@@ -528,6 +611,7 @@ std::vector<Picture> allPictures(const TextPainter& text) {
     addGameControls(out);
     addResultPictures(out, text);
     addMenu(out, text);
+    addLearning(out, text);
     addEffects(out);
     addFrontAndWidgets(out, text);
     return out;

@@ -230,6 +230,74 @@ void glyphClock(cairo_t* cr, double cx, double cy, double s) {
     cairo_stroke(cr);
 }
 
+void glyphBook(cairo_t* cr, double cx, double cy, double s) {
+    roundPen(cr, 0.07 * s);
+    cairo_new_path(cr);
+    // Each page: a slanted top edge meeting at the spine, lower at the spine than outside.
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, cx, cy - 0.26 * s);
+        cairo_line_to(cr, cx + side * 0.42 * s, cy - 0.34 * s);
+        cairo_line_to(cr, cx + side * 0.42 * s, cy + 0.26 * s);
+        cairo_line_to(cr, cx, cy + 0.34 * s);
+        cairo_close_path(cr);
+    }
+    cairo_stroke(cr);
+    roundPen(cr, 0.05 * s);
+    for (double side : {-1.0, 1.0})
+        for (int line = 0; line < 3; ++line) {
+            const double y = cy - 0.12 * s + line * 0.14 * s;
+            cairo_move_to(cr, cx + side * 0.1 * s, y);
+            cairo_line_to(cr, cx + side * 0.32 * s, y - 0.02 * s);
+        }
+    cairo_stroke(cr);
+}
+
+void glyphChart(cairo_t* cr, double cx, double cy, double s) {
+    roundPen(cr, 0.08 * s);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - 0.4 * s, cy - 0.4 * s);
+    cairo_line_to(cr, cx - 0.4 * s, cy + 0.4 * s);
+    cairo_line_to(cr, cx + 0.42 * s, cy + 0.4 * s);
+    cairo_stroke(cr);
+    const double points[][2] = {{-0.24, 0.2}, {-0.04, -0.02}, {0.12, 0.08}, {0.34, -0.3}};
+    roundPen(cr, 0.06 * s);
+    for (int i = 0; i < 4; ++i) {
+        const double x = cx + points[i][0] * s;
+        const double y = cy + points[i][1] * s;
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_stroke(cr);
+    for (const auto& p : points) {
+        cairo_arc(cr, cx + p[0] * s, cy + p[1] * s, 0.07 * s, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+void glyphCycle(cairo_t* cr, double cx, double cy, double s) {
+    roundPen(cr, 0.09 * s);
+    const double r = 0.32 * s;
+    for (double start : {M_PI * 0.15, M_PI * 1.15}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, r, start, start + M_PI * 0.75);
+        cairo_stroke(cr);
+        // The arrow head at the arc's end, pointing along it.
+        const double end = start + M_PI * 0.75;
+        const double ex = cx + r * std::cos(end);
+        const double ey = cy + r * std::sin(end);
+        const double tx = -std::sin(end);
+        const double ty = std::cos(end);
+        const double h = 0.16 * s;
+        cairo_move_to(cr, ex + tx * h, ey + ty * h);
+        cairo_line_to(cr, ex - std::cos(end) * h * 0.9, ey - std::sin(end) * h * 0.9);
+        cairo_line_to(cr, ex + std::cos(end) * h * 0.9, ey + std::sin(end) * h * 0.9);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+}
+
 void glyphSlash(cairo_t* cr, double cx, double cy, double s, double width) {
     roundPen(cr, width);
     cairo_move_to(cr, cx - 0.4 * s, cy - 0.4 * s);

@@ -17,6 +17,12 @@ void glyphCheck(cairo_t* cr, double cx, double cy, double s);
 void glyphDelete(cairo_t* cr, double cx, double cy, double s);
 void glyphBack(cairo_t* cr, double cx, double cy, double s);
 void glyphClock(cairo_t* cr, double cx, double cy, double s);
+// An open book: two pages with lines of text.
+void glyphBook(cairo_t* cr, double cx, double cy, double s);
+// A chart: two axes and a rising line of points.
+void glyphChart(cairo_t* cr, double cx, double cy, double s);
+// Two arrows round a circle: words coming back.
+void glyphCycle(cairo_t* cr, double cx, double cy, double s);
 // A diagonal bar from top left to bottom right (the "off" mark over a glyph).
 void glyphSlash(cairo_t* cr, double cx, double cy, double s, double width);
 

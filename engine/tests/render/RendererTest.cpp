@@ -1,6 +1,9 @@
 #include "render/Renderer.h"
 
 #include <cmath>
+#include <vector>
+
+#include "base/RefPtr.h"
 
 #include "render/OffscreenRenderer.h"
 #include "render/PngFile.h"
@@ -362,6 +365,83 @@ TEST_F(RendererTest, WindowBackEndLetterboxesAndMapsMouseToView) {
         }
         SDL_DestroyWindow(window);
     }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The software window back end sends the window system only what a frame redrew, and its
+// window shows, pixel for pixel, what the offscreen back end draws of the same frames.
+TEST_F(RendererTest, TheWindowPresentsOnlyWhatChangedAndShowsWhatOffscreenDraws) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 271, 481, SDL_WINDOW_HIDDEN);  // scaled down
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        qe::WindowRenderer onWindow(window, Size(320, 568), false, false);
+        ASSERT_TRUE(onWindow.ok());
+        OffscreenRenderer offscreen(271, 481, Size(320, 568));
+        offscreen.setPartialRedraw(false);  // every frame whole: the reference
+        // A picture each: a texture uploads to one renderer at a time.
+        ASSERT_NE(quadrants(), nullptr);
+        qe::RefPtr<qe::Texture> cards[2] = {
+            qe::Texture::createWithFile((root_ / "quad.png").string(), false),
+            qe::Texture::createWithFile((root_ / "quad.png").string(), false)};
+        ASSERT_NE(cards[0].get(), nullptr);
+        ASSERT_NE(cards[1].get(), nullptr);
+        auto frame = [&](qe::Renderer& r, float x, float barHeight) {
+            r.setClearColor({0.9f, 0.88f, 0.85f, 1});
+            r.beginFrame();
+            r.fillRect(Affine::identity(), Rect(0, 0, 7, barHeight), kGreen);
+            const qe::Texture& card = *cards[&r == &onWindow ? 0 : 1];
+            r.drawTexture(Affine::identity(), Rect(x, 300, 40, 40), card, Rect(0, 0, 4, 4), kWhite);
+            r.fillRect(Affine::identity(), Rect(200, 100, 60, 20), Color4B{200, 40, 40, 160});
+            r.endFrame();
+        };
+        auto pixels = [](qe::Renderer& r) {
+            const SDL_Point out = r.outputPixelSize();
+            std::vector<Uint8> px(static_cast<std::size_t>(out.x) * static_cast<std::size_t>(out.y) * 4);
+            EXPECT_EQ(
+                SDL_RenderReadPixels(r.sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), out.x * 4),
+                0)
+                << SDL_GetError();
+            for (std::size_t i = 3; i < px.size(); i += 4)
+                px[i] = 255;  // the window surface keeps no alpha
+            return px;
+        };
+        struct Step {
+            float x, barHeight;
+            bool presents, whole;
+        };
+        const Step steps[] = {
+            {50, 100, true, true},       // the first frame: all of it
+            {50, 100, false, false},     // nothing changed: nothing sent
+            {50, 100.1f, false, false},  // the bar grew by less than a pixel
+            {50, 103, true, false},      // the bar grew: its strip only
+            {90, 103, true, false},      // the card moved
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << "card at " << step.x << ", bar " << step.barHeight);
+            frame(onWindow, step.x, step.barHeight);
+            frame(offscreen, step.x, step.barHeight);
+            const std::vector<SDL_Rect>& sent = onWindow.presentedLastFrame();
+            EXPECT_EQ(!sent.empty(), step.presents);
+            std::size_t area = 0;
+            for (const SDL_Rect& r : sent)
+                area += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+            if (step.presents) {
+                if (step.whole) {
+                    EXPECT_EQ(area, 271u * 481u);
+                } else {
+                    EXPECT_LT(area, 271u * 481u / 10);
+                }
+            }
+            EXPECT_TRUE(pixels(onWindow) == pixels(offscreen));
+        }
+        onWindow.invalidate();  // the window system lost what it showed: all again
+        frame(onWindow, 90, 103);
+        ASSERT_EQ(onWindow.presentedLastFrame().size(), 1u);
+        EXPECT_EQ(onWindow.presentedLastFrame()[0].w, 271);
+    }
+    SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
