@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: ./test.sh [--sanitize]
 # Warnings are errors here (not in ./play.sh), so nothing lands with one.
-# --sanitize runs the suite again in a second build tree, built with Clang, under
+# --sanitize runs the suite in a second build tree instead, built with Clang, under
 # AddressSanitizer and UndefinedBehaviorSanitizer; that tree reuses the content (art, word
 # list) of the first. The first tree is GCC's, so the two runs cover both compilers.
 set -euo pipefail
@@ -12,8 +12,9 @@ export LSAN_OPTIONS=suppressions="$here/tests/sanitizer/lsan.supp"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 "$here/scripts/bootstrap.sh" "$here/build" -DQUORBLE_WARNINGS_AS_ERRORS=ON
-cmake --build "$here/build" -j"$jobs"
 if [ "${1:-}" = "--sanitize" ]; then
+  # The sanitizer tree reads the content (art, word list) of the first tree; only that is built there.
+  cmake --build "$here/build" --target quorble_content -j"$jobs"
   build="$here/build-asan"
   # A tree configured with another compiler cannot switch in place.
   if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' "$build/CMakeCache.txt"; then
@@ -25,6 +26,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   cmake --build "$build" -j"$jobs"
 else
   build="$here/build"
+  cmake --build "$build" -j"$jobs"
 fi
 # Tests labelled "long" (hundreds of rounds of a race) are left out: ctest -L long runs them.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE long

@@ -30,7 +30,11 @@ endif()
 if(QUORBLE_BUILD_JNI)
   # Without JAVA_HOME, take the JDK that the javac on PATH belongs to.
   if(NOT DEFINED ENV{JAVA_HOME})
-    find_program(QUORBLE_JAVAC javac REQUIRED)
+    find_program(QUORBLE_JAVAC javac)
+    if(NOT QUORBLE_JAVAC)
+      message(FATAL_ERROR "QUORBLE_BUILD_JNI needs a JDK and found no javac: install openjdk-17-jdk-headless "
+        "(scripts/bootstrap.sh does without --player), or configure with -DQUORBLE_BUILD_JNI=OFF")
+    endif()
     get_filename_component(_javac_real ${QUORBLE_JAVAC} REALPATH)
     get_filename_component(_jdk_home ${_javac_real} DIRECTORY)
     get_filename_component(_jdk_home ${_jdk_home} DIRECTORY)

@@ -1,11 +1,26 @@
 # cmake -DOUT=file -DHEAD=file "-DLICENCES=NAME=file;NAME=file" -P QuorbleJoinLicences.cmake
 # Writes HEAD, then a stand-alone "License: NAME" paragraph of the copyright format for each
-# licence, its text indented by one blank with empty lines as " .".
+# licence, its text indented by one blank with empty lines as " .". A file that is itself a
+# copyright file of that format gives the text of its own "License: NAME" paragraph.
 file(READ ${HEAD} _out)
 foreach(entry ${LICENCES})
   string(REGEX MATCH "^([^=]+)=(.*)$" _ "${entry}")
   set(_name ${CMAKE_MATCH_1})
   file(READ ${CMAKE_MATCH_2} _text)
+  if(_text MATCHES "^Format: https?://www.debian.org/doc/packaging-manuals/copyright-format/")
+    string(FIND "${_text}" "\nLicense: ${_name}\n" _at)
+    if(_at LESS 0)
+      message(FATAL_ERROR "${CMAKE_MATCH_2} has no \"License: ${_name}\" paragraph")
+    endif()
+    string(LENGTH "\nLicense: ${_name}\n" _skip)
+    math(EXPR _at "${_at} + ${_skip}")
+    string(SUBSTRING "${_text}" ${_at} -1 _text)
+    # The paragraph ends at the first line that is not indented.
+    string(REGEX REPLACE "\n[^ ].*$" "" _text "${_text}")
+    string(REGEX REPLACE "\n+$" "" _text "${_text}")
+    string(APPEND _out "\nLicense: ${_name}\n${_text}\n")
+    continue()
+  endif()
   string(REGEX REPLACE "\n+$" "" _text "${_text}")
   string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" _text "${_text}")
   string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" _text "${_text}")

@@ -55,6 +55,8 @@ import sys
 import tempfile
 import time
 
+import xserver
+
 SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
 <settings>
     <string key="SPELL_KEY_IS_BGM_ON">off</string>
@@ -120,19 +122,10 @@ def build_floor(folder):
 def start_xvfb():
     if not shutil.which("Xvfb"):
         sys.exit("Xvfb is missing: run scripts/bootstrap.sh")
-    for display in range(90, 140):
-        if os.path.exists(f"/tmp/.X11-unix/X{display}") or os.path.exists(f"/tmp/.X{display}-lock"):
-            continue
-        proc = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{display}"):
-                return proc, f":{display}"
-            if proc.poll() is not None:
-                break
-            time.sleep(0.05)
-        proc.kill()
-    sys.exit("cannot start Xvfb on a free display")
+    proc, display = xserver.start_xvfb(range(90, 140))
+    if not proc:
+        sys.exit("cannot start Xvfb on a free display")
+    return proc, display
 
 
 class XWindowAttributes(ctypes.Structure):

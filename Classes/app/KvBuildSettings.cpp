@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "base/Log.h"
+#include "platform/FileUtils.h"
 
 namespace {
 
@@ -116,9 +117,6 @@ bool KvBuildSettings::isSecret(KvBuildSetting setting) {
 }
 
 std::string KvBuildSettings::defaultFile() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        return std::string(config) + "/quorble/settings.json";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.config/quorble/settings.json";
-    return {};
+    const std::string base = qe::FileUtils::xdgBaseDir("XDG_CONFIG_HOME", "/.config");
+    return base.empty() ? std::string() : base + "/quorble/settings.json";
 }

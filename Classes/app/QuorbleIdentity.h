@@ -8,5 +8,6 @@ inline qe::AppIdentity quorbleIdentity() {
             .dataFolder = "quorble",
             .logFileName = "quorble.log",
             .envPrefix = "QUORBLE_",
-            .designSize = {640, 1136}};
+            .designSize = {640, 1136},
+            .languages = {"en", "zh"}};
 }

@@ -1,6 +1,7 @@
 #include "audio/SdlAudioBackend.h"
 
 #include <SDL.h>
+#include "audio/AlsaMessages.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/AlsaMessages.h"
 #include "audio/Mixer.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -42,6 +44,7 @@ bool startSdlAudio() {
         ++audioInitCount;
         return true;
     }
+    routeAlsaMessagesToLog();
     if (SDL_AudioInit(nullptr) != 0)
         return false;
     ++audioInitCount;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Geometry.h"
 
@@ -25,6 +26,9 @@ struct AppIdentity {
     // The logical view in points that pages are laid out for: the director's window size
     // and the renderers' view until a host sets another.
     Size designSize{640, 1136};
+    // The languages the app has texts in, by ISO 639-1 code ("en", "zh"): the first entry
+    // of LANGUAGE that names one of them is the device language. Empty: any the engine knows.
+    std::vector<std::string> languages;
 };
 
 // Replaces the identity; FileUtils takes its defaults from it on first use, so set it first.

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+
+#include <sys/stat.h>
 
 namespace qe {
 
@@ -48,8 +51,9 @@ void StderrLogSink::write(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-FileLogSink::FileLogSink(const std::string& path, bool echo)
-    : path_(path), file_(std::fopen(path.c_str(), "a")), echo_(echo) {
+FileLogSink::FileLogSink(const std::string& path, bool echo, long rotateAt)
+    : path_(path), echo_(echo), rotateAt_(rotateAt) {
+    open();
     if (!file_)
         std::fprintf(stderr, "log: cannot open %s (%s); logging to standard error\n", path.c_str(),
                      std::strerror(errno));
@@ -60,13 +64,43 @@ FileLogSink::~FileLogSink() {
         std::fclose(file_);
 }
 
+void FileLogSink::open() {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= rotateAt_) {
+        const std::string old = path_ + ".1";
+        if (std::rename(path_.c_str(), old.c_str()) != 0)
+            std::fprintf(stderr, "log: cannot move %s aside to %s (%s); appending to it\n", path_.c_str(),
+                         old.c_str(), std::strerror(errno));
+    }
+    file_ = std::fopen(path_.c_str(), "a");
+}
+
 void FileLogSink::write(const std::string& line) {
+    std::lock_guard lock(mutex_);
     if (file_ && !failed_) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        tm local{};
+        ::localtime_r(&now.tv_sec, &local);
+        char stamp[40];
+        const std::size_t n = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+        char zone[8];
+        std::strftime(zone, sizeof zone, "%z", &local);
+        std::snprintf(stamp + n, sizeof stamp - n, ".%03ld%s", now.tv_nsec / 1000000, zone);
         errno = 0;
-        const bool written = std::fprintf(file_, "%s\n", line.c_str()) >= 0;
+        const bool written = std::fprintf(file_, "%s %s\n", stamp, line.c_str()) >= 0;
         if (written && std::fflush(file_) == 0) {
             if (echo_)
                 std::fprintf(stderr, "%s\n", line.c_str());
+            if (std::ftell(file_) >= rotateAt_) {
+                std::fclose(file_);
+                open();
+                if (!file_) {
+                    failed_ = true;
+                    std::fprintf(stderr, "log: cannot open %s again (%s); later lines go to standard error\n",
+                                 path_.c_str(), std::strerror(errno));
+                }
+            }
             return;
         }
         failed_ = true;

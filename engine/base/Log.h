@@ -40,15 +40,22 @@ public:
     void write(const std::string& line) override;
 };
 
-// Appends to a file, one line each, flushed per line so a crash loses nothing. A log only
-// grows, so it is not rewritten whole like the other files; instead its failures show: a
-// file that cannot be opened, or a line that cannot be appended (a full disk), is said once
-// on standard error, and from then on every line goes to standard error.
-// With `echo` (the desktop host's -v) every line goes to standard error as well; either
-// way a line reaches standard error at most once.
+// Appends to a file, one line each behind its local time stamp ("2027-01-01T09:30:05.120+0800"),
+// flushed per line so a crash loses nothing. A log is not rewritten whole like the other
+// files; instead its failures show: a file that cannot be opened, or a line that cannot be
+// appended (a full disk), is said once on standard error, and from then on every line goes
+// to standard error.
+// A file that has reached `rotateAt` bytes (at open or while written) becomes "<path>.1",
+// replacing the copy before, and a new file starts: the log keeps the last runs and never
+// grows without bound. Another process appending to the same log then finishes its run in
+// the old copy.
+// With `echo` (the desktop host's -v) every line goes to standard error as well, without
+// the stamp; either way a line reaches standard error at most once.
 class FileLogSink : public LogSink {
 public:
-    explicit FileLogSink(const std::string& path, bool echo = false);
+    static constexpr long kRotateAt = 512 * 1024;
+
+    explicit FileLogSink(const std::string& path, bool echo = false, long rotateAt = kRotateAt);
     ~FileLogSink() override;
     void write(const std::string& line) override;
     bool isOpen() const { return file_ != nullptr; }
@@ -56,10 +63,14 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    void open();
+
+    std::mutex mutex_;
     std::string path_;
     std::FILE* file_ = nullptr;
     bool echo_ = false;
     bool failed_ = false;
+    long rotateAt_ = kRotateAt;
 };
 
 // Sends every line to each of the sinks it holds.

@@ -63,7 +63,7 @@ public:
     // of that text outside any button.
     static std::vector<Node*> findTiles(Node* root, const std::string& text);
 
-    // The tree under `root` as JSON (see README.md, "The dump").
+    // The tree under `root` as JSON (see docs/dump.md).
     static std::string dumpJson(Node* root);
     // Writes dumpJson() to `path`; false, with a log line, when it cannot.
     static bool writeDump(Node* root, const std::string& path);

@@ -11,7 +11,7 @@ namespace {
 
 std::unique_ptr<CurlLibrary> load(const std::string& fileName) {
     auto table = std::make_unique<CurlLibrary>();
-    SharedLibrary& library = SharedLibrary::open(fileName, "web requests fail");
+    SharedLibrary& library = SharedLibrary::open(fileName, "web requests fail (Debian package libcurl4)");
     const bool bound = library.bind(table->globalInit, "curl_global_init") &&
                        library.bind(table->easyInit, "curl_easy_init") &&
                        library.bind(table->easySetopt, "curl_easy_setopt") &&

@@ -39,11 +39,24 @@ std::string FileUtils::defaultWritableDir() {
     const std::string variable = app.envPrefix + "DATA_DIR";
     if (const char* env = std::getenv(variable.c_str()); env && *env)
         return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/" + app.dataFolder;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/" + app.dataFolder;
+    if (const std::string base = xdgBaseDir("XDG_DATA_HOME", "/.local/share"); !base.empty())
+        return base + "/" + app.dataFolder;
     return (fs::temp_directory_path() / app.dataFolder).string();
+}
+
+std::string FileUtils::defaultStateDir() {
+    const AppIdentity& app = appIdentity();
+    if (const std::string base = xdgBaseDir("XDG_STATE_HOME", "/.local/state"); !base.empty())
+        return base + "/" + app.dataFolder + "/";
+    return (fs::temp_directory_path() / app.dataFolder).string() + "/";
+}
+
+std::string FileUtils::xdgBaseDir(const char* variable, const char* underHome) {
+    if (const char* value = std::getenv(variable); value && value[0] == '/')
+        return value;
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + underHome;
+    return {};
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) {
@@ -91,7 +104,10 @@ std::string FileUtils::fullPath(const std::string& path) const {
     if (path[0] == '/')
         return path;
     const auto alias = aliases_.find(path);
-    return assetRoot_ + "/" + (alias != aliases_.end() ? alias->second : path);
+    if (alias == aliases_.end())
+        return assetRoot_ + "/" + path;
+    // An alias may name a file outside the tree (a font of the system's font packages).
+    return alias->second[0] == '/' ? alias->second : assetRoot_ + "/" + alias->second;
 }
 
 bool FileUtils::exists(const std::string& path) const {

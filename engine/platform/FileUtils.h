@@ -3,7 +3,8 @@
 //
 // Asset paths are relative ("c/game2/game_btn_red.png"). An alias table in the asset root,
 // "asset-aliases.txt" (lines "name<TAB>file"), maps names the game uses to the files the
-// asset tree really holds, e.g. a ".mp3" name to the ".ogg" that was generated.
+// asset tree really holds, e.g. a ".mp3" name to the ".ogg" that was generated, or to an
+// absolute path outside the tree (a font the system's font packages hold).
 #pragma once
 
 #include <string>
@@ -38,6 +39,13 @@ public:
     // ~/.local/share/<data folder>.
     static std::string defaultAssetRoot();
     static std::string defaultWritableDir();
+    // Where the log goes: $XDG_STATE_HOME/<data folder>, else ~/.local/state/<data folder>,
+    // ending with a separator; not created here.
+    static std::string defaultStateDir();
+    // The base directory an XDG variable names (XDG_DATA_HOME, ...), else `underHome` in
+    // $HOME ("/.local/share"). A relative value is ignored, as the XDG rules say. Empty when
+    // neither gives an absolute directory.
+    static std::string xdgBaseDir(const char* variable, const char* underHome);
 
 private:
     FileUtils();

@@ -1,9 +1,13 @@
 #include "platform/Language.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
+#include <vector>
+
+#include "base/AppIdentity.h"
 
 namespace qe {
 
@@ -57,13 +61,29 @@ Language languageFromLocale(std::string_view locale) {
     return lookUp(languagePart(locale)).value_or(Language::English);
 }
 
+namespace {
+
+// Whether the app has texts in the language of a LANGUAGE entry ("C" and "POSIX" are English).
+bool appHas(std::string_view entry) {
+    const std::string part = languagePart(entry);
+    const std::optional<Language> language =
+        part == "c" || part == "posix" ? Language::English : lookUp(part);
+    if (!language)
+        return false;
+    const std::vector<std::string>& languages = appIdentity().languages;
+    return languages.empty() ||
+           std::find(languages.begin(), languages.end(), languageCode(*language)) != languages.end();
+}
+
+}  // namespace
+
 std::string localeFromEnvironment() {
     if (const char* list = nonEmptyEnv("LANGUAGE")) {
         std::string_view entries(list);
         while (!entries.empty()) {
             const auto colon = entries.find(':');
             const std::string_view entry = entries.substr(0, colon);
-            if (!entry.empty())
+            if (!entry.empty() && appHas(entry))
                 return std::string(entry);
             if (colon == std::string_view::npos)
                 break;

@@ -10,7 +10,8 @@ namespace {
 
 std::unique_ptr<EspeakLibrary> load(const std::string& fileName) {
     auto table = std::make_unique<EspeakLibrary>();
-    SharedLibrary& library = SharedLibrary::open(fileName, "words are not spoken");
+    SharedLibrary& library =
+        SharedLibrary::open(fileName, "words are not spoken (Debian packages libespeak-ng1, espeak-ng-data)");
     const bool bound = library.bind(table->initializePath, "espeak_ng_InitializePath") &&
                        library.bind(table->initialize, "espeak_ng_Initialize") &&
                        library.bind(table->clearErrorContext, "espeak_ng_ClearErrorContext") &&

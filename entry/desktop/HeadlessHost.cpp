@@ -20,6 +20,8 @@ constexpr float kUnscriptedSeconds = 1.0f;
 
 int runHeadless(const HostOptions& options) {
     HostSession session(options, true);
+    if (!session.assetsReady())
+        return 1;
     const qe::Size view(options.viewWidth, options.viewHeight);
     qe::OffscreenRenderer renderer(view, 1);
     if (!renderer.ok()) {

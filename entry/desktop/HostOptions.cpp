@@ -67,14 +67,14 @@ const std::vector<HostOptions::FlagHelp>& HostOptions::flagTable() {
         {"--data-dir", "DIR", "writable directory for settings, logs and the word list"},
         {"--assets", "DIR", "asset root (default: the installed or the build's generated assets)"},
         {"--seed", "N", "seed of the random generator"},
-        {"-v", "", "log to standard error as well"},
+        {"-v", "", "log to standard error as well", "--verbose"},
         {"--headless", "", "no window, no sound device; game time steps 1/60 s per frame"},
-        {"--script", "FILE", "input script to play (headless); see README.md"},
+        {"--script", "FILE", "input script to play (headless); see docs/headless.md"},
         {"--screenshot", "FILE", "write a PNG of the last frame at exit"},
         {"--dump", "FILE", "write the node tree as JSON at exit"},
         {"--showcase", "", "run the engine showcase instead of the game"},
         {"--version", "", "print the version and exit"},
-        {"--help", "", "this text"},
+        {"--help", "", "this text", "-h"},
     };
     return table;
 }
@@ -83,7 +83,8 @@ const char* HostOptions::usage() {
     static const std::string text = [] {
         std::string out = "Usage: quorble [flags]\n";
         for (const FlagHelp& f : flagTable()) {
-            std::string left = std::string(f.flag) + (*f.argument ? std::string(" ") + f.argument : "");
+            std::string left = (*f.alias ? std::string(f.alias) + ", " : std::string()) + f.flag +
+                               (*f.argument ? std::string(" ") + f.argument : "");
             left.resize(std::max<std::size_t>(left.size() + 1, 21), ' ');
             out += "  " + left + f.help + "\n";
         }
@@ -96,6 +97,14 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
     HostOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
+        if (flag == "--") {
+            // The end of the flags; the game takes no other arguments.
+            if (i + 1 < args.size()) {
+                error = "unexpected argument \"" + args[i + 1] + "\" (--help lists the flags)";
+                return std::nullopt;
+            }
+            break;
+        }
         std::string value;
         bool hasInlineValue = false;
         if (flag.rfind("--", 0) == 0) {

@@ -25,11 +25,13 @@ struct HostOptions {
 
     // Parses argv[1..]. On a bad flag returns null and sets `error` to one line saying why.
     static std::optional<HostOptions> parse(const std::vector<std::string>& args, std::string& error);
-    // One documented flag: its name, the value it takes ("" for none) and what it does.
+    // One documented flag: its name, the value it takes ("" for none), what it does, and
+    // the other name it answers to ("" for none).
     struct FlagHelp {
         const char* flag;
         const char* argument;
         const char* help;
+        const char* alias = "";
     };
     // Every flag in the order --help lists them; the manual page is made from the same table.
     static const std::vector<FlagHelp>& flagTable();

@@ -1,7 +1,13 @@
 #include "HostSession.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "ApplicationFactory.h"
 #include "DesktopHostServices.h"
@@ -20,6 +26,22 @@
 #include "scene/Scene.h"
 #include "speech/SpeechSynthesizer.h"
 
+std::string HostSession::logDir(const HostOptions& options) {
+    // A data folder named by the flag or the environment (tests, scripted runs) keeps its
+    // run's log beside its files; the player's own log is state, kept apart from the data.
+    const std::string dataVariable = qe::appIdentity().envPrefix + "DATA_DIR";
+    const char* dataEnv = std::getenv(dataVariable.c_str());
+    if (!options.dataDir.empty() || (dataEnv && *dataEnv))
+        return qe::FileUtils::shared().writablePath();
+    const std::string dir = qe::FileUtils::defaultStateDir();
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error)
+        std::fprintf(stderr, "quorble: cannot create the log folder %s: %s\n", dir.c_str(),
+                     error.message().c_str());
+    return dir;
+}
+
 HostSession::HostSession(const HostOptions& options, bool headless) : options_(options) {
     auto& files = qe::FileUtils::shared();
     if (!options.assetDir.empty()) {
@@ -34,8 +56,8 @@ HostSession::HostSession(const HostOptions& options, bool headless) : options_(o
 
     // The file sink also echoes to standard error (-v), and falls back to it when the file
     // cannot be opened or appended to, without writing a line there twice.
-    qe::setLogSink(std::make_shared<qe::FileLogSink>(files.writablePath() + qe::appIdentity().logFileName,
-                                                     options.verbose));
+    qe::setLogSink(
+        std::make_shared<qe::FileLogSink>(logDir(options) + qe::appIdentity().logFileName, options.verbose));
 
     if (!options.lang.empty())
         qe::Application::setLanguageOverride(qe::languageFromName(options.lang));
@@ -76,13 +98,72 @@ bool HostSession::launch() {
     return launched;
 }
 
+bool HostSession::assetsReady() const {
+    const std::string& root = qe::FileUtils::shared().assetRoot();
+    std::error_code error;
+    const auto status = std::filesystem::status(root, error);
+    std::string why;
+    if (error)
+        why = error.message();
+    else if (!std::filesystem::is_directory(status))
+        why = "not a folder";
+    else if (!std::filesystem::is_regular_file(std::filesystem::path(root) / "asset-aliases.txt", error))
+        why =
+            "no asset-aliases.txt in it, so it is no whole asset tree (build quorble_content, or name "
+            "another with --assets)";
+    if (why.empty())
+        return true;
+    std::fprintf(stderr, "quorble: cannot use the assets in %s: %s\n", root.c_str(), why.c_str());
+    return false;
+}
+
+namespace {
+
+// Passes every line on to the sink it stands in for and keeps them, so a failed write can
+// be told on standard error with the reason its writer logged.
+class KeepingSink : public qe::LogSink {
+public:
+    explicit KeepingSink(std::shared_ptr<qe::LogSink> next) : next_(std::move(next)) {}
+    void write(const std::string& line) override {
+        next_->write(line);
+        std::lock_guard lock(mutex_);
+        kept_ += (kept_.empty() ? "" : "; ") + line;
+    }
+    // The lines since the last call, joined.
+    std::string take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(kept_, std::string());
+    }
+
+private:
+    std::shared_ptr<qe::LogSink> next_;
+    std::mutex mutex_;
+    std::string kept_;
+};
+
+bool told(bool written, const char* what, const std::string& path, KeepingSink& sink) {
+    const std::string why = sink.take();
+    if (!written)
+        std::fprintf(stderr, "quorble: the %s %s was not written: %s\n", what, path.c_str(), why.c_str());
+    return written;
+}
+
+}  // namespace
+
 bool HostSession::writeExitFiles(qe::Renderer* renderer) const {
+    const std::shared_ptr<qe::LogSink> previous = qe::logSink();
+    auto sink = std::make_shared<KeepingSink>(previous);
+    qe::setLogSink(sink);
     bool ok = true;
     if (!options_.screenshotPath.empty()) {
-        ok = renderer && qe::EngineDriver::savePng(*renderer, options_.screenshotPath) && ok;
+        const bool written = renderer && qe::EngineDriver::savePng(*renderer, options_.screenshotPath);
+        ok = told(written, "screenshot", options_.screenshotPath, *sink) && ok;
     }
     if (!options_.dumpPath.empty()) {
-        ok = qe::NodeInspector::writeDump(qe::Director::shared().runningScene(), options_.dumpPath) && ok;
+        const bool written =
+            qe::NodeInspector::writeDump(qe::Director::shared().runningScene(), options_.dumpPath);
+        ok = told(written, "dump", options_.dumpPath, *sink) && ok;
     }
+    qe::setLogSink(previous);
     return ok;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "HostOptions.h"
 #include "core/RunLoop.h"
@@ -33,8 +34,17 @@ public:
     bool leaveRequested() const { return leave_; }
     void requestLeave() { leave_ = true; }
 
-    // Writes --screenshot / --dump of the running page; false when one of them failed.
+    // Whether the asset root is a whole asset tree; when not, says so on standard error with
+    // the folder and the reason.
+    bool assetsReady() const;
+
+    // Writes --screenshot / --dump of the running page; false when one of them failed,
+    // which standard error then names with its path and the reason.
     bool writeExitFiles(qe::Renderer* renderer) const;
+
+    // The folder of the log file: the data folder when the flag or the environment names
+    // one, else the user's state folder ($XDG_STATE_HOME/quorble/), made when missing.
+    static std::string logDir(const HostOptions& options);
 
 private:
     const HostOptions& options_;

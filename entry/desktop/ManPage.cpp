@@ -23,9 +23,9 @@ std::string roff(const std::string& text) {
 
 }  // namespace
 
-std::string quorbleManPage(const std::string& version) {
+std::string quorbleManPage(const std::string& version, const std::string& date) {
     std::string page;
-    page += ".TH QUORBLE 6 \"\" \"quorble " + roff(version) + "\" \"Games\"\n";
+    page += ".TH QUORBLE 6 \"" + roff(date) + "\" \"quorble " + roff(version) + "\" \"Games\"\n";
     page += ".SH NAME\nquorble \\- spell English words from shuffled letter tiles, with Chinese meanings\n";
     page += ".SH SYNOPSIS\n.B quorble\n[\\fIflags\\fR]\n";
     page +=
@@ -39,7 +39,10 @@ std::string quorbleManPage(const std::string& version) {
         "takes the last one back, Enter checks a word, Escape goes back and F1 is the menu key.\n";
     page += ".SH OPTIONS\n";
     for (const HostOptions::FlagHelp& f : HostOptions::flagTable()) {
-        page += ".TP\n\\fB" + roff(f.flag) + "\\fR";
+        page += ".TP\n";
+        if (*f.alias)
+            page += "\\fB" + roff(f.alias) + "\\fR, ";
+        page += "\\fB" + roff(f.flag) + "\\fR";
         if (*f.argument)
             page += " \\fI" + roff(f.argument) + "\\fR";
         // Appended piece by piece: GCC 12 at -O3 takes a literal prepended to a temporary
@@ -52,14 +55,25 @@ std::string quorbleManPage(const std::string& version) {
         ".SH FILES\n"
         ".TP\n.I $XDG_DATA_HOME/quorble/\n"
         "(by default \\fI~/.local/share/quorble/\\fR) the player's settings and best scores, the "
-        "log file \\fIquorble.log\\fR, the local leaderboards and the copied word list.\n"
+        "local leaderboards and the copied word list.\n"
+        ".TP\n.I $XDG_STATE_HOME/quorble/quorble.log\n"
+        "(by default \\fI~/.local/state/quorble/quorble.log\\fR) the log, each line with its time; "
+        "the older part in \\fIquorble.log.1\\fR. With \\fB\\-\\-data\\-dir\\fR the log is in that folder.\n"
         ".TP\n.I $XDG_CONFIG_HOME/quorble/settings.json\n"
         "(by default \\fI~/.config/quorble/settings.json\\fR) optional settings of the build: "
         "store link, share links, service identifiers.\n"
         ".SH ENVIRONMENT\n"
         ".TP\n.B QUORBLE_ASSETS\nthe asset root, as \\fB\\-\\-assets\\fR.\n"
         ".TP\n.B QUORBLE_DATA_DIR\nthe writable directory, as \\fB\\-\\-data\\-dir\\fR.\n"
+        ".TP\n\\fBLANGUAGE\\fR, \\fBLC_ALL\\fR, \\fBLC_MESSAGES\\fR, \\fBLANG\\fR\n"
+        "the language, when \\fB\\-\\-lang\\fR does not say it: the first entry of \\fBLANGUAGE\\fR the "
+        "game has (Chinese or English), else the first of the others that is set.\n"
         ".SH EXIT STATUS\n"
-        "0 on success, 1 when the launch, the script or an exit file failed, 2 for a bad flag.\n";
+        "0 on success, 1 when no window can be opened or the launch, the script or an exit file "
+        "failed (standard error says why), 2 for a bad flag.\n"
+        ".SH SEE ALSO\n"
+        "The documentation in \\fI/usr/share/doc/quorble/\\fR: \\fIdocs/playing.md\\fR (the modes and "
+        "keys), \\fIdocs/settings.md\\fR (files and settings), \\fIdocs/headless.md\\fR (headless runs "
+        "and the script language).\n";
     return page;
 }

@@ -4,5 +4,6 @@
 
 #include <string>
 
-// The whole page for section 6 (games), with `version` in its header.
-std::string quorbleManPage(const std::string& version);
+// The whole page for section 6 (games), with `version` and the release's `date`
+// (YYYY-MM-DD) in its header.
+std::string quorbleManPage(const std::string& version, const std::string& date);

@@ -16,8 +16,10 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "net/HttpClient.h"
+#include "platform/FileUtils.h"
 #include "platform/HostServices.h"
 #include "platform/MessageBox.h"
+#include "render/PngFile.h"
 #include "render/WindowRenderer.h"
 
 namespace {
@@ -26,6 +28,9 @@ namespace {
 constexpr int kMouseFinger = 1;
 // Room left for the title bar and panels when sizing the window to the screen.
 constexpr float kScreenMargin = 0.94f;
+// The desktop entry's name (packaging/org.quorble.Quorble.desktop) and the icon drawn like it.
+constexpr const char* kWindowClass = "org.quorble.Quorble";
+constexpr const char* kWindowIcon = "c/splash/splash_icon_1.png";
 
 SDL_Point fittedWindowSize(const HostOptions& o) {
     SDL_Rect usable{0, 0, static_cast<int>(o.viewWidth), static_cast<int>(o.viewHeight)};
@@ -298,23 +303,65 @@ private:
     std::vector<const char*> set_;
 };
 
-bool hasDisplay() {
+// The window's class (X11's WM_CLASS, Wayland's app id) is the desktop entry's name, so a
+// dock matches the window to its menu entry and icon. Set before the video subsystem starts.
+// SDL reads both from the environment; a class the caller set stays.
+void nameWindowClass() {
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+}
+
+// The game's icon on the window, for window lists and title bars that show the window's own.
+void setWindowIcon(SDL_Window* window) {
+    const std::string path = qe::FileUtils::shared().fullPath(kWindowIcon);
+    if (SDL_Surface* icon = qe::readPngFile(path)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+bool driverAsked() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && *driver)
+    return driver && *driver;
+}
+
+bool hasDisplay() {
+    if (driverAsked())
         return true;  // the caller picked one; let SDL say if it works
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
 }
 
+// SDL falls back to a driver without a screen when the display variables name a server
+// that is gone; the game would then run for ever with no window. Such a driver is only
+// right when the environment asked for it (SDL_VIDEODRIVER=offscreen or dummy).
+bool onRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        return false;
+    const std::string name = driver;
+    return driverAsked() || (name != "offscreen" && name != "dummy");
+}
+
+std::string displayVariables() {
+    std::string out;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (!out.empty())
+            out += ", ";
+        out += std::string(name) + (value && *value ? "=" + std::string(value) : " unset");
+    }
+    return out;
+}
+
 void printNoDisplay(const char* why) {
-    std::fprintf(
-        stderr,
-        "quorble: cannot open a window: %s\n"
-        "  This machine has no display. Run without a window instead, e.g.:\n"
-        "    quorble --headless --screenshot page.png --dump page.json\n"
-        "  (--help lists the flags; README.md, \"Headless runs and scripts\", the script language)\n",
-        why);
+    std::fprintf(stderr,
+                 "quorble: cannot open a window: %s\n"
+                 "  No display can be opened here. Run without a window instead, e.g.:\n"
+                 "    quorble --headless --screenshot page.png --dump page.json\n"
+                 "  (--help lists the flags; headless.md in the documentation, the script language)\n",
+                 why);
 }
 
 }  // namespace
@@ -327,13 +374,23 @@ int runWindow(const HostOptions& options) {
     if (!options.gpu)
         qe::WindowRenderer::preferSoftwareFramebuffer();
     auto startupEnvironment = std::make_unique<StartupEnvironment>();
+    nameWindowClass();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         printNoDisplay(SDL_GetError());
+        return 1;
+    }
+    if (!onRealDisplay()) {
+        printNoDisplay(("no display server answers (" + displayVariables() + ")").c_str());
+        SDL_Quit();
         return 1;
     }
     int status = 0;
     {
         HostSession session(options, false);
+        if (!session.assetsReady()) {
+            SDL_Quit();
+            return 1;
+        }
         SDL_Point size = fittedWindowSize(options);
         SDL_Point at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -351,6 +408,7 @@ int runWindow(const HostOptions& options) {
             SDL_Quit();
             return 1;
         }
+        setWindowIcon(window);
         {
             const qe::Size view(options.viewWidth, options.viewHeight);
             qe::WindowRenderer renderer(window, view, true, options.gpu);

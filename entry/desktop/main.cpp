@@ -1,5 +1,7 @@
 // The desktop host: `quorble [flags]` (quorble --help lists them).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 #ifdef __GLIBC__
@@ -10,6 +12,21 @@
 #include "HostOptions.h"
 #include "WindowHost.h"
 #include "app/QuorbleIdentity.h"
+
+namespace {
+
+// Writes `text` to standard output: 0, or 1 with the reason when it could not (a full
+// disk, a closed pipe), so a caller never takes a lost text for a printed one.
+int printed(const char* text) {
+    errno = 0;
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "quorble: cannot write to standard output: %s\n",
+                 errno != 0 ? std::strerror(errno) : "write failed");
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -26,14 +43,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorble: %s\n", error.c_str());
         return 2;
     }
-    if (options->help) {
-        std::fputs(HostOptions::usage(), stdout);
-        return 0;
-    }
-    if (options->version) {
-        std::printf("quorble %s\n", QUORBLE_VERSION);
-        return 0;
-    }
+    if (options->help)
+        return printed(HostOptions::usage());
+    if (options->version)
+        return printed("quorble " QUORBLE_VERSION "\n");
     if (!options->scriptPath.empty() && !options->headless) {
         std::fprintf(stderr, "quorble: --script plays in game time and needs --headless\n");
         return 2;

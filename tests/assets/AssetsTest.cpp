@@ -560,7 +560,9 @@ TEST_F(AssetTree, StringTablesHoldTheSameKeysInBothLanguages) {
     EXPECT_GT(han, static_cast<int>(mc.size()));
 }
 
-TEST_F(AssetTree, AliasesPointToFilesInsideTheTree) {
+// An alias names a file of the tree, or a font of the system's font packages by its absolute
+// path (the installed game reads those in place instead of holding copies).
+TEST_F(AssetTree, AliasesPointToFilesOfTheTreeOrOfTheFontPackages) {
     std::ifstream in(std::string(QUORBLE_TEST_ASSET_DIR) + "/asset-aliases.txt");
     ASSERT_TRUE(in);
     std::set<std::string> names;
@@ -572,8 +574,14 @@ TEST_F(AssetTree, AliasesPointToFilesInsideTheTree) {
         ASSERT_NE(tab, std::string::npos) << line;
         const std::string name = line.substr(0, tab), file = line.substr(tab + 1);
         names.insert(name);
-        EXPECT_FALSE(file.starts_with("/") || file.find("..") != std::string::npos) << line;
-        EXPECT_TRUE(fs::is_regular_file(std::string(QUORBLE_TEST_ASSET_DIR) + "/" + file)) << line;
+        EXPECT_EQ(file.find(".."), std::string::npos) << line;
+        if (file.starts_with("/")) {
+            EXPECT_TRUE(name.starts_with("fonts/") || name == "Arial") << line;
+            EXPECT_TRUE(file.starts_with("/usr/share/fonts/")) << line;
+            EXPECT_TRUE(fs::is_regular_file(file)) << line;
+        } else {
+            EXPECT_TRUE(fs::is_regular_file(std::string(QUORBLE_TEST_ASSET_DIR) + "/" + file)) << line;
+        }
     }
     for (const char* f : kFonts)
         EXPECT_TRUE(names.count(f)) << f;
@@ -596,7 +604,8 @@ TEST_F(AssetTree, GeneratorIsDeterministic) {
     const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + QUORBLE_ARTGEN + "' --out '" +
                             out.string() +
                             "' --heading '" QUORBLE_FONT_HEADING "' --rounded '" QUORBLE_FONT_ROUNDED
-                            "' --numbers '" QUORBLE_FONT_NUMBERS "' --cjk '" QUORBLE_FONT_CJK "' > /dev/null";
+                            "' --numbers '" QUORBLE_FONT_NUMBERS "' --cjk '" QUORBLE_FONT_CJK
+                            "' --ipa '" QUORBLE_FONT_IPA "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     auto bytes = [](const fs::path& p) {
         std::ifstream f(p, std::ios::binary);

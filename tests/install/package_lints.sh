@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# package_lints.sh BUILD OUT: the Debian package builds from the install rules, its long
-# description is wrapped as Debian's control files want it (every line under 80 columns),
-# it depends on the libraries the game opens at run time (no link names them), and lintian reports nothing but the tags the project keeps on purpose (below).
+# package_lints.sh BUILD OUT: the Debian package builds from the install rules and follows
+# Debian's rules for a game: the binary in /usr/games, the long description wrapped as
+# control files want it (every line under 80 columns), the linked libraries and the font
+# packages it reads in place as dependencies (no copy of their fonts inside), the libraries
+# it opens only when needed as recommendations, a homepage; and lintian, shown everything
+# (info and pedantic tags too), finds no error and no warning.
 set -euo pipefail
 build=$1
 out=$2
@@ -15,21 +18,31 @@ if [ -n "$long" ]; then
   echo "$long"
   exit 1
 fi
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libcurl4 libespeak-ng1 espeak-ng-data libsdl2-2.0-0; do
-  if ! printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$needed\b"; then
-    echo "the package does not depend on $needed: $depends"
+has() { # has FIELD PACKAGE: the control field names the package
+  dpkg-deb -f "$deb" "$1" | tr ',' '\n' | grep -q "^ *$2\b" ||
+    { echo "$1 does not name $2: $(dpkg-deb -f "$deb" "$1")"; exit 1; }
+}
+for needed in libsdl2-2.0-0 fonts-comfortaa fonts-bebas-neue fonts-wqy-microhei fonts-dejavu-core; do
+  has Depends "$needed"
+done
+for wanted in libcurl4 libespeak-ng1 espeak-ng-data; do
+  has Recommends "$wanted"
+  if dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -q "^ *$wanted\b"; then
+    echo "$wanted is a hard dependency; the game plays without it"
     exit 1
   fi
 done
-# Kept: the contact is a placeholder until the project has a public address (a setting of
-# the build, QUORBLE_PACKAGE_CONTACT); the binary goes to bin/, which a per-user install
-# (--prefix ~/.local) has on its path, where games/ is not; the fonts are copied into the
-# asset tree, so the game reads them the same way from a build tree and an install.
+[ -n "$(dpkg-deb -f "$deb" Homepage)" ] || { echo "no Homepage"; exit 1; }
+contents=$(dpkg-deb -c "$deb")
+grep -q " \./usr/games/quorble$" <<<"$contents" || { echo "the game is not in /usr/games:"; grep quorble$ <<<"$contents"; exit 1; }
+grep -q "\./usr/share/icons/hicolor/scalable/apps/org.quorble.Quorble.svg$" <<<"$contents" ||
+  { echo "no scalable icon"; exit 1; }
+grep -q "\./usr/share/doc/quorble/docs/playing.md$" <<<"$contents" || { echo "no user documentation"; exit 1; }
+if grep -E "\.(ttf|ttc)$|Comfortaa|BebasNeue|wqy|DejaVu" <<<"$contents"; then
+  echo "the package holds copies of fonts that Debian's font packages ship"
+  exit 1
+fi
 status=0
-report=$(lintian --fail-on error,warning \
-  --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,package-section-games-but-contains-no-game,duplicate-font-file \
-  "$deb" 2>&1) || status=$?
-printf '%s\n' "$report" | grep -v "root privileges" || true
-[ "$status" -eq 0 ] || exit "$status"
-echo "the package is built, its description wrapped, and lintian is content"
+lintian --fail-on error,warning --display-info --pedantic "$deb" || status=$?
+[ "$status" -eq 0 ] || { echo "lintian failed (status $status): its tags are above"; exit "$status"; }
+echo "the package is built as a Debian game, and lintian finds no error and no warning"

@@ -47,8 +47,6 @@ std::vector<std::string> firstWords(const std::filesystem::path& list) {
 
 TEST_F(SpellWordVoiceTest, EveryFirstWordHasATranscriptionThatRendersInFull) {
     const std::filesystem::path assets = QUORBLE_TEST_ASSET_DIR;
-    if (!std::filesystem::exists(assets / "fonts/DejaVuSans.ttf"))
-        GTEST_SKIP() << "the asset tree predates the phonetic font";
     const std::vector<std::string> words = firstWords(assets / "wordlist_1_0_0.db");
     ASSERT_GT(words.size(), 100u);
     h().runScene(qe::Scene::create());

@@ -530,22 +530,6 @@ void addEffects(std::vector<Picture>& out) {
 
 // The app's icon: one orange tile with a "Q", designed on 256 pixels and drawn at the
 // canvas's size.
-void drawAppIcon(Canvas& c, const TextPainter& text) {
-    cairo_save(c.cr());
-    const double k = c.width() / 256.0;
-    cairo_scale(c.cr(), k, k);
-    const Theme& t = themeByWord("orange2");
-    BodyStyle st;
-    st.face = faceOf(t.color);
-    st.radius = 56;
-    st.depth = 14;
-    const Box f = drawBody(c.cr(), Box{16, 14, 224, 228}, st);
-    TextStyle ts;
-    ts.px = 150;
-    ts.color = t.letter;
-    text.drawCentred(c.cr(), "Q", ts, f.cx(), f.cy() + 4);
-    cairo_restore(c.cr());
-}
 
 void addFrontAndWidgets(std::vector<Picture>& out, const TextPainter& text) {
     out.push_back({"c/splash/splash_icon_1.png", 256, 256, [&text](Canvas& c) { drawAppIcon(c, text); }});
@@ -585,6 +569,23 @@ void addFrontAndWidgets(std::vector<Picture>& out, const TextPainter& text) {
 }
 
 }  // namespace
+
+void drawAppIcon(Canvas& c, const TextPainter& text) {
+    cairo_save(c.cr());
+    const double k = c.width() / 256.0;
+    cairo_scale(c.cr(), k, k);
+    const Theme& t = themeByWord("orange2");
+    BodyStyle st;
+    st.face = faceOf(t.color);
+    st.radius = 56;
+    st.depth = 14;
+    const Box f = drawBody(c.cr(), Box{16, 14, 224, 228}, st);
+    TextStyle ts;
+    ts.px = 150;
+    ts.color = t.letter;
+    text.drawCentred(c.cr(), "Q", ts, f.cx(), f.cy() + 4);
+    cairo_restore(c.cr());
+}
 
 const std::vector<Theme>& themes() {
     static const std::vector<Theme> t = {

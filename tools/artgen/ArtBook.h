@@ -32,6 +32,9 @@ struct Picture {
 // Every picture of the game. The painter must outlive the returned drawings.
 std::vector<Picture> allPictures(const TextPainter& text);
 
+// The application icon, drawn to fill the canvas (its design size is 256 x 256).
+void drawAppIcon(Canvas& c, const TextPainter& text);
+
 // The flash sheet's frames: name and top-left corner in the sheet's texture.
 struct SheetFrame {
     std::string name;

@@ -11,6 +11,9 @@ class Canvas {
 public:
     // A transparent picture of w x h pixels.
     Canvas(int w, int h);
+    // A scalable picture of w x h points drawn into the SVG file at `svgPath`, which is
+    // written when the canvas is destroyed (finishSvg() says whether it was).
+    Canvas(const std::string& svgPath, int w, int h);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -23,6 +26,8 @@ public:
     // Writes the picture as PNG, creating parent folders; false with a message on stderr.
     // cairo writes no time stamp, so equal drawings give byte-identical files.
     bool savePng(const std::string& path) const;
+    // Ends an SVG canvas's file; false with a message on stderr.
+    bool finishSvg();
 
 private:
     int w_, h_;

@@ -2,8 +2,12 @@
 // into an asset tree, and writes the alias table that maps the names the game uses to
 // the files made here.
 //
-//   artgen --out DIR --heading FONT --rounded FONT --numbers FONT --cjk FONT
+//   artgen --out DIR --heading FONT --rounded FONT --numbers FONT --cjk FONT [--ipa FONT]
 //          [--contact-sheet PNG]
+//
+// The heading font (derived at build time) is copied into the tree; the others are the
+// system's font files, which the alias table names where they are, so an installed game
+// shares them with the font packages instead of holding copies.
 //
 // The output depends only on the inputs: the same fonts give byte-identical files.
 #include <algorithm>
@@ -30,13 +34,17 @@ using namespace artgen;
 namespace {
 
 struct Options {
-    std::string out, heading, rounded, numbers, cjk, contactSheet;
+    std::string out, heading, rounded, numbers, cjk, ipa, contactSheet;
 };
 
 bool parse(int argc, char** argv, Options& o) {
-    std::map<std::string, std::string*> flags = {
-        {"--out", &o.out},         {"--heading", &o.heading}, {"--rounded", &o.rounded},
-        {"--numbers", &o.numbers}, {"--cjk", &o.cjk},         {"--contact-sheet", &o.contactSheet}};
+    std::map<std::string, std::string*> flags = {{"--out", &o.out},
+                                                 {"--heading", &o.heading},
+                                                 {"--rounded", &o.rounded},
+                                                 {"--numbers", &o.numbers},
+                                                 {"--cjk", &o.cjk},
+                                                 {"--ipa", &o.ipa},
+                                                 {"--contact-sheet", &o.contactSheet}};
     for (int i = 1; i < argc; ++i) {
         auto f = flags.find(argv[i]);
         if (f == flags.end() || i + 1 >= argc) {
@@ -48,7 +56,7 @@ bool parse(int argc, char** argv, Options& o) {
     if (o.out.empty() || o.heading.empty() || o.rounded.empty() || o.numbers.empty() || o.cjk.empty()) {
         std::fprintf(stderr,
                      "usage: artgen --out DIR --heading FONT --rounded FONT --numbers FONT "
-                     "--cjk FONT [--contact-sheet PNG]\n");
+                     "--cjk FONT [--ipa FONT] [--contact-sheet PNG]\n");
         return false;
     }
     return true;
@@ -71,8 +79,8 @@ bool writeText(const std::string& path, const std::string& content) {
     return static_cast<bool>(out);
 }
 
-// Fonts go into fonts/ under their own file names; the game's names reach them through
-// the alias table.
+// A font the tree holds goes into fonts/ under its own file name; the game's names reach
+// it through the alias table.
 bool installFont(const std::string& from, const std::string& outDir, std::string& relative) {
     relative = "fonts/" + fs::path(from).filename().string();
     std::error_code ec;
@@ -81,6 +89,18 @@ bool installFont(const std::string& from, const std::string& outDir, std::string
     if (ec)
         std::fprintf(stderr, "artgen: cannot copy font %s: %s\n", from.c_str(), ec.message().c_str());
     return !ec;
+}
+
+// A system font is named where it is; the copy an older tree held is removed.
+bool useSystemFont(const std::string& from, const std::string& outDir, std::string& target) {
+    target = fs::absolute(from).lexically_normal().string();
+    std::error_code ec;
+    fs::remove(outDir + "/fonts/" + fs::path(from).filename().string(), ec);
+    if (!fs::is_regular_file(target, ec)) {
+        std::fprintf(stderr, "artgen: no font file %s\n", target.c_str());
+        return false;
+    }
+    return true;
 }
 
 struct Sound {
@@ -119,6 +139,12 @@ int main(int argc, char** argv) {
         ok = c.savePng(o.out + "/" + p.path) && ok;
     }
     ok = writeText(o.out + "/c/effect/flash.plist", flashSheetXml("c/effect/flash.png")) && ok;
+    {
+        // The scalable icon of the icon theme, from the same drawing as the bitmaps.
+        Canvas svg(o.out + "/icons/hicolor/scalable/apps/org.quorble.Quorble.svg", 256, 256);
+        drawAppIcon(svg, text);
+        ok = svg.finishSvg() && ok;
+    }
 
     // Effects sit at one loudness; the music lies well under them.
     const std::vector<Sound> sounds = {
@@ -151,23 +177,29 @@ int main(int argc, char** argv) {
     struct FontRole {
         std::vector<std::string> names;
         const std::string* file;
+        bool copied;
     };
     const FontRole fonts[] = {
-        {{"fonts/Copperplate.ttf"}, &o.heading},        // tile letters, headings, prompts
-        {{"fonts/Nobel-Bold.ttf"}, &o.rounded},         // the running score
-        {{"fonts/Piximisa.ttf"}, &o.numbers},           // big numbers: results, best scores, "+1"
-        {{"Arial", "fonts/fallback-cjk.ttf"}, &o.cjk},  // Chinese meanings; CJK fallback
+        {{"fonts/Copperplate.ttf"}, &o.heading, true},         // tile letters, headings, prompts
+        {{"fonts/Nobel-Bold.ttf"}, &o.rounded, false},         // the running score
+        {{"fonts/Piximisa.ttf"}, &o.numbers, false},           // big numbers: results, best scores, "+1"
+        {{"Arial", "fonts/fallback-cjk.ttf"}, &o.cjk, false},  // Chinese meanings; CJK fallback
+        {{"fonts/DejaVuSans.ttf"}, &o.ipa, false},             // the IPA letters of transcriptions
     };
+    int fontCount = 0;
     for (const FontRole& f : fonts) {
-        std::string rel;
-        ok = installFont(*f.file, o.out, rel) && ok;
+        if (f.file->empty())
+            continue;
+        std::string target;
+        ok = (f.copied ? installFont(*f.file, o.out, target) : useSystemFont(*f.file, o.out, target)) && ok;
         for (const std::string& n : f.names)
-            aliases += n + "\t" + rel + "\n";
+            aliases += n + "\t" + target + "\n";
+        ++fontCount;
     }
     ok = writeText(o.out + "/asset-aliases.txt", aliases) && ok;
 
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("artgen: %zu pictures, 1 sheet, %zu sounds, 4 fonts in %.2f s\n", pictures.size(),
-                sounds.size(), secs);
+    std::printf("artgen: %zu pictures, 1 sheet, %zu sounds, %d fonts in %.2f s\n", pictures.size(),
+                sounds.size(), fontCount, secs);
     return ok ? 0 : 1;
 }

@@ -180,7 +180,7 @@ TEST_F(AtomicFileTest, ALogFileThatCannotGrowSaysSoAndGoesOnOnStandardError) {
         sink.write("first line");
         EXPECT_FALSE(sink.failed());
     }
-    EXPECT_EQ(readAll(path), "first line\n");
+    EXPECT_TRUE(readAll(path).ends_with(" first line\n")) << readAll(path);
 
     qe::FileLogSink full("/dev/full");
     ASSERT_TRUE(full.isOpen());

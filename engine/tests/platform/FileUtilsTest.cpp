@@ -76,9 +76,12 @@ TEST_F(FileUtilsTest, WritableDirectoryIsMadeOnFirstUseAndEndsWithASeparator) {
 TEST_F(FileUtilsTest, AliasesMapGameNamesToShippedFiles) {
     {
         std::ofstream(dir_ / "assets" / "asset-aliases.txt")
-            << "# comment\nfonts/Game.ttf\tfonts/real.ttf\nbroken line\n";
+            << "# comment\nfonts/Game.ttf\tfonts/real.ttf\nbroken line\n"
+            << "fonts/System.ttf\t" << (dir_ / "system" / "shared.ttf").string() << "\n";
     }
     { std::ofstream(dir_ / "assets" / "fonts" / "real.ttf") << "x"; }
+    fs::create_directories(dir_ / "system");
+    { std::ofstream(dir_ / "system" / "shared.ttf") << "y"; }
     files().setAssetRoot((dir_ / "assets").string() + "/");
     EXPECT_EQ(files().fullPath("fonts/Game.ttf"), (dir_ / "assets" / "fonts" / "real.ttf").string());
     EXPECT_TRUE(files().exists("fonts/Game.ttf"));
@@ -88,4 +91,8 @@ TEST_F(FileUtilsTest, AliasesMapGameNamesToShippedFiles) {
     EXPECT_TRUE(files().readWhole("fonts/Game.ttf", text));
     EXPECT_EQ(text, "x");
     EXPECT_FALSE(files().readWhole("fonts/missing.ttf", text));
+    // A file of the system (a font package's) is named by its absolute path, outside the tree.
+    EXPECT_EQ(files().fullPath("fonts/System.ttf"), (dir_ / "system" / "shared.ttf").string());
+    EXPECT_TRUE(files().readWhole("fonts/System.ttf", text));
+    EXPECT_EQ(text, "y");
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/AppIdentity.h"
 #include "base/Log.h"
 #include "platform/Application.h"
 #include "platform/HostServices.h"
@@ -87,6 +88,32 @@ TEST(LanguageTest, EnvironmentIsReadInGettextOrder) {
         LocaleEnv env(c.env);
         EXPECT_EQ(qe::localeFromEnvironment(), c.expected);
     }
+}
+
+// An app with texts in English and Chinese follows the first LANGUAGE entry it has, then
+// the locale variables; "C" and "POSIX" mean English.
+TEST(LanguageTest, LanguageListFallsThroughToTheFirstLanguageTheAppHas) {
+    struct Case {
+        std::initializer_list<std::pair<const char*, const char*>> env;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{{"LANGUAGE", "fr:zh_CN"}}, "zh_CN"},
+        {{{"LANGUAGE", "fr_FR:de:en_GB:zh"}}, "en_GB"},
+        {{{"LANGUAGE", "fr:de"}, {"LANG", "zh_CN.UTF-8"}}, "zh_CN.UTF-8"},
+        {{{"LANGUAGE", "ja:C:zh"}}, "C"},
+        {{{"LANGUAGE", "xx:POSIX"}, {"LANG", "zh_CN"}}, "POSIX"},
+        {{{"LANGUAGE", "fr"}, {"LC_ALL", "C"}}, "C"},
+    };
+    const qe::AppIdentity before = qe::appIdentity();
+    qe::AppIdentity twoLanguages = before;
+    twoLanguages.languages = {"en", "zh"};
+    qe::setAppIdentity(twoLanguages);
+    for (const Case& c : cases) {
+        LocaleEnv env(c.env);
+        EXPECT_EQ(qe::localeFromEnvironment(), c.expected) << c.env.begin()->second;
+    }
+    qe::setAppIdentity(before);
 }
 
 TEST(LanguageTest, FlagNamesAcceptCodesAndLocales) {

@@ -40,6 +40,14 @@ TEST(HostOptionsTest, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(o->dumpPath, "tree.json");
 }
 
+// "--" ends the flags, as every command-line program takes it; the game has no other arguments.
+TEST(HostOptionsTest, DoubleDashEndsTheFlags) {
+    const auto o = parse({"--help", "--"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->help);
+    EXPECT_TRUE(parse({"--"}));
+}
+
 // Each switch, in each of its spellings, turns on its own field and no other.
 TEST(HostOptionsTest, EachSwitchTurnsOnOnlyItsOwnField) {
     using Field = bool HostOptions::*;
@@ -80,17 +88,17 @@ TEST_P(HostOptionsErrorTest, SaysWhatIsWrong) {
     EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, HostOptionsErrorTest,
-                         ::testing::Values(BadFlags{{"--lang", "fr"}, "zh or en"},
-                                           BadFlags{{"--lang"}, "needs a value"},
-                                           BadFlags{{"--size", "640"}, "WIDTHxHEIGHT"},
-                                           BadFlags{{"--size", "0x100"}, "WIDTHxHEIGHT"},
-                                           BadFlags{{"--size", "99999x100"}, "WIDTHxHEIGHT"},
-                                           BadFlags{{"--size", "64x"}, "WIDTHxHEIGHT"},
-                                           BadFlags{{"--seed", "12abc"}, "whole number"},
-                                           BadFlags{{"--script="}, "non-empty"},
-                                           BadFlags{{"--headless=yes"}, "takes no value"},
-                                           BadFlags{{"--frobnicate"}, "unknown flag \"--frobnicate\""}));
+INSTANTIATE_TEST_SUITE_P(
+    Flags, HostOptionsErrorTest,
+    ::testing::Values(BadFlags{{"--lang", "fr"}, "zh or en"}, BadFlags{{"--lang"}, "needs a value"},
+                      BadFlags{{"--size", "640"}, "WIDTHxHEIGHT"},
+                      BadFlags{{"--size", "0x100"}, "WIDTHxHEIGHT"},
+                      BadFlags{{"--size", "99999x100"}, "WIDTHxHEIGHT"},
+                      BadFlags{{"--size", "64x"}, "WIDTHxHEIGHT"},
+                      BadFlags{{"--seed", "12abc"}, "whole number"}, BadFlags{{"--script="}, "non-empty"},
+                      BadFlags{{"--headless=yes"}, "takes no value"},
+                      BadFlags{{"--frobnicate"}, "unknown flag \"--frobnicate\""},
+                      BadFlags{{"--headless", "--", "extra"}, "unexpected argument \"extra\""}));
 
 }  // namespace
 
@@ -98,15 +106,22 @@ INSTANTIATE_TEST_SUITE_P(Flags, HostOptionsErrorTest,
 // both, and the page's troff keeps each flag's hyphens.
 TEST(HostOptionsDocs, HelpAndManualListEveryFlag) {
     const std::string help = HostOptions::usage();
-    const std::string page = quorbleManPage("9.9.9");
-    EXPECT_NE(page.find(".TH QUORBLE 6 \"\" \"quorble 9.9.9\""), std::string::npos);
+    const std::string page = quorbleManPage("9.9.9", "2026-12-23");
+    EXPECT_NE(page.find(".TH QUORBLE 6 \"2026\\-12\\-23\" \"quorble 9.9.9\""), std::string::npos);
     for (const HostOptions::FlagHelp& f : HostOptions::flagTable()) {
         SCOPED_TRACE(f.flag);
-        EXPECT_NE(help.find(std::string("  ") + f.flag), std::string::npos);
-        std::string escaped;
-        for (const char* c = f.flag; *c; ++c)
-            escaped += *c == '-' ? std::string("\\-") : std::string(1, *c);
-        EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos);
+        const std::string names = *f.alias ? std::string(f.alias) + ", " + f.flag : std::string(f.flag);
+        EXPECT_NE(help.find(std::string("  ") + names), std::string::npos);
+        for (const char* name : {f.flag, f.alias}) {
+            if (!*name)
+                continue;
+            std::string escaped;
+            for (const char* c = name; *c; ++c)
+                escaped += *c == '-' ? std::string("\\-") : std::string(1, *c);
+            EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos);
+            std::string error;
+            EXPECT_TRUE(HostOptions::parse({name}, error) || *f.argument) << error;
+        }
         // A documented flag parses (a value where it takes one).
         std::vector<std::string> args{f.flag};
         if (*f.argument)
