@@ -453,7 +453,7 @@ int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& re
             const wordlist::PhoneticResult result =
                 wordlist::checkedAgainstSynthesized(std::move(normalized), synthesized);
             if (result.refusal == wordlist::PhoneticRefusal::None) {
-                ipa = std::move(result.ipa);
+                ipa = wordlist::stressAtSyllableStart(result.ipa);
                 ++fromDictionary;
             } else {
                 ++refused[result.refusal];
