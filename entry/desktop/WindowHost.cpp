@@ -18,14 +18,18 @@
 #include "net/HttpClient.h"
 #include "platform/FileUtils.h"
 #include "platform/HostServices.h"
+#include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "render/PngFile.h"
 #include "render/WindowRenderer.h"
+#include "util/LocalizedString.h"
 
 namespace {
 
 // The mouse's one finger.
 constexpr int kMouseFinger = 1;
+// Held by the window game of a data folder while it runs: one window game per folder.
+constexpr const char* kWindowLockName = "window.lock";
 // Room left for the title bar and panels when sizing the window to the screen.
 constexpr float kScreenMargin = 0.94f;
 // The desktop entry's name (packaging/org.quorble.Quorble.desktop) and the icon drawn like it.
@@ -390,6 +394,19 @@ int runWindow(const HostOptions& options) {
         if (!session.assetsReady()) {
             SDL_Quit();
             return 1;
+        }
+        // A second window on the same data folder would play beside the first on the same
+        // files: it tells the player, in the game's language, and leaves.
+        const qe::InstanceLock oneWindow(qe::FileUtils::shared().writablePath() + kWindowLockName);
+        if (oneWindow.state() == qe::InstanceLock::State::HeldElsewhere) {
+            const std::string text = LocalizedString::sharedInstance()->getLocString("already_running");
+            std::fprintf(stderr, "quorble: %s\n", text.c_str());
+            qe::log("host: another window game runs on %s; leaving",
+                    qe::FileUtils::shared().writablePath().c_str());
+            qe::MessageBox::show(text, "Quorble");
+            startupEnvironment.reset();
+            SDL_Quit();
+            return 0;
         }
         SDL_Point size = fittedWindowSize(options);
         SDL_Point at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
