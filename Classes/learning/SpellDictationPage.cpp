@@ -4,13 +4,14 @@
 #include "data/SPELL_GAME_TYPE.h"
 #include "data/WordDB.h"
 #include "learning/SpellLearnPage.h"
-#include "learning/SpellLearnStyle.h"
+#include "pagekit/SpellLearnStyle.h"
 #include "pagekit/SpellWordVoice.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestScorePage.h"
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 
 qe::Scene* SpellDictationPage::scene() {
@@ -72,7 +73,7 @@ bool SpellDictationPage::isRightAnswer(const std::string& typed) {
 }
 
 void SpellDictationPage::answeredRight() {
-    meaningLabel->setString(std::string(curWord->word) + "  " + curWord->cndesc);
+    meaningLabel->setString(std::string(curWord->word) + "\n" + spellMeaningByParts(curWord->cndesc));
 }
 
 qe::Scene* SpellDictationPage::resultScene() {

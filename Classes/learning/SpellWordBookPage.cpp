@@ -11,7 +11,7 @@
 #include "data/SpellWord.h"
 #include "data/WordDB.h"
 #include "input/TouchPriority.h"
-#include "learning/SpellLearnStyle.h"
+#include "pagekit/SpellLearnStyle.h"
 #include "pagekit/SpellWordVoice.h"
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
@@ -19,6 +19,7 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/ScrollView.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "widgets/KvMenu.h"
 #include "widgets/SpellTouch.h"
@@ -152,7 +153,7 @@ void SpellWordBookPage::buildRows() {
         std::unique_ptr<SpellWord> record{store->getWord(entry.word)};
         const float meaningWidth = W - 2 * left - 200 * s;
         qe::Label* meaning =
-            qe::Label::create(record ? record->cndesc : " ", kSpellTextFont, 28 * s,
+            qe::Label::create(record ? spellMeaningByParts(record->cndesc) : " ", kSpellTextFont, 28 * s,
                               qe::Size(meaningWidth, 72 * s), qe::TextHAlign::Left, qe::TextVAlign::Top);
         meaning->setMinimumFontSize(22 * s);
         meaning->setColor(kSpellLearnInk);

@@ -1,4 +1,4 @@
-#include "learning/SpellLearnStyle.h"
+#include "pagekit/SpellLearnStyle.h"
 
 #include "core/Director.h"
 #include "ui/Label.h"
