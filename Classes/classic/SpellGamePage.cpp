@@ -122,6 +122,8 @@ void SpellGamePage::addLayout() {
     rightBar = band.rightBar;
     scoreLabel = band.scoreLabel;
     countdown.attachBars(leftBar, rightBar, H);
+    clockLabel = spellAddClockBesideScore(this, band);
+    countdown.attachClock(clockLabel);
     qe::Menu* backMenu = qe::Menu::create(band.back);
     backMenu->setPosition(0, 0);
     addChild(backMenu);

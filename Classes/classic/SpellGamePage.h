@@ -108,6 +108,8 @@ public:
     // ---- Presentation -------------------------------------------------------------------
     qe::Size winSize;
     qe::Label* scoreLabel = nullptr;
+    // The seconds left of the word, beside the score; red in the last five.
+    qe::Label* clockLabel = nullptr;
     qe::ColorLayer* leftBar = nullptr;
     qe::ColorLayer* rightBar = nullptr;
     std::array<qe::Vec2, 11> slotPos{};

@@ -1,7 +1,12 @@
 #include "pagekit/SpellCountdown.h"
 
+#include <cstdio>
+
+#include "data/SpellMusic.h"
 #include "scene/ColorLayer.h"
+#include "ui/Label.h"
 #include "util/SpellGameParts.h"
+#include "util/SpellPageStyle.h"
 
 void SpellCountdown::attachBars(qe::ColorLayer* left, qe::ColorLayer* right, float height) {
     leftBar_ = left;
@@ -10,22 +15,55 @@ void SpellCountdown::attachBars(qe::ColorLayer* left, qe::ColorLayer* right, flo
     fillBars();
 }
 
+void SpellCountdown::attachClock(qe::Label* label, const char* format, std::optional<qe::Color3B> color,
+                                 bool roundUp) {
+    clock_ = label;
+    clockRoundsUp_ = roundUp;
+    clockColor_ = color;
+    clockFormat_ = format;
+    paint(false);
+}
+
 void SpellCountdown::start(int ticks, qe::Color3B theme) {
-    if (leftBar_ != nullptr && rightBar_ != nullptr) {
-        leftBar_->setColor(theme);
-        rightBar_->setColor(theme);
-    }
+    theme_ = theme;
     remainTicks = ticks;
     totalTicks = ticks;
+    paint(false);
 }
 
 int SpellCountdown::step() {
     --remainTicks;
     fillBars();
-    if (onLastSeconds && remainTicks > 0 && remainTicks <= kLastSeconds * kTicksPerSecond &&
-        remainTicks % kTicksPerSecond == 0)
-        onLastSeconds(remainTicks / kTicksPerSecond);
+    if (remainTicks > 0 && remainTicks <= kLastSeconds * kTicksPerSecond &&
+        remainTicks % kTicksPerSecond == 0) {
+        paint(true);
+        SpellMusic::sharedMusic()->playTickVoice();
+        if (onLastSeconds)
+            onLastSeconds(remainTicks / kTicksPerSecond);
+    }
+    showClock();
     return remainTicks;
+}
+
+void SpellCountdown::showClock() const {
+    if (clock_ == nullptr)
+        return;
+    char text[16];
+    const int left = remainTicks <= 0 ? 0
+                     : clockRoundsUp_ ? (remainTicks + kTicksPerSecond - 1) / kTicksPerSecond
+                                      : secondsLeft();
+    std::snprintf(text, sizeof text, clockFormat_, left);
+    if (clock_->string() != text)
+        clock_->setString(text);
+}
+
+void SpellCountdown::paint(bool lastSeconds) const {
+    if (leftBar_ != nullptr && rightBar_ != nullptr) {
+        leftBar_->setColor(lastSeconds ? kSpellLastSecondsRed : theme_);
+        rightBar_->setColor(lastSeconds ? kSpellLastSecondsRed : theme_);
+    }
+    if (clock_ != nullptr)
+        clock_->setColor(lastSeconds ? kSpellLastSecondsRed : clockColor_.value_or(spellTextOnPage(theme_)));
 }
 
 bool SpellCountdown::stop() {

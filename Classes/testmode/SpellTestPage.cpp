@@ -62,6 +62,8 @@ bool SpellTestPage::init() {
     rightBar = band.rightBar;
     scoreLabel = band.scoreLabel;
     countdown.attachBars(leftBar, rightBar, H);
+    clockLabel = spellAddClockBesideScore(this, band);
+    countdown.attachClock(clockLabel);
 
     const float f = 48 * s;
     meaningLabel = qe::Label::create(" ", kSpellTextFont, f, qe::Size(0.8f * W, 4 * f),

@@ -124,6 +124,8 @@ public:
     // ---- Presentation -------------------------------------------------------------------
     qe::Size winSize;
     qe::Label* scoreLabel = nullptr;
+    // The seconds left of the word, beside the score; red in the last five.
+    qe::Label* clockLabel = nullptr;
     qe::ColorLayer* leftBar = nullptr;
     qe::ColorLayer* rightBar = nullptr;
     qe::Label* meaningLabel = nullptr;

@@ -167,10 +167,11 @@ void SpellTimedPage::buildTiles(float top) {
     hint->setPosition(W / 2, y);
     addChild(hint);
 
-    timeLabel = qe::Label::create(" ", kSpellTextFont, 24);
-    timeLabel->setColor(kSpellGreyLight);
+    // The clock: as large and as dark as the score, at the foot of the page.
+    timeLabel = qe::Label::create(" ", kSpellScoreFont, 64 * s);
     timeLabel->setPosition(W / 2, timeLabel->contentSize().height);
     addChild(timeLabel);
+    countdown.attachClock(timeLabel, "%3d", kSpellGreyDark, false);
 }
 
 // ---- Stage ----------------------------------------------------------------------------
@@ -354,9 +355,6 @@ void SpellTimedPage::tick(float) {
         unschedule(&SpellTimedPage::tick);
         showTimeUpTips();
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d", countdown.secondsLeft());
-    timeLabel->setString(text);
 }
 
 void SpellTimedPage::stopTick() {

@@ -37,6 +37,14 @@ SpellTopBand spellAddTopBand(qe::Node* page, qe::ImageButton* back, float& y) {
     return band;
 }
 
+qe::Label* spellAddClockBesideScore(qe::Node* page, const SpellTopBand& band) {
+    const float W = qe::Director::shared().winSize().width;
+    qe::Label* clock = qe::Label::create(" ", kSpellScoreFont, band.scoreLabel->fontSize());
+    clock->setPosition(W - band.back->position().x, band.scoreLabel->position().y);
+    page->addChild(clock);
+    return clock;
+}
+
 void spellFillTimeBars(qe::ColorLayer* leftBar, qe::ColorLayer* rightBar, int totalTicks, int remainTicks,
                        float height) {
     const float elapsed =

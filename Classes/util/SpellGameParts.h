@@ -33,6 +33,10 @@ SpellTopBand spellAddTopBand(Page* page, float& y) {
         page, qe::ImageButton::create(kSpellBackPicture, kSpellBackPicture, page, &Page::back_toggled), y);
 }
 
+// Adds the clock of the seconds left to `page` beside the band's score, level with it and
+// as large, where the back button stands on the other side; the countdown fills it.
+qe::Label* spellAddClockBesideScore(qe::Node* page, const SpellTopBand& band);
+
 // Sets both bars to the share of `height` that the countdown has used up: none at
 // `totalTicks` remaining, all of it at 0 (and none when `totalTicks` is 0).
 void spellFillTimeBars(qe::ColorLayer* leftBar, qe::ColorLayer* rightBar, int totalTicks, int remainTicks,

@@ -19,6 +19,9 @@ inline constexpr qe::Color3B kSpellGreyDark{88, 84, 78};
 // Prompts, hints, the input tip and its underline: lighter, and still 4.6 : 1.
 inline constexpr qe::Color3B kSpellGreyLight{104, 100, 94};
 
+// The clock and the time bars in a countdown's last seconds: 4.9 : 1 on the page colour.
+inline constexpr qe::Color3B kSpellLastSecondsRed{190, 25, 25};
+
 // `theme` darkened just enough for text on the page colour to read at 4.5 : 1 (the
 // themes' own colours are made for tiles and bars, and most are too light for text).
 qe::Color3B spellTextOnPage(qe::Color3B theme);

@@ -72,6 +72,9 @@ std::vector<PageCase> pageCases() {
             [](qe::EngineHarness&) { KvTipLabel::showText("Copied to the clipboard", nullptr); });
         add(
             "ClassicGame", [] { return SpellGamePage::scene(4); }, 1.5);
+        // A three-letter word's last seconds: the clock in red.
+        add(
+            "ClassicGameLastSeconds", [] { return SpellGamePage::scene(3); }, 3.2);
         add(
             "ClassicResult",
             [] {

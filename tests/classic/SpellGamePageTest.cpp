@@ -152,6 +152,41 @@ TEST_F(ClassicGameTest, TimeBarsGrowFromNothingOneTickAtATime) {
     EXPECT_EQ(page->rightBar->position(), qe::Vec2(634, 0));
 }
 
+// The seconds left stand beside the score, level with it, as large, in the theme's colour
+// made readable; in the last five seconds the number and the bars are red and a soft tick
+// sounds as each second begins, at its very tick.
+TEST_F(ClassicGameTest, TheClockBesideTheScoreTurnsRedAndTicksInTheLastFiveSeconds) {
+    h().runScene(SpellGamePage::scene(3));  // 300 ticks a word
+    SpellGamePage* page = game();
+    ASSERT_NE(page->clockLabel, nullptr);
+    EXPECT_EQ(page->clockLabel->position().y, page->scoreLabel->position().y);
+    EXPECT_EQ(page->clockLabel->fontSize(), page->scoreLabel->fontSize());
+    EXPECT_GT(page->clockLabel->position().x, page->scoreLabel->position().x + 150);
+    struct At {
+        int ticks;  // run since the word started
+        const char* text;
+        bool red;
+        int tickSounds;
+    };
+    const qe::Color3B theme = spellTextOnPage(spellBtnTheme(SPELL_BTN_ORANGE2).themeColor);
+    h().audio().clear();
+    int ran = 0;
+    for (const At& at : {At{1, "6", false, 0}, At{49, "6", false, 0}, At{50, "5", true, 1},
+                         At{99, "5", true, 1}, At{100, "4", true, 2}, At{250, "1", true, 5}}) {
+        SCOPED_TRACE(at.ticks);
+        wait((at.ticks - ran) * SpellGamePage::kTickInterval);
+        ran = at.ticks;
+        EXPECT_EQ(page->clockLabel->string(), at.text);
+        EXPECT_EQ(page->clockLabel->color(), at.red ? kSpellLastSecondsRed : theme);
+        EXPECT_EQ(page->leftBar->color(),
+                  at.red ? kSpellLastSecondsRed : spellBtnTheme(SPELL_BTN_ORANGE2).themeColor);
+        int ticks = 0;
+        for (const std::string& call : h().audio().calls())
+            ticks += call == "playEffect c/music/spl_tick.wav";
+        EXPECT_EQ(ticks, at.tickSounds);
+    }
+}
+
 // ---- Drawing words ----------------------------------------------------------------------
 
 TEST_F(ClassicGameTest, DrawsAPlayableWordBelowTheCeilingAndShufflesItOntoTheTiles) {

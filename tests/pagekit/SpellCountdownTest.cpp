@@ -1,15 +1,20 @@
-// The game pages' countdown on its own: ticks, the time bars' share, the early stop and the
-// last-seconds signal, on both sides of each threshold.
+// The game pages' countdown on its own: ticks, the time bars' share, the early stop, the
+// clock and the last-seconds signal, on both sides of each threshold.
 #include "pagekit/SpellCountdown.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "audio/RecordingAudioBackend.h"
+#include "data/SpellMusic.h"
 #include "scene/ColorLayer.h"
 #include "testing/NamedCase.h"
 #include "testing/StageTest.h"
+#include "ui/Label.h"
 #include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 
@@ -62,7 +67,11 @@ TEST_P(SpellCountdownStepTest, TicksAndBarsFollowTheShareUsedUp) {
     EXPECT_NEAR(left->contentSize().height, c.barHeight, 0.01);
     EXPECT_EQ(right->contentSize(), left->contentSize());
     EXPECT_FLOAT_EQ(left->contentSize().width, 6 * spellLayoutScale());
-    EXPECT_EQ(left->color(), (qe::Color3B{255, 84, 60}));
+    // Red from the last five seconds on.
+    const qe::Color3B bars =
+        c.remain <= 5 * SpellCountdown::kTicksPerSecond ? kSpellLastSecondsRed : qe::Color3B{255, 84, 60};
+    EXPECT_EQ(left->color(), bars);
+    EXPECT_EQ(right->color(), bars);
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, SpellCountdownStepTest,
@@ -123,6 +132,73 @@ TEST_F(SpellCountdownTest, ANewBudgetSignalsAgainAndAnEarlyStopSignalsNothing) {
     countdown.start(260, {0, 0, 0});
     steps(10);
     EXPECT_EQ(signals, (std::vector<Signal>{{250, 5}}));
+}
+
+// The clock beside the score: whole seconds left, the theme's colour made readable until
+// the last five seconds, then red with the bars and a soft tick as each of them begins;
+// every check on both sides of its tick.
+struct ClockCase : qe::NamedCase {
+    int steps;
+    const char* text;
+    bool red;
+    int tickSounds;
+};
+
+class SpellCountdownClock : public SpellCountdownTest, public ::testing::WithParamInterface<ClockCase> {
+protected:
+    int tickSounds() {
+        int n = 0;
+        for (const std::string& call : h().audio().calls())
+            n += call == "playEffect c/music/spl_tick.wav";
+        return n;
+    }
+};
+
+TEST_P(SpellCountdownClock, ShowsTheSecondsLeftAndTurnsRedInTheLastFive) {
+    const ClockCase& c = GetParam();
+    SpellMusic::sharedMusic()->setMusicEffectOn(true);
+    qe::Label* clock = qe::Label::create(" ", kSpellScoreFont, 64);
+    page()->addChild(clock);
+    countdown.attachClock(clock);
+    EXPECT_EQ(clock->string(), " ") << "nothing before the first budget";
+    countdown.start(300, {255, 84, 60});
+    h().audio().clear();
+    steps(c.steps);
+    EXPECT_EQ(clock->string(), c.text);
+    EXPECT_EQ(clock->color(), c.red ? kSpellLastSecondsRed : spellTextOnPage({255, 84, 60}));
+    EXPECT_EQ(left->color(), (c.red ? kSpellLastSecondsRed : qe::Color3B{255, 84, 60}));
+    EXPECT_EQ(tickSounds(), c.tickSounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seconds, SpellCountdownClock,
+    ::testing::Values(ClockCase{{"Fresh"}, 0, " ", false, 0},  // the number comes with the first tick
+                      ClockCase{{"OneTickIn"}, 1, "6", false, 0},
+                      ClockCase{{"JustBeforeTheLastFive"}, 49, "6", false, 0},
+                      ClockCase{{"TheLastFiveBegin"}, 50, "5", true, 1},
+                      ClockCase{{"FourBegin"}, 100, "4", true, 2},
+                      ClockCase{{"JustBeforeTheEnd"}, 299, "1", true, 5},
+                      ClockCase{{"TheEnd"}, 300, "0", true, 5}, ClockCase{{"PastTheEnd"}, 330, "0", true, 5}),
+    qe::CaseName());
+
+TEST_F(SpellCountdownTest, ANewBudgetTakesTheClockAndBarsBackToTheThemeAndEffectsOffSilenceTheTick) {
+    qe::Label* clock = qe::Label::create(" ", kSpellScoreFont, 64);
+    page()->addChild(clock);
+    countdown.attachClock(clock, "%3d", kSpellGreyDark, false);  // as the timed page shows it
+    countdown.start(300, {30, 144, 255});
+    steps(60);
+    ASSERT_EQ(clock->color(), kSpellLastSecondsRed);
+    countdown.start(300, {30, 144, 255});
+    steps(1);
+    EXPECT_EQ(clock->string(), "  5");
+    EXPECT_EQ(clock->color(), kSpellGreyDark) << "a fixed colour stays";
+    EXPECT_EQ(left->color(), (qe::Color3B{30, 144, 255}));
+
+    SpellMusic::sharedMusic()->setMusicEffectOn(false);
+    h().audio().clear();
+    steps(60);
+    EXPECT_TRUE(h().audio().calls().empty());
+    SpellMusic::sharedMusic()->setMusicEffectOn(true);
 }
 
 }  // namespace

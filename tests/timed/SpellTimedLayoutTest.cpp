@@ -189,8 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "spell out as many words as you can", "fonts/Copperplate.ttf", 32,
                                kSpellGreyLight},
+                      // The clock: as large and as dark as the score.
                       TextCase{"TimedCountdown", [](const Layout& v) { return v.page->timeLabel; }, " ",
-                               "Arial", 24, kSpellGreyLight}),
+                               "fonts/Nobel-Bold.ttf", 64, kSpellGreyDark}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TimedLayoutTest, ThePromptSitsJustAboveTheUnderline) {
