@@ -5,6 +5,7 @@
 
 #include "ads/KvAdManager.h"
 #include "app/KvBuildSettings.h"
+#include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "platform/RecordingHostServices.h"
@@ -195,6 +196,24 @@ TEST_F(SpellTestScorePageTest, ShareCopiesTheResultAndTheTrophyOpensTheBoardOfTh
     auto* board = h().find<SpellLeaderboardPage>("class=SpellLeaderboardPage");
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->boardIndex(), 6u);
+}
+
+TEST_F(SpellTestScorePageTest, SpaceSaysTheWordAgainAndTheBestShowsUnderTheButtons) {
+    SpellMusic::sharedMusic()->setMusicEffectOn(true);
+    SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_TEST_MEDIUM, 9);
+    clearSounds();
+    show(4);
+    EXPECT_NE(h().find("text=最佳：9"), nullptr);
+    auto spoken = [this] {
+        int count = 0;
+        for (const std::string& call : h().audio().calls())
+            count += call == "playSound apple";
+        return count;
+    };
+    EXPECT_EQ(spoken(), 1);
+    h().key("space");
+    h().step(0);
+    EXPECT_EQ(spoken(), 2);
 }
 
 TEST_F(SpellTestScorePageTest, TheBannerShowsWhileThePageIsOnStage) {
