@@ -1,10 +1,17 @@
 #include "app/KvBuildSettings.h"
 
+#include <fcntl.h>
 #include <json/json.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iterator>
+#include <memory>
+#include <optional>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -56,6 +63,85 @@ int indexOf(KvBuildSetting setting) {
     return static_cast<int>(setting);
 }
 
+// The text of `file` when it is a regular file of at most kMaxFileBytes; otherwise none, with
+// one log line (none for a file that does not exist). A FIFO or a device is never read from,
+// so the launch neither blocks nor reads without end.
+std::optional<std::string> readSettingsFile(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            qe::log("settings: %s cannot be opened (%s); not used", file.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    struct stat facts {};
+    if (::fstat(fd, &facts) != 0) {
+        qe::log("settings: %s cannot be read (%s); not used", file.c_str(), std::strerror(errno));
+    } else if (!S_ISREG(facts.st_mode)) {
+        qe::log("settings: %s is not a regular file; not used", file.c_str());
+    } else {
+        // One byte more than allowed tells a file that grew past the limit since fstat().
+        std::string bytes(KvBuildSettings::kMaxFileBytes + 1, '\0');
+        std::size_t got = 0;
+        bool failed = false;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                qe::log("settings: %s cannot be read (%s); not used", file.c_str(), std::strerror(errno));
+                failed = true;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (!failed && got > KvBuildSettings::kMaxFileBytes) {
+            qe::log("settings: %s is larger than %zu bytes; not used", file.c_str(),
+                    KvBuildSettings::kMaxFileBytes);
+        } else if (!failed) {
+            bytes.resize(got);
+            text = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+// Parses `text` as JSON; none, with one log line naming the parser's line and column, when it
+// is not JSON or nests deeper than the parser goes.
+std::optional<Json::Value> parseSettings(const std::string& file, const std::string& text) {
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = KvBuildSettings::kMaxDepth;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    try {
+        if (reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+            return root;
+    } catch (const Json::Exception& e) {
+        qe::log(
+            "settings: %s is not a JSON object of setting names to texts; not used (%s; at most %d levels "
+            "of nesting are read)",
+            file.c_str(), e.what(), KvBuildSettings::kMaxDepth);
+        return std::nullopt;
+    }
+    // The parser's first error: "* Line 3, Column 5\n  Syntax error: ...".
+    int line = 0;
+    int column = 0;
+    std::string what = errors;
+    if (std::sscanf(errors.c_str(), "* Line %d, Column %d", &line, &column) == 2) {
+        const auto start = errors.find('\n');
+        what = start == std::string::npos ? "" : errors.substr(start + 1);
+        what = what.substr(0, what.find('\n'));
+        what.erase(0, what.find_first_not_of(' '));
+    }
+    qe::log("settings: %s is not a JSON object of setting names to texts; not used (line %d, column %d: %s)",
+            file.c_str(), line, column, what.c_str());
+    return std::nullopt;
+}
+
 }  // namespace
 
 KvBuildSettings& KvBuildSettings::shared() {
@@ -74,12 +160,11 @@ void KvBuildSettings::clear() {
 
 void KvBuildSettings::load(const std::string& file) {
     clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!file.empty() && in) {
-        Json::CharReaderBuilder builder;
-        Json::Value root;
-        std::string errors;
-        if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
+    const std::optional<std::string> text = file.empty() ? std::nullopt : readSettingsFile(file);
+    const std::optional<Json::Value> parsed = text ? parseSettings(file, *text) : std::nullopt;
+    if (parsed) {
+        const Json::Value& root = *parsed;
+        if (!root.isObject()) {
             qe::log("settings: %s is not a JSON object of setting names to texts; not used", file.c_str());
         } else {
             for (const auto& key : root.getMemberNames()) {

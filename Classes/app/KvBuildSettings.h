@@ -9,6 +9,7 @@
 // ~/.config). Values are read once, on first use; never log a value marked secret.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 enum class KvBuildSetting {
@@ -34,9 +35,16 @@ public:
     // The process's settings, read from defaultFile() and the environment on first use.
     static KvBuildSettings& shared();
 
+    // The largest settings file read, and the deepest nesting parsed.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+    static constexpr int kMaxDepth = 1000;
+
     // Forgets every value and reads `file` (none when empty or absent), then the
-    // environment. A file that is not a JSON object, an unknown name or a value that is
-    // not a text is skipped with a log line that names it (never a value).
+    // environment. Only a regular file of at most kMaxFileBytes is read (never a FIFO or a
+    // device). A file that is not JSON (the log line names the parser's line and column),
+    // nests deeper than kMaxDepth or is not an object is not used; an unknown name or a
+    // value that is not a text is skipped. Each gives one log line that names it, never a
+    // value.
     void load(const std::string& file);
     // The value in force; empty when not set.
     const std::string& value(KvBuildSetting setting) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/KvAdManager.h"
+#include "ads/KvAdSetting.h"
 #include "app/KvBuildSettings.h"
 #include "app/KvLeaderboard.h"
 #include "audio/AudioEngine.h"
@@ -54,6 +55,11 @@ SpellApplication::~SpellApplication() {
 bool SpellApplication::applicationDidFinishLaunching() {
     loadAnalyticsPlugin();
     KvAdManager::sharedManager()->setShowAd(true);
+    // Once a launch, when a server is configured: its answer, handled in a later frame, is
+    // what the next result page shows or hides its banner by. Without one nothing is sent.
+    KvAdSetting* adSetting = KvAdSetting::sharedSetting();
+    adSetting->setBaseUrl(KvBuildSettings::shared().value(KvBuildSetting::AdSettingUrl));
+    adSetting->getSettingFromServer();
     // The menu reads no words: the copy and check of the list run beside the first frames.
     WordDB::prepareShared();
     KvLeaderboard::auth();

@@ -29,9 +29,25 @@ SharedLibrary::SharedLibrary(std::string fileName, const char* without)
     }
 }
 
+bool SharedLibrary::ok() const {
+    std::lock_guard lock(mutex_);
+    return handle_ != nullptr && complete_;
+}
+
+std::string SharedLibrary::error() const {
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
 void* SharedLibrary::find(const char* symbol) {
-    if (!handle_)
+    std::lock_guard lock(mutex_);
+    if (!handle_) {
+        if (complete_)
+            log("library: %s is not loaded, so it has no %s; %s", fileName_.c_str(), symbol, without_);
+        complete_ = false;
         return nullptr;
+    }
+    // dlerror() keeps its state per thread; the lock keeps error_ and complete_ whole.
     dlerror();
     void* address = dlsym(handle_, symbol);
     if (!address) {

@@ -28,24 +28,26 @@ public:
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
     // Sets `slot` to the function `symbol`; false, with a log line, when the library is not
-    // open or lacks it (ok() is false from then on).
+    // open or lacks it (ok() is false from then on; a table binding many functions of a
+    // library that is not open logs once). Safe on any thread.
     template <class Function>
     bool bind(Function*& slot, const char* symbol) {
         slot = reinterpret_cast<Function*>(find(symbol));
         return slot != nullptr;
     }
 
-    bool ok() const { return handle_ != nullptr && complete_; }
+    bool ok() const;
     const std::string& fileName() const { return fileName_; }
     // Why the library is unusable; empty while ok().
-    const std::string& error() const { return error_; }
+    std::string error() const;
 
 private:
     void* find(const char* symbol);
 
-    std::string fileName_;
-    const char* without_;
+    const std::string fileName_;
+    const char* const without_;
     void* handle_ = nullptr;
+    mutable std::mutex mutex_;
     bool complete_ = true;
     std::string error_;
 };

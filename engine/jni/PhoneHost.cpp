@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -19,6 +20,9 @@ namespace qe {
 namespace {
 
 constexpr const char* kComeToForeground = "event_come_to_foreground";
+// The largest surface drawn: the desktop's limit a side, and a pixel buffer within 2 GiB.
+constexpr int kMaxSurfaceSide = 8192;
+constexpr std::uint64_t kMaxSurfaceBytes = std::uint64_t{2} << 30;
 
 // The renderer a surface of `width` x `height` pixels is drawn by: the software renderer
 // into memory, the design letterboxed into it as the view fits it.
@@ -57,6 +61,13 @@ bool PhoneHost::surfaceReady(int width, int height) {
         return false;
     if (width <= 0 || height <= 0) {
         log("phone host: surface ready with a size of %d x %d pixels; refused", width, height);
+        return false;
+    }
+    const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * sizeof(std::uint32_t);
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide || bytes > kMaxSurfaceBytes) {
+        log("phone host: surface ready with a size of %d x %d pixels, over %d a side or 2 GiB of pixels; "
+            "refused",
+            width, height, kMaxSurfaceSide);
         return false;
     }
     if (!isLaunched())
@@ -121,6 +132,14 @@ bool PhoneHost::touch(TouchPhase phase, int id, Vec2 pixel) {
     static constexpr const char* kCalls[] = {"touch down", "touch move", "touch up", "touch cancel"};
     if (!checkCall(kCalls[static_cast<int>(phase)]))
         return false;
+    // Input is queued for the next frame; one sent in the background would act after resume
+    // on a page the player no longer had in mind.
+    if (loop_->isPaused()) {
+        if (!pausedTouchLogged_)
+            log("phone host: touches while the app is in the background are dropped");
+        pausedTouchLogged_ = true;
+        return false;
+    }
     auto& director = Director::shared();
     const Vec2 point = View::shared().frameToView(pixel);
     switch (phase) {
@@ -158,6 +177,7 @@ bool PhoneHost::pause() {
     if (!checkCall("pause"))
         return false;
     loop_->pause();
+    pausedTouchLogged_ = false;
     return true;
 }
 

@@ -46,14 +46,15 @@ public:
     void setApplicationFactory(ApplicationFactory factory) { factory_ = std::move(factory); }
 
     // The surface exists and is `width` x `height` pixels. The first call launches the
-    // game; later ones take the reload branch. False when refused or when launching failed.
+    // game; later ones take the reload branch. False when refused (a size of 0, over 8192 a
+    // side, or a pixel buffer over 2 GiB, each with a log line) or when launching failed.
     bool surfaceReady(int width, int height);
     // One frame of `seconds` (what passed since the last; not a number or negative counts
     // as 0): input, actions, ticks, page changes, then the drawing into the surface.
     bool frame(float seconds);
 
     // A touch of `phase` with the pointer id and the point in surface pixels (y down from
-    // the top).
+    // the top). Dropped (false, one log line per pause) while the app is paused.
     bool touch(TouchPhase phase, int id, Vec2 pixel);
     bool keyBack();
     bool keyMenu();
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::thread::id mainThread_;
     int width_ = 0, height_ = 0;
+    bool pausedTouchLogged_ = false;
 };
 
 }  // namespace qe

@@ -19,8 +19,7 @@ struct Transfer {
     std::string* body;
     std::size_t limit;
     bool tooLarge = false;
-    const bool* stopping;
-    std::mutex* mutex;
+    const std::stop_token* stop;
 };
 
 std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -83,9 +82,7 @@ std::size_t collectHeader(char* data, std::size_t size, std::size_t count, void*
 
 // Lets shutdown() abort a transfer that would otherwise run until its timeout.
 int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* transfer = static_cast<Transfer*>(user);
-    std::lock_guard lock(*transfer->mutex);
-    return *transfer->stopping ? 1 : 0;
+    return static_cast<Transfer*>(user)->stop->stop_requested() ? 1 : 0;
 }
 
 // A URL as it may appear in the log: without user name, password or query, which can
@@ -136,11 +133,17 @@ void HttpClient::get(const std::string& url, HttpHandler handler, HttpRequestOpt
     }
     if (this == g_shared)
         hookIntoFrames();
-    std::lock_guard lock(mutex_);
-    queue_.push_back(Request{url, std::move(handler), std::move(options)});
-    if (!worker_.joinable())
-        startWorkerLocked();
-    wakeWorker_.notify_one();
+    work_.post([this, request = Request{url, std::move(options)},
+                handler = std::move(handler)](const std::stop_token& stop) mutable -> WorkQueue::Completion {
+        {
+            std::lock_guard lock(mutex_);
+            if (request.options.connectTimeoutSeconds <= 0.0)
+                request.options.connectTimeoutSeconds = connectTimeout_;
+            if (request.options.timeoutSeconds <= 0.0)
+                request.options.timeoutSeconds = timeout_;
+        }
+        return [handler = std::move(handler), response = perform(request, stop)] { handler(response); };
+    });
 }
 
 void HttpClient::hookIntoFrames() {
@@ -154,21 +157,8 @@ void HttpClient::hookIntoFrames() {
     frameHookId_ = director.addFrameHook([this] { pump(); }, [this] { return hasResponsesReady(); });
 }
 
-void HttpClient::startWorkerLocked() {
-    stopping_ = false;
-    worker_ = std::thread([this] { run(); });
-}
-
 int HttpClient::pump() {
-    std::vector<Finished> ready;
-    {
-        std::lock_guard lock(mutex_);
-        ready.swap(finished_);
-    }
-    // Outside the lock: handlers may queue new requests.
-    for (Finished& item : ready)
-        item.handler(item.response);
-    return static_cast<int>(ready.size());
+    return work_.pump();
 }
 
 void HttpClient::setConnectTimeout(double seconds) {
@@ -200,68 +190,22 @@ double HttpClient::timeout() const {
 }
 
 void HttpClient::setWakeCallback(std::function<void()> wake) {
-    std::lock_guard lock(mutex_);
-    wake_ = std::move(wake);
+    work_.setWakeCallback(std::move(wake));
 }
 
 std::size_t HttpClient::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return queue_.size() + finished_.size() + (busy_ ? 1 : 0);
+    return work_.pendingCount();
 }
 
 bool HttpClient::hasResponsesReady() const {
-    std::lock_guard lock(mutex_);
-    return !finished_.empty();
+    return work_.hasCompletions();
 }
 
 void HttpClient::shutdown() {
-    std::thread worker;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        queue_.clear();
-        worker = std::move(worker_);
-    }
-    wakeWorker_.notify_all();
-    if (worker.joinable())
-        worker.join();
-    std::lock_guard lock(mutex_);
-    finished_.clear();
-    busy_ = false;
+    work_.shutdown();
 }
 
-void HttpClient::run() {
-    for (;;) {
-        Request request;
-        {
-            std::unique_lock lock(mutex_);
-            wakeWorker_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_)
-                return;
-            request = std::move(queue_.front());
-            queue_.pop_front();
-            busy_ = true;
-            if (request.options.connectTimeoutSeconds <= 0.0)
-                request.options.connectTimeoutSeconds = connectTimeout_;
-            if (request.options.timeoutSeconds <= 0.0)
-                request.options.timeoutSeconds = timeout_;
-        }
-        HttpResponse response = perform(request);
-        std::function<void()> wake;
-        {
-            std::lock_guard lock(mutex_);
-            busy_ = false;
-            if (stopping_)
-                return;
-            finished_.push_back(Finished{std::move(request.handler), std::move(response)});
-            wake = wake_;
-        }
-        if (wake)
-            wake();
-    }
-}
-
-HttpResponse HttpClient::perform(const Request& request) {
+HttpResponse HttpClient::perform(const Request& request, const std::stop_token& stop) {
     HttpResponse response;
     response.url = request.url;
     response.tag = request.options.tag;
@@ -279,7 +223,7 @@ HttpResponse HttpClient::perform(const Request& request) {
         log("http: GET %s failed: %s", loggable(request.url).c_str(), response.error.c_str());
         return response;
     }
-    Transfer transfer{&response.body, request.options.maxBodyBytes, false, &stopping_, &mutex_};
+    Transfer transfer{&response.body, request.options.maxBodyBytes, false, &stop};
     AnswerHead head;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;

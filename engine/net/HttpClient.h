@@ -1,24 +1,27 @@
 // Asynchronous HTTP GET over libcurl, which is loaded at the first request
 // (net/CurlLibrary.h): without it every request fails with the reason, as failures do.
 //
-// Requests are queued and sent one after another by a single worker thread, started with
-// the first request. A finished response waits until pump() runs its handler, on the
-// thread that calls pump(). The shared client pumps itself as a frame hook of the director
-// (hooked again at each request, so it survives Director::reset()); other clients are
-// pumped by their owner. A handler therefore never runs on the worker.
+// Requests are queued and sent one after another by a single worker thread (base/WorkQueue.h),
+// started with the first request. A finished response waits until pump() runs its handler,
+// on the thread that calls pump(). The shared client pumps itself as a frame hook of the
+// director (hooked again at each request, so it survives Director::reset()); other clients
+// are pumped by their owner. A handler therefore never runs on the worker.
 // Destroying the client (or shutdown()) stops the worker; an unfinished transfer is
 // aborted and handlers that have not run are dropped.
+//
+// Every member may be called from any thread; get() also while shutdown() runs on another
+// (the request then goes to a new worker). The shared client's frame hook is registered on
+// the director, so its get() belongs on the main thread.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/WorkQueue.h"
 #include "net/HttpResponse.h"
 
 namespace qe {
@@ -82,31 +85,19 @@ public:
 private:
     struct Request {
         std::string url;
-        HttpHandler handler;
         HttpRequestOptions options;
-    };
-    struct Finished {
-        HttpHandler handler;
-        HttpResponse response;
     };
 
     void hookIntoFrames();
-    void startWorkerLocked();
-    void run();
-    HttpResponse perform(const Request& request);
+    HttpResponse perform(const Request& request, const std::stop_token& stop);
 
     mutable std::mutex mutex_;
-    std::condition_variable wakeWorker_;
-    std::deque<Request> queue_;
-    std::vector<Finished> finished_;
-    std::thread worker_;
-    bool stopping_ = false;
-    bool busy_ = false;
     double connectTimeout_ = 30.0;
     double timeout_ = 60.0;
-    std::function<void()> wake_;
     int frameHookId_ = -1;
     std::string curlLibraryFile_;
+    // Last: its worker uses the members above until it has stopped.
+    WorkQueue work_;
 };
 
 }  // namespace qe

@@ -178,13 +178,22 @@ SpeechSynthesizer::~SpeechSynthesizer() {
 void SpeechSynthesizer::request(const std::string& text, SpeechWant want, SpeechHandler handler) {
     if (this == &shared())
         hookIntoFrames();
-    std::lock_guard lock(mutex_);
-    queue_.push_back(Job{options_, text, want, std::move(handler)});
-    if (!worker_.joinable()) {
-        stopping_ = false;
-        worker_ = std::thread([this] { run(); });
+    SpeechOptions options;
+    {
+        std::lock_guard lock(mutex_);
+        options = options_;
     }
-    changed_.notify_all();
+    work_.post([this, options = std::move(options), text, want,
+                handler = std::move(handler)](const std::stop_token&) mutable -> WorkQueue::Completion {
+        Speech speech = synthesize(options, text, want);
+        if (speech.sound)
+            ++soundsMade_;
+        return [handler = std::move(handler), speech = std::move(speech)] {
+            if (!speech.ok())
+                log("speech: cannot say \"%s\": %s", speech.text.c_str(), speech.error.c_str());
+            handler(speech);
+        };
+    });
 }
 
 void SpeechSynthesizer::hookIntoFrames() {
@@ -204,7 +213,6 @@ Speech SpeechSynthesizer::synthesizeNow(const std::string& text, SpeechWant want
         options = options_;
     }
     Speech speech = synthesize(options, text, want);
-    std::lock_guard lock(mutex_);
     if (speech.sound)
         ++soundsMade_;
     return speech;
@@ -216,99 +224,37 @@ void SpeechSynthesizer::setOptions(SpeechOptions options) {
 }
 
 void SpeechSynthesizer::setHeld(bool held) {
-    {
-        std::lock_guard lock(mutex_);
-        held_ = held;
-    }
-    changed_.notify_all();
+    work_.setHeld(held);
 }
 
 std::size_t SpeechSynthesizer::soundsMade() const {
-    std::lock_guard lock(mutex_);
     return soundsMade_;
 }
 
 void SpeechSynthesizer::setWaitsInPump(bool waits) {
-    std::lock_guard lock(mutex_);
     waitsInPump_ = waits;
 }
 
 int SpeechSynthesizer::pump() {
-    std::vector<Finished> ready;
-    {
-        std::unique_lock lock(mutex_);
-        if (waitsInPump_)
-            changed_.wait_for(lock, std::chrono::seconds(10),
-                              [this] { return (queue_.empty() || held_) && !busy_; });
-        ready.swap(finished_);
-    }
-    changed_.notify_all();
-    // Outside the lock: handlers may queue new requests.
-    for (Finished& item : ready) {
-        if (!item.speech.ok())
-            log("speech: cannot say \"%s\": %s", item.speech.text.c_str(), item.speech.error.c_str());
-        item.handler(item.speech);
-    }
-    return static_cast<int>(ready.size());
+    if (waitsInPump_)
+        work_.waitUntilIdle(10.0);
+    return work_.pump();
 }
 
 bool SpeechSynthesizer::hasResultsReady() const {
-    std::lock_guard lock(mutex_);
-    return !finished_.empty();
+    return work_.hasCompletions();
 }
 
 std::size_t SpeechSynthesizer::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return queue_.size() + finished_.size() + (busy_ ? 1 : 0);
+    return work_.pendingCount();
 }
 
 bool SpeechSynthesizer::waitForResults(double seconds) const {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::duration<double>(seconds),
-                      [this] { return !finished_.empty() || (queue_.empty() && !busy_); });
-    return !finished_.empty();
+    return work_.waitForCompletions(seconds);
 }
 
 void SpeechSynthesizer::shutdown() {
-    std::thread worker;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        queue_.clear();
-        worker = std::move(worker_);
-    }
-    changed_.notify_all();
-    if (worker.joinable())
-        worker.join();
-    std::lock_guard lock(mutex_);
-    finished_.clear();
-    busy_ = false;
-}
-
-void SpeechSynthesizer::run() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && !held_); });
-            if (stopping_)
-                return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-            busy_ = true;
-        }
-        Speech speech = synthesize(job.options, job.text, job.want);
-        {
-            std::lock_guard lock(mutex_);
-            busy_ = false;
-            if (speech.sound)
-                ++soundsMade_;
-            if (stopping_)
-                return;
-            finished_.push_back(Finished{std::move(job.handler), std::move(speech)});
-        }
-        changed_.notify_all();
-    }
+    work_.shutdown();
 }
 
 }  // namespace qe

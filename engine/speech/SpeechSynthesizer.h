@@ -1,10 +1,13 @@
 // Speech for words: a sound (mono 16-bit samples) and an IPA transcription, made by the
 // espeak-ng library from text; the library is loaded at the first synthesis.
 //
-// request() queues the text for one worker thread, started with the first request; the
-// result waits until pump() runs its handler on the thread that calls pump(). The shared
-// synthesizer pumps itself as a frame hook of the director (hooked again at each request,
-// so it survives Director::reset()), so its handlers run on the main thread between frames.
+// request() queues the text for one worker thread (base/WorkQueue.h), started with the first
+// request; the result waits until pump() runs its handler on the thread that calls pump().
+// The shared synthesizer pumps itself as a frame hook of the director (hooked again at each
+// request, so it survives Director::reset()), so its handlers run on the main thread between
+// frames, and its request() belongs on the main thread. Every other member, and request()
+// of any other synthesizer, may be called from any thread, also while shutdown() runs on
+// another (the request then goes to a new worker).
 // The library keeps one global state, so every synthesizer in the process takes turns with
 // it, each with its own voice. The library starts once, on the first data folder that
 // works; a synthesizer naming another folder then fails its requests.
@@ -13,17 +16,15 @@
 // result with an error and no sound; pump() logs each one as one line before its handler.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "audio/PcmSound.h"
+#include "base/WorkQueue.h"
 
 namespace qe {
 
@@ -101,33 +102,16 @@ public:
     void shutdown();
 
 private:
-    struct Job {
-        SpeechOptions options;
-        std::string text;
-        SpeechWant want;
-        SpeechHandler handler;
-    };
-    struct Finished {
-        SpeechHandler handler;
-        Speech speech;
-    };
-
     void hookIntoFrames();
-    void run();
 
-    SpeechOptions options_;
     mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::deque<Job> queue_;
-    std::vector<Finished> finished_;
-    std::thread worker_;
-    bool stopping_ = false;
-    bool busy_ = false;
+    SpeechOptions options_;
     int frameHookId_ = -1;
     bool hooked_ = false;
-    bool waitsInPump_ = false;
-    bool held_ = false;
-    std::size_t soundsMade_ = 0;
+    std::atomic<bool> waitsInPump_ = false;
+    std::atomic<std::size_t> soundsMade_ = 0;
+    // Last: its worker uses the members above until it has stopped.
+    WorkQueue work_;
 };
 
 }  // namespace qe

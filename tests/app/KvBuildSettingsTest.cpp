@@ -1,16 +1,20 @@
 #include "app/KvBuildSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Log.h"
+#include "testing/Deadline.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +104,52 @@ TEST_F(KvBuildSettingsTest, AFileThatIsNoObjectIsNotUsedAndAMissingOneSaysNothin
     log_->clear();
     KvBuildSettings::shared().load((dir_ / "absent.json").string());
     EXPECT_TRUE(log_->lines().empty());
+}
+
+// What a settings file may be that the game must survive: each case gives the defaults and
+// one log line, at once.
+TEST_F(KvBuildSettingsTest, OddFilesGiveTheDefaultsAndOneLineWithoutHangingOrAborting) {
+    ScopedEnv store("QUORBLE_STORE_ID", nullptr);
+    const fs::path file = dir_ / "odd.json";
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        std::string line;
+    };
+    const std::string deep = std::string(1200, '[') + std::string(1200, ']');
+    const std::vector<Case> cases = {
+        {"nested 1200 levels", [&] { std::ofstream(file) << "{\"QUORBLE_STORE_ID\": " + deep + "}"; },
+         "at most 1000 levels of nesting are read"},
+        {"a parser error", [&] { std::ofstream(file) << "{\n  \"QUORBLE_STORE_ID\": \"x\",\n  oops\n}"; },
+         "(line 3, column 3: "},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "is not a regular file"},
+        {"a directory", [&] { fs::create_directory(file); }, "is not a regular file"},
+        {"over 1 MiB",
+         [&] {
+             std::ofstream(file) << "{\"QUORBLE_STORE_ID\": \"x\""
+                                 << std::string(KvBuildSettings::kMaxFileBytes, ' ') << "}";
+         },
+         "is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.make();
+        log_->clear();
+        KvBuildSettings::shared().set(KvBuildSetting::StoreId, "earlier");
+        qe::finishWithin(20, "loading " + c.name, [&] { KvBuildSettings::shared().load(file.string()); });
+        EXPECT_TRUE(value(KvBuildSetting::StoreId).empty());
+        ASSERT_EQ(log_->lines().size(), 1u);
+        EXPECT_NE(log_->lines()[0].find(c.line), std::string::npos) << log_->lines()[0];
+    }
+    // Just at the limit the file is read.
+    fs::remove_all(file);
+    std::string text = "{\"QUORBLE_STORE_ID\": \"x\"}";
+    text.insert(1, std::string(KvBuildSettings::kMaxFileBytes - text.size(), ' '));
+    std::ofstream(file) << text;
+    KvBuildSettings::shared().load(file.string());
+    EXPECT_EQ(value(KvBuildSetting::StoreId), "x");
 }
 
 TEST_F(KvBuildSettingsTest, TheFileLivesInTheUsersConfigurationDirectory) {

@@ -3,25 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/KvAdManager.h"
+#include "ads/KvAdSetting.h"
 #include "app/KvBuildSettings.h"
 #include "audio/RecordingAudioBackend.h"
+#include "classic/SpellScorePage.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "data/WordDB.h"
 #include "devtools/NodeInspector.h"
 #include "front/SpellMenuPage.h"
 #include "front/SpellSplashPage.h"
+#include "net/HttpClient.h"
 #include "plugin/RecordingAnalyticsPlugin.h"
 #include "scene/Scene.h"
 #include "testing/HarnessTest.h"
+#include "testing/LoopbackHttpServer.h"
 #include "ui/Sprite.h"
 #include "widgets/SpellTouch.h"
 
@@ -186,6 +192,66 @@ TEST_F(SpellApplicationTest, LaunchSeedsTheRandomGeneratorWithTheTime) {
         matched = matched || lrand48() == drawn;
     }
     EXPECT_TRUE(matched);
+}
+
+// ---- The ad switch from the ad-setting server ----------------------------------------------
+
+class SpellApplicationAdSettingTest : public SpellApplicationTest {
+protected:
+    void SetUp() override {
+        SpellApplicationTest::SetUp();
+        ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+        ASSERT_TRUE(server_.listening());
+        server_.route("/ad_setting_json", {"200 OK", R"({"version": 3, "sl_84of": 0})"});
+    }
+    void TearDown() override {
+        qe::HttpClient::shared().shutdown();
+        KvAdManager::sharedManager()->setShowAd(true);
+        KvAdSetting::sharedSetting()->setBaseUrl("");
+        SpellApplicationTest::TearDown();
+    }
+    // Runs frames until `line` is logged or a deadline passes.
+    bool framesUntilLogged(const std::string& line) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!h().log().contains(line) && std::chrono::steady_clock::now() < deadline) {
+            h().step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return h().log().contains(line);
+    }
+    // A classic result page put on stage over the menu, as the end of a game does.
+    void showResultPage() {
+        h().log().clear();
+        qe::Director::shared().pushScene(SpellScorePage::scene({"tea"}, "n. 茶", 3, SPELL_BTN_ORANGE2, 3));
+        h().advance(0.5);
+    }
+
+    qe::LoopbackHttpServer server_;
+};
+
+TEST_F(SpellApplicationAdSettingTest, TheLaunchAsksTheServerOnceAndTheNextResultPageFollowsItsAnswer) {
+    KvBuildSettings::shared().set(KvBuildSetting::AdSettingUrl, server_.url(""));
+    launch();
+    EXPECT_TRUE(h().log().contains("req_url:" + server_.url("") + "/ad_setting_json"));
+    ASSERT_TRUE(framesUntilLogged("## RESPONSE: HIDE AD ##"));
+    EXPECT_FALSE(KvAdManager::sharedManager()->isAdOn());
+    showResultPage();
+    EXPECT_TRUE(h().log().contains("---AD MANAGER: not show ads---"));
+    EXPECT_FALSE(h().log().contains("---AD MANAGER: start show ads ----"));
+    h().advance(5);
+    EXPECT_EQ(server_.requestsSeen(), 1) << "one request a launch";
+}
+
+TEST_F(SpellApplicationAdSettingTest, WithoutTheSettingNothingIsSentAndResultPagesShowBanners) {
+    launch();
+    EXPECT_TRUE(
+        h().log().contains("no ad-setting server is configured (QUORBLE_AD_SETTING_URL); no request"));
+    EXPECT_FALSE(h().log().contains("req_url:"));
+    EXPECT_EQ(qe::HttpClient::shared().pendingCount(), 0u);
+    h().advance(1);
+    showResultPage();
+    EXPECT_TRUE(h().log().contains("---AD MANAGER: start show ads ----"));
+    EXPECT_EQ(server_.requestsSeen(), 0);
 }
 
 }  // namespace

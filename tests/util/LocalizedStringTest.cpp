@@ -194,9 +194,9 @@ TEST_F(LocalizedStringTest, FirstUseLoadsTheTableOfTheDeviceLanguage) {
 // The tables that ship with the game, from the source tree.
 TEST_F(LocalizedStringTest, ShippedTablesOfBothLanguagesMatchKeyForKey) {
     const fs::path shipped = fs::path(QUORBLE_SOURCE_DIR) / "assets";
-    if (!fs::exists(shipped / "Localization/Localization_cn.xml") ||
-        !fs::exists(shipped / "Localization/Localization_en.xml"))
-        GTEST_SKIP() << "the shipped string tables are not in this tree yet";
+    for (const char* table : {"Localization/Localization_cn.xml", "Localization/Localization_en.xml"})
+        ASSERT_TRUE(fs::is_regular_file(shipped / table))
+            << "the shipped string table " << table << " is missing";
     qe::FileUtils::shared().setAssetRoot(shipped.string());
 
     std::set<std::string> keys[2];

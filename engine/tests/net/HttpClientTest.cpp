@@ -17,6 +17,7 @@
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "testing/Deadline.h"
 #include "testing/LogCapture.h"
 #include "testing/LoopbackHttpServer.h"
 
@@ -294,6 +295,23 @@ TEST_F(HttpClientTest, ShutdownAbortsATransferAndDropsItsHandler) {
         std::this_thread::sleep_for(2ms);
     }
     EXPECT_EQ(again, 1);
+}
+
+// A request from another thread can land while shutdown() waits for the worker to end its
+// transfer; that worker must still end, and the request go to a new one.
+TEST_F(HttpClientTest, ShutdownReturnsWhenAnotherThreadRequestsMeanwhile) {
+    for (int round = 0; round < 5; ++round) {
+        client_.get(server_.url("/silent"), [](const qe::HttpResponse&) {});
+        std::this_thread::sleep_for(50ms);  // the worker is in the transfer
+        qe::finishWithin(30, "shutdown() while get() is called from another thread", [&] {
+            std::thread stopper([&] { client_.shutdown(); });
+            std::this_thread::sleep_for(5ms);  // it waits for the transfer to be aborted
+            client_.get(server_.url("/ok"), [](const qe::HttpResponse&) {});
+            stopper.join();
+        });
+    }
+    client_.shutdown();
+    EXPECT_EQ(client_.pendingCount(), 0u);
 }
 
 TEST_F(HttpClientTest, RequestWithoutHandlerIsNotSent) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "speech/SpeechSynthesizer.h"
+#include "testing/Deadline.h"
 #include "testing/LogCapture.h"
 #include "testing/ScratchDir.h"
 
@@ -114,6 +118,27 @@ TEST(SpeechSynthesizerTest, ShutdownDropsResultsThatHaveNotBeenDelivered) {
     EXPECT_EQ(synthesizer.pendingCount(), 0u);
     // It starts again on the next request.
     EXPECT_TRUE(requestAndPump(synthesizer, "tea", qe::SpeechWant::Sound).has_value());
+}
+
+// A request from another thread can land while shutdown() waits for the worker to end its
+// synthesis; that worker must still end, and the request go to a new one.
+TEST(SpeechSynthesizerTest, ShutdownReturnsWhenAnotherThreadRequestsMeanwhile) {
+    qe::SpeechSynthesizer synthesizer;
+    std::string longText;
+    while (longText.size() < 190)
+        longText += "extraordinary ";
+    for (int round = 0; round < 5; ++round) {
+        synthesizer.request(longText, qe::SpeechWant::Sound, [](const qe::Speech&) {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the worker is synthesizing
+        qe::finishWithin(30, "shutdown() while request() is called from another thread", [&] {
+            std::thread stopper([&] { synthesizer.shutdown(); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // it waits for the synthesis
+            synthesizer.request("tea", qe::SpeechWant::Transcription, [](const qe::Speech&) {});
+            stopper.join();
+        });
+    }
+    synthesizer.shutdown();
+    EXPECT_EQ(synthesizer.pendingCount(), 0u);
 }
 
 }  // namespace

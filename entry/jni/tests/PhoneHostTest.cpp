@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TestVm.h"
@@ -33,6 +34,7 @@
 #include "jni/JavaBridge.h"
 #include "jni/PhoneHost.h"
 #include "jni/PluginJavaBridge.h"
+#include "platform/View.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -300,9 +302,21 @@ TEST_F(PhoneLifecycleTest, BadCallsAreRefusedWithALogLine) {
     EXPECT_EQ(count("phone host: back key before the first surface ready; refused"), 1);
     surfaceReady(0, kHeight);
     EXPECT_EQ(count("surface ready with a size of 0 x 640 pixels; refused"), 1);
+    // Beyond the desktop's 8192 a side, or a pixel buffer past 2 GiB: refused before SDL
+    // is asked for it.
+    for (const auto& [w, h] : {std::pair{8193, kHeight}, std::pair{kWidth, 8193}, std::pair{46341, 46341}}) {
+        surfaceReady(w, h);
+        EXPECT_EQ(count("surface ready with a size of " + std::to_string(w) + " x " + std::to_string(h) +
+                        " pixels, over 8192 a side or 2 GiB of pixels; refused"),
+                  1);
+    }
     EXPECT_FALSE(qe::PhoneHost::shared().isLaunched());
 
     launchToMenu();
+    // A surface that comes back too large is refused too, and the game goes on as it was.
+    surfaceReady(46341, 46341);
+    EXPECT_EQ(count("surface ready with a size of 46341 x 46341 pixels"), 2);
+    EXPECT_EQ(Java_qe_host_EngineNative_nativeSurfaceWidth(env_, nullptr), kWidth);
     log_->clear();
     jintArray small = env_->NewIntArray(10);
     EXPECT_FALSE(Java_qe_host_EngineNative_nativeReadPixels(env_, nullptr, small));
@@ -321,6 +335,37 @@ TEST_F(PhoneLifecycleTest, BadCallsAreRefusedWithALogLine) {
         env_->DeleteLocalRef(ref);
     frames(2);
     EXPECT_TRUE(shown("class=SpellMenuPage"));
+}
+
+// A tap on the menu's first mode while the app is in the background is dropped, not played
+// after it comes back; the same tap in the foreground starts the game.
+TEST_F(PhoneLifecycleTest, TouchesWhilePausedAreDropped) {
+    launchToMenu();
+    const qe::Node* button = qe::NodeInspector::find(
+        qe::Director::shared().runningScene(), *qe::NodeSelector::parse("picture=c/menu/menu_3l_en.png"));
+    ASSERT_NE(button, nullptr);
+    // The surface pixel under the button's centre, through the view's own mapping.
+    const qe::Vec2 world = qe::NodeInspector::worldCentre(*button);
+    const qe::Vec2 view(world.x, qe::Director::shared().winSize().height - world.y);
+    const qe::Vec2 origin = qe::View::shared().frameToView({0, 0});
+    const qe::Vec2 unit = qe::View::shared().frameToView({1, 1}) - origin;
+    const qe::Vec2 pixel((view.x - origin.x) / unit.x, (view.y - origin.y) / unit.y);
+    auto tap = [&] {
+        Java_qe_host_EngineNative_nativeTouchDown(env_, nullptr, 1, pixel.x, pixel.y);
+        Java_qe_host_EngineNative_nativeTouchUp(env_, nullptr, 1, pixel.x, pixel.y);
+    };
+
+    Java_qe_host_EngineNative_nativePause(env_, nullptr);
+    tap();
+    tap();
+    Java_qe_host_EngineNative_nativeResume(env_, nullptr);
+    frames(90);
+    EXPECT_FALSE(shown("class=SpellGamePage")) << "a tap from the background was played";
+    EXPECT_EQ(count("phone host: touches while the app is in the background are dropped"), 1);
+
+    tap();
+    frames(90);
+    EXPECT_TRUE(shown("class=SpellGamePage"));
 }
 
 // ---- Two launches in the same second --------------------------------------------------
