@@ -139,8 +139,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUORBLE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts the asset tree names in place (tools/artgen), beside the linked libraries.
-string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${QUORBLE_SYSTEM_FONT_PACKAGES}")
+# The fonts the asset tree names in place (tools/artgen), beside the linked libraries, and
+# the Ogg Vorbis decoder, opened with dlopen at the first Ogg sound (no linked library tells
+# dpkg-shlibdeps of it): the game's sounds and music need it.
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${QUORBLE_SYSTEM_FONT_PACKAGES};libvorbisfile3")
 # Opened with dlopen at first use and not needed to play: the HTTP client's libcurl and the
 # speech library with its voice data. Without them the game says once in its log what is off.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4, libespeak-ng1, espeak-ng-data")

@@ -240,8 +240,12 @@ struct SdlAudioBackend::State {
         askForDevice();
     }
 
-    // On the loader: the cached effect, decoding it first when it is not cached yet.
-    std::shared_ptr<const SoundClip> loadEffect(const std::string& full, const std::string& path) {
+    // On the loader: the cached effect, decoding it first when it is not cached yet. `ahead`
+    // (a preload) leaves a long sound undecoded (null): a background track, which plays
+    // streamed as music, would hold megabytes decoded that may never play as an effect;
+    // played as one, it is decoded at its first play.
+    std::shared_ptr<const SoundClip> loadEffect(const std::string& full, const std::string& path,
+                                                bool ahead = false) {
         {
             std::lock_guard lock(cacheMutex);
             auto found = effects.find(full);
@@ -249,7 +253,16 @@ struct SdlAudioBackend::State {
                 return found->second;
         }
         std::string error;
-        std::shared_ptr<const SoundClip> clip = decodeSoundFile(full, error);
+        std::vector<std::uint8_t> bytes;
+        std::shared_ptr<const SoundClip> clip;
+        if (readFileBytes(full, bytes, error)) {
+            if (ahead && decodedBytesOf(bytes) > SdlAudioBackend::kLongestPreloadedSound) {
+                std::lock_guard lock(cacheMutex);
+                loadingEffects.erase(full);
+                return nullptr;
+            }
+            clip = decodeSound(bytes, error);
+        }
         if (!clip)
             log("audio: cannot load effect %s: %s", path.c_str(), error.c_str());
         std::lock_guard lock(cacheMutex);
@@ -327,7 +340,7 @@ void SdlAudioBackend::preloadEffect(const std::string& path) {
         if (state_->effects.count(full) || !state_->loadingEffects.insert(full).second)
             return;
     }
-    state_->post([state = state_.get(), full, path] { state->loadEffect(full, path); });
+    state_->post([state = state_.get(), full, path] { state->loadEffect(full, path, true); });
 }
 
 void SdlAudioBackend::playEffect(const std::string& path) {

@@ -55,6 +55,9 @@ public:
     bool deviceOpen() const;
     // True once opening the device failed: the back end is silent from then on.
     bool deviceMissing() const;
+    // preloadEffect() decodes sounds up to this size decoded (bytes of 16-bit samples); a
+    // longer one waits for its first play.
+    static constexpr std::size_t kLongestPreloadedSound = 1024 * 1024;
     // Effects decoded and held in the cache (failed loads not counted).
     int cachedEffectCount() const;
     // Effects sounding or waiting for the device.

@@ -104,6 +104,16 @@ bool looksLikeOgg(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
+std::size_t decodedBytesOf(const std::vector<std::uint8_t>& bytes) {
+    if (!looksLikeOgg(bytes))
+        return bytes.size();
+    VorbisReader reader;
+    std::string error;
+    if (!reader.open(std::make_shared<const std::vector<std::uint8_t>>(bytes), error) || reader.frames() < 0)
+        return bytes.size();
+    return static_cast<std::size_t>(reader.frames()) * static_cast<std::size_t>(reader.channels()) * 2;
+}
+
 std::shared_ptr<const SoundClip> decodeSound(const std::vector<std::uint8_t>& bytes, std::string& error) {
     return looksLikeOgg(bytes) ? decodeVorbis(bytes, error) : decodeWav(bytes, error);
 }

@@ -32,6 +32,9 @@ bool looksLikeOgg(const std::vector<std::uint8_t>& bytes);
 // as the source (more channels are mixed down to stereo). Null, with the reason in
 // `error`, when it holds no sound that can be decoded.
 std::shared_ptr<const SoundClip> decodeSound(const std::vector<std::uint8_t>& bytes, std::string& error);
+// Bytes of 16-bit samples that decodeSound() would make of `bytes`, as the stream's header
+// tells (the image's own size for a WAV file or a stream that does not say).
+std::size_t decodedBytesOf(const std::vector<std::uint8_t>& bytes);
 // readFileBytes then decodeSound.
 std::shared_ptr<const SoundClip> decodeSoundFile(const std::string& path, std::string& error);
 // The sound at kMixRate; null, with the reason, when it is empty or cannot be converted.

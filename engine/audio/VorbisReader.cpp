@@ -1,10 +1,11 @@
 #include "audio/VorbisReader.h"
 
 #include <SDL_endian.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "audio/VorbisLibrary.h"
 
 namespace qe {
 
@@ -71,7 +72,7 @@ struct VorbisReader::File {
 
     ~File() {
         if (open)
-            ov_clear(&vf);
+            vorbisLibrary().clear(&vf);
     }
 };
 
@@ -79,17 +80,23 @@ VorbisReader::VorbisReader() = default;
 VorbisReader::~VorbisReader() = default;
 
 bool VorbisReader::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string& error) {
+    const VorbisLibrary& vorbis = vorbisLibrary();
+    if (!vorbis.ok()) {
+        error = vorbis.error;
+        file_.reset();
+        return false;
+    }
     file_ = std::make_unique<File>();
     file_->cursor.bytes = std::move(bytes);
     const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
-    const int result = ov_open_callbacks(&file_->cursor, &file_->vf, nullptr, 0, callbacks);
+    const int result = vorbis.openCallbacks(&file_->cursor, &file_->vf, nullptr, 0, callbacks);
     if (result != 0) {
         error = describe(result);
         file_.reset();
         return false;
     }
     file_->open = true;
-    const vorbis_info* info = ov_info(&file_->vf, -1);
+    const vorbis_info* info = vorbis.info(&file_->vf, -1);
     if (!info || info->channels < 1 || info->rate < 1) {
         error = "Vorbis stream without channels or rate";
         file_.reset();
@@ -109,7 +116,8 @@ int VorbisReader::read(std::int16_t* out, int frames) {
     int holes = 0;
     while (filled < wanted) {
         int section = 0;
-        const long got = ov_read(&file_->vf, reinterpret_cast<char*>(out) + filled, wanted - filled,
+        const long got =
+            vorbisLibrary().read(&file_->vf, reinterpret_cast<char*>(out) + filled, wanted - filled,
                                  SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &section);
         if (got == 0)
             break;
@@ -127,12 +135,12 @@ int VorbisReader::read(std::int16_t* out, int frames) {
 std::int64_t VorbisReader::frames() const {
     if (!file_)
         return -1;
-    const ogg_int64_t total = ov_pcm_total(&file_->vf, -1);
+    const ogg_int64_t total = vorbisLibrary().pcmTotal(&file_->vf, -1);
     return total >= 0 ? static_cast<std::int64_t>(total) : -1;
 }
 
 bool VorbisReader::rewind() {
-    return file_ && ov_raw_seek(&file_->vf, 0) == 0;
+    return file_ && vorbisLibrary().rawSeek(&file_->vf, 0) == 0;
 }
 
 }  // namespace qe

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "audio/Mixer.h"
 #include "audio/RecordingAudioBackend.h"
 #include "audio/SdlAudioBackend.h"
+#include "audio/SoundClip.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "testing/LogCapture.h"
@@ -278,6 +280,28 @@ TEST_F(AudioTest, EngineMakesTheSdlBackendLazilyAndAgainAfterShutdown) {
     EXPECT_TRUE(log_->lines().empty());
 }
 
+// The Ogg Vorbis decoder is a library of its own: a launch loads it at its first Ogg sound,
+// not at start.
+TEST_F(AudioTest, TheOggDecoderLoadsAtTheFirstOggSound) {
+    const fs::path ogg = fs::path(QUORBLE_TEST_ASSET_DIR) / "c/music/spl_right_2.ogg";
+    if (!fs::exists(ogg))
+        GTEST_SKIP() << "the asset tree is not built";
+    auto loaded = [] {
+        void* handle = dlopen("libvorbisfile.so.3", RTLD_NOW | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        return handle != nullptr;
+    };
+    EXPECT_FALSE(loaded());
+    makeAssets();
+    std::string error;
+    ASSERT_NE(qe::decodeSoundFile((dir_ / "c/music/spl_key_1.wav").string(), error), nullptr) << error;
+    EXPECT_FALSE(loaded()) << "a WAV file needs no Ogg decoder";
+    const auto clip = qe::decodeSoundFile(ogg.string(), error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_TRUE(loaded());
+}
+
 TEST_F(AudioTest, EverySoundTheGameNamesDecodes) {
     const std::string assets = QUORBLE_TEST_ASSET_DIR;
     if (!fs::exists(fs::path(assets) / "asset-aliases.txt"))
@@ -293,8 +317,12 @@ TEST_F(AudioTest, EverySoundTheGameNamesDecodes) {
         backend.preloadEffect(sound);
     backend.playMusic("c/music/spl_bg.mp3", true);
     backend.waitUntilSettled();
-    EXPECT_EQ(backend.cachedEffectCount(), 7);
+    // The background track streams as music: preloading it decodes no copy of it.
+    EXPECT_EQ(backend.cachedEffectCount(), 6);
     EXPECT_TRUE(backend.isMusicPlaying());
+    backend.playEffect("c/music/spl_bg.mp3");  // played as an effect, it decodes then
+    backend.waitUntilSettled();
+    EXPECT_EQ(backend.cachedEffectCount(), 7);
     EXPECT_TRUE(log_->lines().empty()) << log_->lines().front();
 }
 
