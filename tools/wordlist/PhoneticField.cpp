@@ -399,11 +399,26 @@ std::u32string unitBefore(std::u32string_view text, size_t end) {
     return std::u32string(1, text[end - 1]);
 }
 
+// Syllables: runs of vowels, and an l, n or m after an obstruent and before another consonant
+// or the end ("ˈteɪbl", "ˈlaɪvn"; not the m of "fɪlmz" or the n of "kɪln").
+int syllables(std::u32string_view text) {
+    int count = vowelGroups(text);
+    for (size_t i = 1; i < text.size(); ++i) {
+        const bool afterObstruent =
+            isConsonant(text[i - 1]) &&
+            std::u32string_view(U"lmnrŋjw").find(text[i - 1]) == std::u32string_view::npos;
+        if ((text[i] == U'l' || text[i] == U'n' || text[i] == U'm') && afterObstruent &&
+            (i + 1 == text.size() || isConsonant(text[i + 1])))
+            ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 std::string stressAtSyllableStart(std::string_view ipa) {
     std::u32string text = decode(ipa);
-    if (vowelGroups(text) + (hasSyllabicConsonant(text) ? 1 : 0) <= 1) {
+    if (syllables(text) <= 1) {
         std::erase_if(text, [](char32_t c) { return c == kPrimary || c == kSecondary; });
         return encode(text);
     }

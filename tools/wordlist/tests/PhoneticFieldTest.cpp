@@ -250,6 +250,8 @@ TEST(StressAtSyllableStart, BeforeTheWholeOnsetAndNoneInOneSyllable) {
         {"bˈluːd", "bluːd"},
         {"tˈreɪz", "treɪz"},
         {"ˈtæp", "tæp"},
+        {"ˈfɪlmz", "fɪlmz"},
+        {"ˈlaɪvn", "ˈlaɪvn"},
         {"ˈstreŋkθ", "streŋkθ"},
     };
     for (const auto& [ipa, placed] : cases)
