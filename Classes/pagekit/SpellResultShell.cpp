@@ -9,6 +9,8 @@
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
+#include "pagekit/SpellResultParts.h"
+#include "pagekit/SpellWordVoice.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "ui/Label.h"
@@ -16,8 +18,6 @@
 #include "util/LocalizedString.h"
 #include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
-#include "util/SpellResultParts.h"
-#include "util/SpellWordVoice.h"
 
 namespace {
 // The best-score line under the buttons, in design points.

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ads/KvAdManager.h"
-#include "app/KvBuildSettings.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
+#include "host/KvBuildSettings.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "platform/RecordingHostServices.h"
 #include "plugin/RecordingAdsPlugin.h"
