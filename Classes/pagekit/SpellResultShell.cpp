@@ -9,6 +9,7 @@
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
+#include "pagekit/SpellPageScene.h"
 #include "pagekit/SpellResultParts.h"
 #include "pagekit/SpellWordVoice.h"
 #include "scene/FadeTransition.h"
@@ -80,8 +81,7 @@ void SpellResultShell::exited() {
 }
 
 void SpellResultShell::back() {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Director::shared().popScene();
+    spellGoBack();
 }
 
 void SpellResultShell::replay() {
