@@ -14,6 +14,7 @@
 #include "front/SpellSplashPage.h"
 #include "host/KvBuildSettings.h"
 #include "host/KvLeaderboard.h"
+#include "pagekit/SpellGamePause.h"
 #include "plugin/AnalyticsPlugin.h"
 #include "plugin/PluginRegistry.h"
 #include "util/SpellPageStyle.h"
@@ -88,6 +89,8 @@ bool SpellApplication::applicationDidFinishLaunching() {
 }
 
 void SpellApplication::applicationDidEnterBackground() {
+    // A running game waits behind its pause for the player to come back.
+    SpellGamePause::pauseOnStage();
     qe::Director::shared().stopAnimation();
     if (SpellMusic::sharedMusic()->bgMusicOn)
         qe::AudioEngine::shared().pauseMusic();

@@ -184,7 +184,13 @@ void SpellGamePage::addLayout() {
 
 void SpellGamePage::onEnter() {
     qe::Layer::onEnter();
+    pause.enterStage();
     SpellTouch::sharedInstance()->setUsable(true);
+}
+
+void SpellGamePage::onExit() {
+    pause.exitStage();
+    qe::Layer::onExit();
 }
 
 void SpellGamePage::onEnterTransitionDidFinish() {
@@ -405,6 +411,8 @@ void SpellGamePage::addScore(int points) {
 // ---- Countdown ------------------------------------------------------------------------------
 
 void SpellGamePage::tick(float /*dt*/) {
+    if (pause.isPaused())
+        return;
     if (countdown.step() > 0)
         return;
     // A full row is still judged: the game waits for it.
@@ -464,5 +472,10 @@ void SpellGamePage::back_toggled(qe::Ref* /*sender*/) {
 }
 
 void SpellGamePage::keyBackClicked() {
-    back_toggled(nullptr);
+    if (!pause.open())
+        back_toggled(nullptr);
+}
+
+void SpellGamePage::keySpaceClicked() {
+    pause.open();
 }

@@ -22,6 +22,7 @@
 #include "base/Create.h"
 #include "base/Geometry.h"
 #include "pagekit/SpellCountdown.h"
+#include "pagekit/SpellGamePause.h"
 #include "scene/Layer.h"
 #include "widgets/SpellBtnColor.h"
 
@@ -55,6 +56,7 @@ public:
     // Lays the page out (bars, back button, score, vacancies, prompt, homes, tiles).
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     // Draws the first word.
     void onEnterTransitionDidFinish() override;
 
@@ -81,7 +83,9 @@ public:
     // The back button: back to the page below (the menu). The game is abandoned.
     void back_toggled(qe::Ref* sender);
 
+    // Escape and Space pause a running game; Escape goes back when none runs.
     void keyBackClicked() override;
+    void keySpaceClicked() override;
     // Taps the first home tile showing `ch` (either case); nothing when none does.
     void keyTyped(char ch) override;
     // Sends the tile placed last (and still placed) back home.
@@ -115,6 +119,9 @@ public:
     std::array<qe::Vec2, 11> slotPos{};
     float tileScale = 1;
     SpellPauseLayer* timeUpLayer = nullptr;
+    // Open while a word is in play and the time is not up; a new game of wordLen letters.
+    SpellGamePause pause{this, [this] { return curWord != nullptr && timeUpLayer == nullptr; },
+                         [this] { return scene(wordLen); }, "SpellGamePage"};
 
     // Plays the show-tile sound for a tile whose entrance begins.
     void startShowLetterButton();

@@ -25,6 +25,16 @@ void spellShowResult(qe::Scene* result, const char* owner) {
         qe::FadeTransition::create(kSpellResultFadeSeconds, result, kSpellFadeColor));
 }
 
+bool spellReplaceWithGame(qe::Scene* game) {
+    if (game == nullptr) {
+        qe::Director::shared().popScene();
+        return false;
+    }
+    qe::Director::shared().replaceScene(
+        qe::FadeTransition::create(kSpellResultFadeSeconds, game, kSpellFadeColor));
+    return true;
+}
+
 void spellGoBack() {
     SpellMusic::sharedMusic()->playBtnVoice();
     qe::Director::shared().popScene();

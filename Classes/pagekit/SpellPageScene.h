@@ -17,5 +17,8 @@ qe::Scene* spellPageScene(qe::Node* page);
 // result fade; a null `result` gets a log line naming `owner`, and the page below (the menu)
 // shows instead.
 void spellShowResult(qe::Scene* result, const char* owner);
+// A new game in place of the running page, through the result fade; a null `game` pops to
+// the page below (the menu) instead and gives false, for the caller's log line.
+bool spellReplaceWithGame(qe::Scene* game);
 // A page's back button and back key: the button sound, then the page below.
 void spellGoBack();

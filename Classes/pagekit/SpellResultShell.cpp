@@ -86,15 +86,9 @@ void SpellResultShell::back() {
 
 void SpellResultShell::replay() {
     SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Scene* game = makeGame_ ? makeGame_() : nullptr;
-    if (game == nullptr) {
+    if (!spellReplaceWithGame(makeGame_ ? makeGame_() : nullptr))
         qe::log("%s: a new game of mode %d could not be built; back to the menu", owner_,
                 static_cast<int>(type_));
-        qe::Director::shared().popScene();
-        return;
-    }
-    qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kSpellResultFadeSeconds, game, kSpellFadeColor));
 }
 
 void SpellResultShell::showBoard() const {

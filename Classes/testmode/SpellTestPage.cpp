@@ -138,7 +138,13 @@ bool SpellTestPage::init() {
 
 void SpellTestPage::onEnter() {
     qe::Layer::onEnter();
+    pause.enterStage();
     SpellTouch::sharedInstance()->setUsable(true);
+}
+
+void SpellTestPage::onExit() {
+    pause.exitStage();
+    qe::Layer::onExit();
 }
 
 void SpellTestPage::onEnterTransitionDidFinish() {
@@ -268,6 +274,8 @@ void SpellTestPage::addNumber(int number) {
 }
 
 void SpellTestPage::page_tick(float) {
+    if (pause.isPaused())
+        return;
     if (countdown.step() > 0)
         return;
     SpellMusic::sharedMusic()->playTimeoutVoice();
@@ -311,7 +319,12 @@ void SpellTestPage::back_toggled(qe::Ref*) {
 }
 
 void SpellTestPage::keyBackClicked() {
-    back_toggled(nullptr);
+    if (!pause.open())
+        back_toggled(nullptr);
+}
+
+void SpellTestPage::keySpaceClicked() {
+    pause.open();
 }
 
 void SpellTestPage::keyTyped(char ch) {

@@ -24,6 +24,7 @@
 #include "data/SPELL_GAME_TYPE.h"
 #include "data/SpellWord.h"
 #include "pagekit/SpellCountdown.h"
+#include "pagekit/SpellGamePause.h"
 #include "scene/Layer.h"
 #include "testmode/SpellTestWords.h"
 #include "widgets/SpellBtnColor.h"
@@ -61,6 +62,7 @@ public:
     bool init() override;
     // Opens the touch gate.
     void onEnter() override;
+    void onExit() override;
     // Asks the first word, the first time only: the page comes back on stage when a page
     // pushed over it is popped, and its game goes on.
     void onEnterTransitionDidFinish() override;
@@ -96,7 +98,9 @@ public:
     void error_anim_finished();
 
     // Escape: the back button.
+    // Escape and Space pause a running game; Escape goes back when none runs.
     void keyBackClicked() override;
+    void keySpaceClicked() override;
     // A letter (either case) taps its tile; other characters do nothing. Ignored once time
     // is up, as the cover keeps the tiles from being tapped.
     void keyTyped(char ch) override;
@@ -132,6 +136,9 @@ public:
     qe::Label* wordLabel = nullptr;
     qe::Label* inputTipLabel = nullptr;
     SpellPauseLayer* timeUpLayer = nullptr;
+    // Open once the countdown has started and until the time is up; a new game of gameType.
+    SpellGamePause pause{this, [this] { return started_ && timeUpLayer == nullptr; },
+                         [this] { return scene(gameType); }, "SpellTestPage"};
     qe::Vec2 tipPos;
     float tileScale = 1;
 

@@ -177,7 +177,13 @@ void SpellTimedPage::buildTiles(float top) {
 
 void SpellTimedPage::onEnter() {
     qe::Layer::onEnter();
+    pause.enterStage();
     SpellTouch::sharedInstance()->setUsable(true);
+}
+
+void SpellTimedPage::onExit() {
+    pause.exitStage();
+    qe::Layer::onExit();
 }
 
 void SpellTimedPage::onEnterTransitionDidFinish() {
@@ -349,6 +355,8 @@ void SpellTimedPage::error_anim_finished() {
 // ---- Countdown and the end ------------------------------------------------------------
 
 void SpellTimedPage::tick(float) {
+    if (pause.isPaused())
+        return;
     if (countdown.step() <= 0) {
         SpellMusic::sharedMusic()->playTimeoutVoice();
         unschedule(&SpellTimedPage::tick);
@@ -384,7 +392,12 @@ void SpellTimedPage::back_toggled(qe::Ref*) {
 // ---- Keys -----------------------------------------------------------------------------
 
 void SpellTimedPage::keyBackClicked() {
-    back_toggled(nullptr);
+    if (!pause.open())
+        back_toggled(nullptr);
+}
+
+void SpellTimedPage::keySpaceClicked() {
+    pause.open();
 }
 
 void SpellTimedPage::keyBackspaceClicked() {

@@ -18,6 +18,7 @@
 #include "data/SPELL_GAME_TYPE.h"
 #include "pagekit/SpellCountdown.h"
 #include "pagekit/SpellGameEffects.h"
+#include "pagekit/SpellGamePause.h"
 #include "scene/Layer.h"
 #include "timed/SpellInputItem.h"
 #include "util/SpellPageStyle.h"
@@ -54,6 +55,7 @@ public:
     ~SpellTimedPage() override;
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     // Starts the countdown, the first time only: the page comes back on stage when a page
     // pushed over it is popped, and its game goes on.
     void onEnterTransitionDidFinish() override;
@@ -89,7 +91,9 @@ public:
     void error_anim_finished();
 
     // ---- Keys (desktop) ---------------------------------------------------------------
+    // Escape and Space pause a running game; Escape goes back when none runs.
     void keyBackClicked() override;
+    void keySpaceClicked() override;
     void keyBackspaceClicked() override;
     void keyEnterClicked() override;
     // Taps the first unselected tile showing `ch` (either case); nothing after time-up.
@@ -120,6 +124,9 @@ public:
     qe::Node* deleteButton = nullptr;
     // Made at time-up; the wait before the result page runs on it.
     SpellPauseLayer* timeUpLayer = nullptr;
+    // Open once the countdown has started and until the time is up; a new game of gameType.
+    SpellGamePause pause{this, [this] { return started_ && timeUpLayer == nullptr; },
+                         [this] { return scene(gameType); }, "SpellTimedPage"};
     qe::Vec2 tipPos;
     // The layout scale and the tile scale.
     float layoutScale = 1;

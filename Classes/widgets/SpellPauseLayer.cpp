@@ -1,6 +1,8 @@
 #include "widgets/SpellPauseLayer.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "actions/CallBack.h"
 #include "actions/FadeTo.h"
@@ -10,6 +12,7 @@
 #include "input/Touch.h"
 #include "input/TouchPriority.h"
 #include "scene/ColorLayer.h"
+#include "widgets/SpellChoiceLayer.h"
 
 namespace {
 constexpr float kDismissSeconds = 0.4f;
@@ -70,14 +73,65 @@ void SpellPauseLayer::dismiss(void (SpellPauseLayer::*then)()) {
                              })));
 }
 
+namespace {
+// Removes `layer` from its parent, then runs `hook` (which may replace the page).
+void leave(SpellPauseLayer* layer, const std::function<void()>& hook) {
+    const std::function<void()> then = hook;
+    qe::RefPtr<SpellPauseLayer> keep(layer);
+    layer->removeFromParent();
+    if (then)
+        then();
+}
+}  // namespace
+
 void SpellPauseLayer::toResume() {
-    removeFromParent();
+    leave(this, resumed);
 }
 
 void SpellPauseLayer::toGameRestart() {
-    removeFromParent();
+    leave(this, restarted);
 }
 
 void SpellPauseLayer::toMainPage() {
-    removeFromParent();
+    leave(this, wentToMenu);
+}
+
+bool SpellPauseLayer::showChoices(const std::string& title, const std::string& resume,
+                                  const std::string& restart, const std::string& toMenu) {
+    if (choices)
+        return true;
+    std::vector<SpellChoiceLayer::Choice> list(3);
+    // The choice layer leaves as it is chosen; the cover stays until its fade has run.
+    list[0] = {resume,
+               [this] {
+                   choices = nullptr;
+                   onResumeBtn();
+               },
+               true,
+               false,
+               true,
+               0};
+    list[1] = {restart,
+               [this] {
+                   choices = nullptr;
+                   onGameRestartBtn();
+               },
+               false,
+               false,
+               false,
+               'r'};
+    list[2] = {toMenu,
+               [this] {
+                   choices = nullptr;
+                   onToMainPageBtn();
+               },
+               false,
+               true,
+               false,
+               'm'};
+    choices = SpellChoiceLayer::create(title, std::move(list));
+    if (!choices)
+        return false;
+    addChild(choices);
+    return true;
 }
