@@ -528,7 +528,7 @@ TEST_F(ClassicGameTest, TimeUpOffersTheScoreCoversTheTilesAndShowsTheResultAfter
 
 TEST_F(ClassicGameTest, BackLeavesAtOnceAndStoresNoBest) {
     for (const bool byKey : {false, true}) {
-        SCOPED_TRACE(byKey ? "back key" : "button");
+        SCOPED_TRACE(byKey ? "back key, then the pause's menu choice" : "button");
         qe::Scene* below = qe::Scene::create();
         show(below);
         director().pushScene(SpellGamePage::scene(3));
@@ -539,6 +539,8 @@ TEST_F(ClassicGameTest, BackLeavesAtOnceAndStoresNoBest) {
         h().audio().clear();
         if (byKey) {
             h().key("back");
+            h().key("back");
+            wait(0.5);
         } else {
             h().tapNode("picture=c/game2/game_btn_back.png");
         }

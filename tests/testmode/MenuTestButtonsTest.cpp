@@ -52,7 +52,9 @@ TEST_F(MenuTestButtonsTest, EachTestButtonFadesInItsGame) {
         EXPECT_TRUE(SpellTouch::sharedInstance()->usable);
         EXPECT_NE(page->curWord, nullptr);
         EXPECT_EQ(qe::Director::shared().sceneCount(), 2u);
+        h().key("back");  // the pause, then its menu choice
         h().key("back");
+        h().advance(0.5);
         ASSERT_EQ(qe::Director::shared().runningScene()->children().front(), menu());
         h().audio().clear();
     }

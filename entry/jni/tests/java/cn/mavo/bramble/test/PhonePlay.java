@@ -84,7 +84,10 @@ public final class PhonePlay {
         frames(40);  // the last tile lands
         writeFrame(gamePng);
 
-        // Back to the menu with the back key.
+        // Back to the menu with the back key: it pauses the game, and again leaves it.
+        EngineNative.nativeKeyBack();
+        frames(2);
+        check(shown("gameClass", "SpellGamePage"), "the back key left a running game without its pause");
         EngineNative.nativeKeyBack();
         check(framesUntil(() -> shown("gameClass", "SpellMenuPage") && !shown("gameClass", "SpellGamePage"), 120),
               "the back key did not bring the menu back");
