@@ -9,9 +9,11 @@
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "data/SpellWord.h"
+#include "learning/SpellAddToBook.h"
 #include "pagekit/SpellPageScene.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
+#include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "util/SpellLayout.h"
@@ -97,6 +99,12 @@ void SpellScorePage::addPhonetic(float& y) {
     if (answers.empty())
         return;
     phoneticLabel = shell_.addVoice(this, answers.front(), winSize.width / 2, y);
+    // "+": the word into the word book, at the right end of its transcription's line.
+    const float s = spellLayoutScale();
+    addBookButton = spellAddToBookButton(this, answers.front(), gameType(), 0, phoneticLabel->position().y);
+    addBookButton->setScale(0.6f * s);
+    addBookButton->setPosition(winSize.width - addBookButton->contentSize().width * 0.6f * s,
+                               phoneticLabel->position().y);
 }
 
 void SpellScorePage::addCaption(float& y) {

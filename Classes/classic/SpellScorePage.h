@@ -20,6 +20,7 @@
 #include "widgets/SpellBtnColor.h"
 
 namespace qe {
+class ImageButton;
 class Label;
 class Scene;
 }  // namespace qe
@@ -87,6 +88,8 @@ public:
 
     // The word's IPA line under the tiles (a blank until the transcription arrives).
     qe::Label* phoneticLabel = nullptr;
+    // The "+" at the line's right end that keeps the word in the word book; null without one.
+    qe::ImageButton* addBookButton = nullptr;
 
 private:
     static SPELL_GAME_TYPE typeOf(int letterCount);

@@ -11,6 +11,7 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellWordVoice.h"
 
 qe::Scene* SpellDictationPage::scene() {
@@ -72,7 +73,7 @@ bool SpellDictationPage::isRightAnswer(const std::string& typed) {
 }
 
 void SpellDictationPage::answeredRight() {
-    meaningLabel->setString(std::string(curWord->word) + "  " + curWord->cndesc);
+    meaningLabel->setString(std::string(curWord->word) + "\n" + spellMeaningByParts(curWord->cndesc));
 }
 
 qe::Scene* SpellDictationPage::resultScene() {

@@ -78,8 +78,8 @@ bool SpellProgressPage::init() {
     char summary[192];
     const SpellWordBook::Counts& book = progress.book;
     std::snprintf(summary, sizeof summary,
-                  chinese ? "连续 %d 天 · 单词本 %d 个 · 今天复习 %d 个 · 已掌握 %d 个"
-                          : "%d DAYS IN A ROW · %d WORDS · %d DUE · %d LEARNED",
+                  chinese ? "连续玩了 %d 天\n单词本 %d 个 · 今天复习 %d 个 · 已掌握 %d 个"
+                          : "DAYS IN A ROW: %d\nWORD BOOK: %d WORDS · %d DUE · %d LEARNED",
                   progress.daysInARow, book.words, book.due, book.learned);
     summaryLabel = qe::Label::create(summary, kSpellTextFont, 28 * s,
                                      qe::Size(win.width - 2 * kMargin * s, 0), qe::TextHAlign::Center);

@@ -19,6 +19,7 @@
 #include "ui/Menu.h"
 #include "ui/ScrollView.h"
 #include "util/SpellLayout.h"
+#include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
 #include "util/SpellWordVoice.h"
 #include "widgets/KvMenu.h"
@@ -153,7 +154,7 @@ void SpellWordBookPage::buildRows() {
         std::unique_ptr<SpellWord> record{store->getWord(entry.word)};
         const float meaningWidth = W - 2 * left - 200 * s;
         qe::Label* meaning =
-            qe::Label::create(record ? record->cndesc : " ", kSpellTextFont, 28 * s,
+            qe::Label::create(record ? spellMeaningByParts(record->cndesc) : " ", kSpellTextFont, 28 * s,
                               qe::Size(meaningWidth, 72 * s), qe::TextHAlign::Left, qe::TextVAlign::Top);
         meaning->setMinimumFontSize(22 * s);
         meaning->setColor(kSpellLearnInk);

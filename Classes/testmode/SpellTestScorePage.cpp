@@ -6,10 +6,12 @@
 #include "data/SpellMusic.h"
 #include "input/Touch.h"
 #include "input/TouchPriority.h"
+#include "learning/SpellAddToBook.h"
 #include "pagekit/SpellPageScene.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
+#include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "util/SpellLayout.h"
 #include "util/SpellMeaningLines.h"
@@ -55,8 +57,15 @@ bool SpellTestScorePage::init() {
     wordLabel->setPosition(W / 2, y);
     addChild(wordLabel);
     y -= wh / 2;
-    if (word[0] != '\0')
+    if (word[0] != '\0') {
         phoneticLabel = shell_.addVoice(this, word, W / 2, y);
+        // "+": the word into the word book, beside it.
+        addBookButton = spellAddToBookButton(this, word, gameType, 0, wordLabel->position().y);
+        addBookButton->setScale(0.8f * s);
+        addBookButton->setPosition(
+            W / 2 + wordLabel->contentSize().width / 2 + addBookButton->contentSize().width * 0.8f * s,
+            wordLabel->position().y);
+    }
 
     const float f = 28 * s;
     meaningLabel =

@@ -21,6 +21,7 @@
 #include "widgets/SpellBtnColor.h"
 
 namespace qe {
+class ImageButton;
 class Label;
 class Scene;
 }  // namespace qe
@@ -69,6 +70,8 @@ public:
     int score = 0;
     SPELL_BTN_COLOR color = SPELL_BTN_ORANGE2;
     SPELL_GAME_TYPE gameType = SPELL_GAME_TEST_EASY;
+    // The "+" that keeps the word in the word book; null without a word.
+    qe::ImageButton* addBookButton = nullptr;
     // The game the replay button starts; empty: a new test game of gameType.
     std::function<qe::Scene*()> replayScene;
     char word[kWordCapacity] = {};

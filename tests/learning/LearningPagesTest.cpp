@@ -10,6 +10,7 @@
 #include "data/SpellHighScore.h"
 #include "front/SpellMenuPage.h"
 #include "learning/LearningStage.h"
+#include "learning/SpellAddToBook.h"
 #include "learning/SpellDictationPage.h"
 #include "learning/SpellProgressPage.h"
 #include "learning/SpellReviewPage.h"
@@ -156,7 +157,7 @@ TEST_F(LearningPagesTest, ProgressChartsShowTheStoredScores) {
     const float origin = four->pointAt(0).y - (four->pointAt(1).y - four->pointAt(0).y) * 2 / 3;
     EXPECT_NEAR(four->pointAt(2).y - origin, (four->pointAt(1).y - origin) * 3 / 5, 0.01f) << "y by score";
     EXPECT_TRUE(shows("3 GAMES · BEST 5 · LAST 3"));
-    EXPECT_EQ(progress->summaryLabel->string(), "2 DAYS IN A ROW · 0 WORDS · 0 DUE · 0 LEARNED");
+    EXPECT_EQ(progress->summaryLabel->string(), "DAYS IN A ROW: 2\nWORD BOOK: 0 WORDS · 0 DUE · 0 LEARNED");
 }
 
 class DictationFromTheMenuTest : public LearningStage {};
@@ -201,6 +202,35 @@ TEST_F(DictationFromTheMenuTest, AGameFromTheMenuToItsResultPage) {
     EXPECT_EQ(SpellHighScore::sharedHighScore()->getHighScore(SPELL_GAME_DICTATION), 1);
     EXPECT_EQ(SpellWordBook::shared().lastScores(SPELL_GAME_DICTATION), std::vector<int>{1});
     EXPECT_TRUE(SpellWordBook::shared().find(result->word)) << "the missed word is in the book";
+}
+
+}  // namespace
+
+namespace {
+
+// The result pages' "+": each tap answers with a toast; a word already kept is not counted
+// again, and a word outside the list never enters.
+TEST_F(LearningPagesTest, ThePlusButtonOfAResultPageKeepsItsWord) {
+    push(SpellTestScorePage::scene(SPELL_GAME_TEST_EASY, 2, SPELL_BTN_ORANGE2, "oak", "n. 橡树"));
+    auto* result = h().find<SpellTestScorePage>("class=SpellTestScorePage");
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->addBookButton, nullptr);
+    struct Tap {
+        const char* toast;
+        int timesMissed;
+    };
+    for (const Tap& tap : {Tap{"ADDED TO THE WORD BOOK", 1}, Tap{"ALREADY IN THE WORD BOOK", 1}}) {
+        SCOPED_TRACE(tap.toast);
+        ASSERT_TRUE(h().tapNode(result->addBookButton));
+        h().step(0);
+        EXPECT_NE(h().find(std::string("text=") + tap.toast), nullptr);
+        const auto entry = SpellWordBook::shared().find("oak");
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->timesMissed, tap.timesMissed);
+        EXPECT_EQ(entry->mode, SPELL_GAME_TEST_EASY);
+    }
+    EXPECT_EQ(spellAddToBook("zyx", SPELL_GAME_THREE), "THIS WORD CANNOT BE KEPT");
+    EXPECT_FALSE(SpellWordBook::shared().find("zyx"));
 }
 
 }  // namespace

@@ -384,6 +384,52 @@ std::vector<std::string> leadingSenses(std::string_view meaning, size_t count) {
     return out;
 }
 
+bool unrelatedAbbreviation(std::string_view word, std::string_view meaning) {
+    static const std::set<std::string> kSmallWords = {"of", "and", "the", "de", "on", "for", "to", "in", "a"};
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto startsLike = [](std::string_view a, std::string_view b) {
+        return std::min(a.size(), b.size()) >= 2 &&
+               a.substr(0, std::min(a.size(), b.size())) == b.substr(0, std::min(a.size(), b.size()));
+    };
+    // The Latin phrases of the meaning: runs of letters, blanks, hyphens and apostrophes.
+    std::vector<std::vector<std::string>> phrases;
+    for (size_t i = 0; i < meaning.size();) {
+        if (!letter(meaning[i])) {
+            ++i;
+            continue;
+        }
+        std::vector<std::string> words(1);
+        for (; i < meaning.size() && (letter(meaning[i]) || std::strchr(" -'", meaning[i])); ++i) {
+            if (letter(meaning[i]))
+                words.back().push_back(lower(meaning[i]));
+            else if (!words.back().empty())
+                words.emplace_back();
+        }
+        if (words.back().empty())
+            words.pop_back();
+        phrases.push_back(std::move(words));
+    }
+    // The part of speech "abbr." is no phrase.
+    if (!phrases.empty() && phrases.front() == std::vector<std::string>{"abbr"})
+        phrases.erase(phrases.begin());
+    if (phrases.empty())
+        return false;
+    for (const std::vector<std::string>& words : phrases) {
+        std::string initials;
+        std::string bigInitials;
+        for (const std::string& w : words) {
+            initials += w.front();
+            if (!kSmallWords.count(w))
+                bigInitials += w.front();
+        }
+        if (startsLike(word, initials) || startsLike(word, bigInitials))
+            return true;
+    }
+    const std::string& first = phrases.front().front();
+    return word.size() < 2 || first.size() < 2 || word.substr(0, 2) != first.substr(0, 2);
+}
+
 bool namesAForm(std::string_view meaning) {
     static const std::string_view kForms[] = {"复数", "过去式", "过去分词", "现在分词", "第三人称单数",
                                               "三单", "比较级", "最高级",   "ing形式"};
@@ -529,6 +575,8 @@ ScowlLists loadScowlLists(const std::string& scowlDir, int maxSize) {
                 if (!letters || n < kMinLetters || n > kMaxLetters)
                     continue;
                 lists.all.insert(line);
+                if (size <= kBasicScowlSize)
+                    lists.basic.insert(line);
                 if (only != nullptr)
                     only->insert(line);
             }
@@ -655,11 +703,9 @@ std::vector<std::string> formsOf(const DictEntry& entry) {
     return forms;
 }
 
-// The cleaned line of a base word's reviewed translation that a form of `types` shares: the
-// adjective's for a comparative or superlative, the verb's for a verb form, the noun's for a
-// plural; it may be a line the base word's own meaning has no room for. Empty when the base
-// word has no line of that part of speech.
-std::string lineForForm(std::string_view translation, std::string_view types) {
+// The parts of speech whose line of the base word a form of `types` shares; empty for types
+// that name none.
+std::vector<std::string_view> partsOfSpeechOfForm(std::string_view types) {
     std::vector<std::string_view> wanted;
     for (char t : types) {
         if (t == 'r' || t == 't')
@@ -669,6 +715,35 @@ std::string lineForForm(std::string_view translation, std::string_view types) {
         else if (t == 'p' || t == 'd' || t == 'i' || t == '3')
             wanted.insert(wanted.end(), {"v.", "vt.", "vi."});
     }
+    return wanted;
+}
+
+// Whether a form of `types` belongs to the part of speech its base word's shown meaning starts
+// with: dogs of the noun dog, looked of the verb look, but not foxed (fox: n.) or wolfs.
+bool formOfFirstLine(std::string_view types, std::string_view baseMeaning) {
+    const std::vector<std::string_view> wanted = partsOfSpeechOfForm(types);
+    const std::string_view first = partOfSpeechOf(baseMeaning.substr(0, baseMeaning.find('\n')));
+    return wanted.empty() || std::find(wanted.begin(), wanted.end(), first) != wanted.end();
+}
+
+// The types of the form `word` that its base word's exchange field gives to it ("wolfs" is
+// the verb's third person only: the plural of wolf is wolves); `types` when it names none.
+std::string typesTheBaseGives(const DictEntry& base, std::string_view word, std::string_view types) {
+    std::string given;
+    for (const auto& [key, value] : exchangeItems(base)) {
+        if (value == word && types.find(key) != std::string_view::npos &&
+            given.find(key) == std::string::npos)
+            given.push_back(key);
+    }
+    return given.empty() ? std::string(types) : given;
+}
+
+// The cleaned line of a base word's reviewed translation that a form of `types` shares: the
+// adjective's for a comparative or superlative, the verb's for a verb form, the noun's for a
+// plural; it may be a line the base word's own meaning has no room for. Empty when the base
+// word has no line of that part of speech.
+std::string lineForForm(std::string_view translation, std::string_view types) {
+    const std::vector<std::string_view> wanted = partsOfSpeechOfForm(types);
     for (const std::string& line : translationLines(translation)) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), partOfSpeechOf(line)) == wanted.end())
             continue;
@@ -705,9 +780,20 @@ int rankOfEntry(const DictEntry& e) {
     return e.frequencyRank > 0 ? e.frequencyRank : INT32_MAX;
 }
 
+// Misprints of the dictionary, mended in every meaning.
+std::string mendMisprints(std::string text) {
+    static const std::pair<std::string_view, std::string_view> kMisprints[] = {{"决窍", "诀窍"}};
+    for (const auto& [wrong, right] : kMisprints) {
+        for (size_t at = text.find(wrong); at != std::string::npos; at = text.find(wrong, at + right.size()))
+            text.replace(at, wrong.size(), right);
+    }
+    return text;
+}
+
 // The meaning of a dictionary entry after the review: blocked senses out, reviewed first line in.
 std::string reviewedTranslation(const DictEntry& entry, const Review& review) {
-    std::string translation = dropSenses(entry.translation, review.blocks.sensesOf(entry.word));
+    std::string translation =
+        dropSenses(mendMisprints(entry.translation), review.blocks.sensesOf(entry.word));
     auto first = review.firstSenses.find(entry.word);
     if (first != review.firstSenses.end())
         translation = withFirstSense(translation, first->second);
@@ -830,6 +916,14 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
                 if (!ownTag) {
                     row.grade = gradeOfTags(base.tags, base.oxford);
                     row.leavesBands = true;
+                    // A new player meets the commonest forms and those of a base word's everyday
+                    // part of speech (hens, looked), not foxed or wolfs (wolf: n., plural wolves).
+                    if (row.grade <= 1 && !review.basicWords.count(word) &&
+                        !formOfFirstLine(typesTheBaseGives(base, word, form.types),
+                                         reviewedMeaning(base, review))) {
+                        row.grade = kOddFormGrade;
+                        ++counts.oddFormsOut;
+                    }
                 }
                 const bool ownSensesUsable = !entry.capitalised && !row.meaning.empty() &&
                                              kindOf(row.meaning) != LineKind::Abbreviation &&
@@ -855,6 +949,11 @@ std::vector<RawRow> selectRows(const std::vector<DictEntry>& entries, const std:
                     }
                 }
             }
+        }
+        if (kindOf(row.meaning) == LineKind::Abbreviation && unrelatedAbbreviation(word, row.meaning)) {
+            // Only the meanings of an acronym spelt alike ("EMO" for emo): no meaning of the word.
+            ++counts.abbreviationsOut;
+            continue;
         }
         if (row.meaning.empty())
             continue;

@@ -24,6 +24,9 @@ constexpr int kMaxLetters = 7;
 // test bands (above every band, below the last classic ceiling).
 constexpr int kOutOfBandsGrade = 10;
 constexpr int kGradeCount = 11;
+// Where a form of a new player's word goes when it is not of the base word's everyday part of
+// speech (foxed, wolfs): the first grade above the new player's pools and outside every band.
+constexpr int kOddFormGrade = 3;
 // Room on a phone screen for a meaning; far below the record's 511 bytes.
 constexpr size_t kMeaningBudget = 180;
 constexpr int kMaxMeaningLines = 3;
@@ -79,6 +82,12 @@ std::string firstSense(std::string_view meaning);
 // parts of speech.
 std::vector<std::string> leadingSenses(std::string_view meaning, size_t count);
 
+// Whether an abbreviation's meaning ("abbr. ...") is only that of another word spelt alike:
+// one of its phrases is an initialism of the word ("EMO": Emergency Measures Organization
+// for emo), or its first phrase does not start as the word does ("pulse width modification"
+// for pwn). A clipping or blend of its phrase is the word's own (sitcom: situation comedy).
+bool unrelatedAbbreviation(std::string_view word, std::string_view meaning);
+
 // Whether a meaning says whose inflected form its word is ("n. 成年人（adult的复数形式）",
 // "v. 做（do的第三人称单数）").
 bool namesAForm(std::string_view meaning);
@@ -87,8 +96,12 @@ bool namesAForm(std::string_view meaning);
 // and british-words lists of sizes up to `maxSize` under `scowlDir` (Latin-1 files).
 std::set<std::string> loadScowl(const std::string& scowlDir, int maxSize);
 
+// The size of SCOWL's lists up to which a word is one of the commonest (a beginner's).
+constexpr int kBasicScowlSize = 20;
+
 struct ScowlLists {
     std::set<std::string> all;
+    std::set<std::string> basic;         // the lists up to kBasicScowlSize
     std::set<std::string> britishOnly;   // the british-words lists: British spellings
     std::set<std::string> americanOnly;  // the american-words lists: American spellings
 };
@@ -121,7 +134,8 @@ struct Review {
     std::set<std::string> packageWords;  // every one the list could hold needs a block-list line
     std::set<std::string> britishOnly;
     std::set<std::string> americanOnly;
-    SpellingGroups spellings;  // reviewed spellings of one word, the one to ask first
+    SpellingGroups spellings;          // reviewed spellings of one word, the one to ask first
+    std::set<std::string> basicWords;  // the commonest words (ScowlLists::basic)
 };
 
 // Why band words leave the test bands (the keys of SelectionReport::leftBands).
@@ -139,7 +153,9 @@ struct SelectionReport {
     std::vector<std::string> unreviewed;  // package-list words of the list without a line
     // Band words that left their band (easy, medium, hard) by the first reason that applied.
     std::map<std::string, std::array<int, 3>> leftBands;
-    int fromCapitalised = 0;  // words taken from a capitalised entry ("north" from "North")
+    int oddFormsOut = 0;       // forms moved out of the new player's pools (foxed, wolfs)
+    int abbreviationsOut = 0;  // words whose only meaning is an unrelated abbreviation's
+    int fromCapitalised = 0;   // words taken from a capitalised entry ("north" from "North")
     // Common words the dictionary has only as a capitalised entry that is no form of a listed
     // word, left out because neither the block list nor the first senses name them.
     std::vector<std::string> capitalisedUnreviewed;
@@ -150,7 +166,9 @@ struct SelectionReport {
 // A common word the dictionary keeps only capitalised ("North", "HIPS") is taken from that
 // entry: a form of a listed word through its base word, any other only when reviewed.
 // An inflected form without a tag of its own takes its lemma's grade and is described through
-// the lemma ("tea的复数：n. 茶"), as is a form whose own senses are all unusable. Such forms,
+// the lemma ("tea的复数：n. 茶"), as is a form whose own senses are all unusable; one of a new
+// player's words that is not of its base word's everyday part of speech goes up to
+// kOddFormGrade unless it is one of the basic words. Such forms,
 // the less taught spelling of a variant pair and every band word whose first sense a commoner
 // word of its band has move out of the test bands (outOfBands).
 // Ordered by grade, then by corpus frequency, then by word: the answer-list run makes the

@@ -248,8 +248,19 @@ PhoneticResult normalizePhonetic(std::string_view field) {
         text.erase(0, 1);
     if (!text.empty() && (text.back() == U'/' || text.back() == U']'))
         text.pop_back();
+    const std::u32string variants = text;
     if (!firstVariant(text))
         return refuse(PhoneticRefusal::Variants);
+    // The British standard's a of "dance" where the field gives it as a later variant
+    // ("dæns. dɑːns"); the northern æ comes first in many fields.
+    for (size_t at = text.find(U'æ'); at != std::u32string::npos; at = text.find(U'æ', at + 1)) {
+        std::u32string southern = text;
+        southern.replace(at, 1, U"ɑː");
+        if (variants.find(southern, text.size()) != std::u32string::npos) {
+            text = std::move(southern);
+            break;
+        }
+    }
     if (text.find(U'-') != std::u32string::npos)
         return refuse(PhoneticRefusal::Partial);
     // Optional sounds: a linking r and the h of "wh" go, the rest stays ("ˈæd(ə)l" -> ˈædəl).
@@ -358,6 +369,87 @@ std::string modernNotation(std::string_view ipa, std::string_view word) {
     return encode(out);
 }
 
+namespace {
+
+// The consonant units of English onsets of two and three sounds (tʃ and dʒ are one unit).
+bool legalOnset(const std::vector<std::u32string>& units) {
+    if (units.size() <= 1)
+        return units.empty() || units.front() != U"ŋ";
+    static const std::u32string_view kOnsets[] = {
+        U"pl", U"pr", U"pj",  U"bl",  U"br",  U"bj",  U"tr",  U"tw",  U"tj",  U"dr",  U"dw", U"dj", U"kl",
+        U"kr", U"kw", U"kj",  U"ɡl",  U"ɡr",  U"ɡw",  U"ɡj",  U"fl",  U"fr",  U"fj",  U"θr", U"θw", U"ʃr",
+        U"sp", U"st", U"sk",  U"sm",  U"sn",  U"sl",  U"sw",  U"sf",  U"sj",  U"mj",  U"nj", U"lj", U"hj",
+        U"vj", U"zj", U"spl", U"spr", U"spj", U"str", U"stj", U"skr", U"skw", U"skj", U"skl"};
+    std::u32string joined;
+    for (const std::u32string& unit : units) {
+        if (unit.size() > 1)
+            return false;  // an affricate starts no cluster
+        joined += unit;
+    }
+    return std::find(std::begin(kOnsets), std::end(kOnsets), joined) != std::end(kOnsets);
+}
+
+// The consonant unit that ends just before `end` (tʃ, dʒ or one symbol); empty when none does.
+std::u32string unitBefore(std::u32string_view text, size_t end) {
+    if (end == 0 || !isConsonant(text[end - 1]))
+        return {};
+    if (end >= 2 && ((text[end - 2] == U't' && text[end - 1] == U'ʃ') ||
+                     (text[end - 2] == U'd' && text[end - 1] == U'ʒ')))
+        return std::u32string(text.substr(end - 2, 2));
+    return std::u32string(1, text[end - 1]);
+}
+
+// Syllables: runs of vowels, and an l, n or m after an obstruent and before another consonant
+// or the end ("ˈteɪbl", "ˈlaɪvn"; not the m of "fɪlmz" or the n of "kɪln").
+int syllables(std::u32string_view text) {
+    int count = vowelGroups(text);
+    for (size_t i = 1; i < text.size(); ++i) {
+        const bool afterObstruent =
+            isConsonant(text[i - 1]) &&
+            std::u32string_view(U"lmnrŋjw").find(text[i - 1]) == std::u32string_view::npos;
+        if ((text[i] == U'l' || text[i] == U'n' || text[i] == U'm') && afterObstruent &&
+            (i + 1 == text.size() || isConsonant(text[i + 1])))
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+std::string stressAtSyllableStart(std::string_view ipa) {
+    std::u32string text = decode(ipa);
+    if (syllables(text) <= 1) {
+        std::erase_if(text, [](char32_t c) { return c == kPrimary || c == kSecondary; });
+        return encode(text);
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != kPrimary && text[i] != kSecondary)
+            continue;
+        std::vector<std::u32string> onset;
+        for (size_t j = i + 1; j < text.size() && isConsonant(text[j]); ++j)
+            onset.emplace_back(1, text[j]);
+        // Over the consonants before the mark when they start the word (bˈluːd): inside a word
+        // they may end a prefix the mark follows on purpose (ʌnˈjuːʒuəl, mɪsˈtriːt).
+        size_t to = i;
+        while (to > 0 && isConsonant(text[to - 1]))
+            --to;
+        const bool wordStart = to == 0 || text[to - 1] == kPrimary || text[to - 1] == kSecondary;
+        std::vector<std::u32string> before;
+        for (size_t at = i; at > to;) {
+            std::u32string unit = unitBefore(text, at);
+            at -= unit.size();
+            before.insert(before.begin(), std::move(unit));
+        }
+        before.insert(before.end(), onset.begin(), onset.end());
+        if (wordStart && to < i && legalOnset(before)) {
+            const char32_t mark = text[i];
+            text.erase(i, 1);
+            text.insert(to, 1, mark);
+        }
+    }
+    return encode(text);
+}
+
 std::string fromSynthesized(std::string_view synthesized, std::string_view word) {
     const std::u32string text = decode(spellDictionaryIpa(synthesized));
     std::u32string out;
@@ -377,11 +469,8 @@ std::string fromSynthesized(std::string_view synthesized, std::string_view word)
         else
             out += c;
     }
-    // A word of one syllable goes without a stress mark, as the dictionary writes it.
-    if (vowelGroups(out) == 1)
-        std::erase_if(out, [](char32_t c) { return c == kPrimary || c == kSecondary; });
     // The library writes the diphthong of "years" iə, as the dictionary's older notation does.
-    const std::string ipa = modernNotation(encode(out), word);
+    const std::string ipa = stressAtSyllableStart(modernNotation(encode(out), word));
     // What the list cannot show as it is (an x, two primary stresses) is left to the
     // synthesizer at run time.
     if (normalizePhonetic(ipa).ipa != ipa)
@@ -546,6 +635,8 @@ std::string checkReviewed(const ReviewedPhonetics& lines) {
                    ")";
         if (const std::string modern = modernNotation(ipa, word); modern != ipa)
             return word + ": \"" + ipa + "\" is in the older notation (\"" + modern + "\")";
+        if (const std::string placed = stressAtSyllableStart(ipa); placed != ipa)
+            return word + ": \"" + ipa + "\" has a stress mark inside its syllable (\"" + placed + "\")";
     }
     return {};
 }

@@ -39,7 +39,8 @@ struct PhoneticResult {
     PhoneticRefusal refusal = PhoneticRefusal::None;
 };
 
-// The first variant of `field` as IPA, or the reason it gives none.
+// The first variant of `field` as IPA, or the reason it gives none; a later variant that
+// differs only in the a of "dance" (dæns. dɑːns) is the British standard's and wins.
 PhoneticResult normalizePhonetic(std::string_view field);
 
 // Whether the dictionary's IPA `ipa` says the same consonants, in the same order, as the
@@ -69,6 +70,12 @@ PhoneticResult checkedAgainstSynthesized(PhoneticResult result, std::string_view
 // stress). IPA already in that notation comes back as it is.
 std::string modernNotation(std::string_view ipa, std::string_view word);
 
+// `ipa` with a stress mark that stands inside the onset the word starts with moved before it
+// ("kˈriːeɪt" -> ˈkriːeɪt, "bˈluːd" -> bluːd), and with none in a word of one syllable
+// ("ˈtæp" -> tæp). A mark after consonants inside the word stays: they may end a prefix
+// (ʌnˈjuːʒuəl, ɪkˈspləʊd).
+std::string stressAtSyllableStart(std::string_view ipa);
+
 // The synthesizer's British transcription `synthesized` of `word` in the notation of the
 // list: stress marks at the start of the syllable (none in a word of one syllable), its ᵻ and
 // ɾ as ɪ and t, its a ɛ ɐ ɹ as
@@ -78,7 +85,8 @@ std::string fromSynthesized(std::string_view synthesized, std::string_view word)
 
 using ReviewedPhonetics = std::map<std::string, std::string>;
 // Parses the reviewed transcriptions; false with a message naming the line on a malformed one
-// (no IPA, or an IPA that normalizePhonetic would not accept as it is).
+// (no IPA, an IPA that normalizePhonetic would not accept as it is, or a stress mark inside
+// its syllable).
 bool parseReviewedPhonetics(std::string_view text, ReviewedPhonetics& out, std::string& error);
 bool readReviewedPhonetics(const std::string& path, ReviewedPhonetics& out, std::FILE* err);
 

@@ -222,6 +222,7 @@ int buildRaw(const Options& options) {
     wordlist::Review review;
     review.britishOnly = std::move(scowlLists.britishOnly);
     review.americanOnly = std::move(scowlLists.americanOnly);
+    review.basicWords = std::move(scowlLists.basic);
     const std::string blockList = value(options, "block-list");
     const std::string packageList = value(options, "package-list");
     const std::string firstSenses = value(options, "first-senses");
@@ -255,7 +256,10 @@ int buildRaw(const Options& options) {
     for (const auto& [reason, bands] : report.leftBands)
         std::printf("left the test bands (easy, medium, hard) as %s: %d, %d, %d\n", reason.c_str(), bands[0],
                     bands[1], bands[2]);
-    std::printf("%zu pairs of words a question takes for each other\n", sameMeaning.size());
+    std::printf(
+        "%zu pairs of words a question takes for each other; %d words left out whose only meaning is "
+        "an unrelated abbreviation's; %d odd forms moved out of the new player's pools\n",
+        sameMeaning.size(), report.abbreviationsOut, report.oddFormsOut);
     std::string unreviewedCapitalised;
     for (const std::string& w : report.capitalisedUnreviewed)
         unreviewedCapitalised += " " + w;
@@ -449,7 +453,7 @@ int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& re
             const wordlist::PhoneticResult result =
                 wordlist::checkedAgainstSynthesized(std::move(normalized), synthesized);
             if (result.refusal == wordlist::PhoneticRefusal::None) {
-                ipa = std::move(result.ipa);
+                ipa = wordlist::stressAtSyllableStart(result.ipa);
                 ++fromDictionary;
             } else {
                 ++refused[result.refusal];

@@ -247,6 +247,53 @@ TEST(DictionaryBuilderSelection, CommonWordsKeptOnlyCapitalisedStandInUnderTheir
     EXPECT_EQ(report.capitalisedUnreviewed, (std::vector<std::string>{"babel"}));
 }
 
+TEST(DictionaryBuilderSelection, ANewPlayerMeetsTheFormsOfABaseWordsEverydayPartOfSpeech) {
+    using wordlist::DictEntry;
+    std::vector<DictEntry> entries = {
+        {"fox", "", "n. 狐狸\\nvt. 欺骗, 使迷惑", "zk", true, 0, "s:foxes/p:foxed", 3000},
+        {"foxes", "", "", "", false, 0, "0:fox/1:s", 0},
+        {"foxed", "", "a. 变了色的", "", false, 0, "0:fox/1:dp", 0},
+        {"look", "", "v. 看, 注意\\nn. 一看, 样子", "zk", true, 0, "s:looks/3:looks/p:looked", 100},
+        {"looked", "", "", "", false, 0, "0:look/1:pd", 0},
+        {"looks", "", "n. 美貌", "", false, 0, "0:look/1:3s", 0},
+        {"bye", "", "interj. 再见\\nn. 次要的东西", "zk", true, 0, "s:byes", 900},
+        {"byes", "", "", "", false, 0, "0:bye/1:s", 0},
+        // The dictionary calls wolfs a plural too, but the plural of wolf is wolves.
+        {"wolf", "", "n. 狼\\nvt. 狼吞虎咽", "zk", true, 0, "s:wolves/3:wolfs", 2500},
+        {"wolfs", "", "", "", false, 0, "0:wolf/1:s3", 0},
+        // One of the commonest words stays, whatever its part of speech.
+        {"aged", "", "", "", false, 0, "0:age/1:dp", 0},
+        {"age", "", "n. 年龄\\nv. 变老", "zk", true, 0, "d:aged", 500},
+        // A form with an exam tag of its own keeps its own grade.
+        {"box", "", "n. 盒子\\nvt. 装箱", "zk", true, 0, "i:boxing", 800},
+        {"boxing", "", "n. 拳击", "zk", false, 0, "0:box/1:i", 3000},
+    };
+    std::set<std::string> common;
+    for (const auto& e : entries)
+        common.insert(e.word);
+    wordlist::Review review;
+    review.basicWords = {"fox", "look", "looked", "aged", "age"};
+    wordlist::SelectionReport report;
+    std::map<std::string, int> grades;
+    for (const auto& r : wordlist::selectRows(entries, common, review, &report))
+        grades[r.word] = r.grade;
+    EXPECT_EQ(grades, (std::map<std::string, int>{{"age", 0},
+                                                  {"aged", 0},
+                                                  {"fox", 0},
+                                                  {"foxes", 0},
+                                                  {"foxed", wordlist::kOddFormGrade},
+                                                  {"look", 0},
+                                                  {"looked", 0},
+                                                  {"looks", 0},
+                                                  {"bye", 0},
+                                                  {"byes", wordlist::kOddFormGrade},
+                                                  {"box", 0},
+                                                  {"boxing", 1},
+                                                  {"wolf", 0},
+                                                  {"wolfs", wordlist::kOddFormGrade}}));
+    EXPECT_EQ(report.oddFormsOut, 3);
+}
+
 TEST(DictionaryBuilderSelection, ReviewedWordsAndSensesLeaveTheList) {
     using wordlist::DictEntry;
     std::vector<DictEntry> entries = {
@@ -392,6 +439,48 @@ TEST(DictionaryBuilderSelection, AQuestionTakesWordsOfItsFirstSenseAndSpellingsO
                                                                        {"hooray", "hurray"},
                                                                        {"horror", "fright"},
                                                                        {"hurrah", "hooray"}}));
+}
+
+TEST(DictionaryBuilderMeanings, AnAbbreviationOfAnotherWordSpeltAlikeIsNoMeaningOfTheWord) {
+    struct Case {
+        const char* word;
+        const char* meaning;
+        bool unrelated;
+    };
+    const Case cases[] = {
+        // Initialisms, with and without their small words, or expansions that start otherwise.
+        {"emo", "abbr. 应急措施组织（Emergency Measures Organization）", true},
+        {"hoc", "abbr. 下议院, 众议院（House of Commons）", true},
+        {"pol", "abbr. 油料（Petroleum, Oil and Lubricants）", true},
+        {"leas", "abbr. leading-edge actuation system 前缘系统", true},
+        {"pwn", "abbr. 脉宽调制（pulse width modification）", true},
+        {"umps", "abbr. unit mission planning system 部队任务计划系统", true},
+        // Clippings and blends of their phrase are the word itself.
+        {"sitcom", "abbr. 情景喜剧（situation comedy）", false},
+        {"tho", "abbr. 虽然；尽管（though）", false},
+        {"gonna", "abbr. （美）将要（等于going to）", false},
+        {"hazmat", "abbr. hazardous material(s) 危险品", false},
+        {"glads", "abbr. gladiolas 唐菖蒲", false},
+        // Without a phrase nothing tells.
+        {"ok", "abbr. 好", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wordlist::unrelatedAbbreviation(c.word, c.meaning), c.unrelated) << c.word;
+
+    using wordlist::DictEntry;
+    std::vector<DictEntry> entries = {
+        {"emo", "", "abbr. 应急措施组织（Emergency Measures Organization）", "", false, 0, "", 0},
+        {"sitcom", "", "abbr. 情景喜剧（situation comedy）", "", false, 0, "", 0},
+        {"rope", "", "n. 绳, 索, 决窍", "zk", false, 0, "", 2000},
+    };
+    wordlist::SelectionReport report;
+    std::vector<std::string> seen;
+    for (const auto& r : wordlist::selectRows(entries, {"emo", "sitcom", "rope"}, {}, &report))
+        seen.push_back(r.word + "|" + r.meaning);
+    // A misprint of the dictionary is mended on the way.
+    EXPECT_EQ(seen, (std::vector<std::string>{"rope|n. 绳, 索, 诀窍",
+                                              "sitcom|abbr. 情景喜剧（situation comedy）"}));
+    EXPECT_EQ(report.abbreviationsOut, 1);
 }
 
 TEST(DictionaryBuilderMeanings, AMeaningThatSaysWhoseFormItsWordIs) {

@@ -44,8 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{{"wh"}, "hwi:l", "wiːl"}, FieldCase{{"wh_inside"}, "'nәuhwєә", "ˈnəuwɛə"},
         // Variants: the first one.
         FieldCase{{"semicolon"}, "əb'dʒʊə; əb'dʒɔː", "əbˈdʒʊə"},
-        FieldCase{{"comma_blank"}, "'ælaiz, ә'laiz", "ˈælaiz"},
-        FieldCase{{"dot_blank"}, "kæsk. kɑ:sk", "kæsk"},
+        FieldCase{{"comma_blank"}, "'ælaiz, ә'laiz", "ˈælaiz"}, FieldCase{{"dot_blank"}, "kæk. kɒk", "kæk"},
+        // The British standard's a of "dance" wins where a later variant gives it.
+        FieldCase{{"bath_vowel_variant"}, "dæns. dɑ:ns", "dɑːns"},
+        FieldCase{{"bath_vowel_stressed"}, "'kæsl. 'kɑ:sl", "ˈkɑːsl"},
+        FieldCase{{"bath_vowel_no_variant"}, "græs", "ɡræs"},
         FieldCase{{"dot_between_stressed"}, "ә'bju:s.ә'bju:z", "əˈbjuːs"},
         FieldCase{{"comma_before_stress"}, "'diŋ^i,'diŋi", "ˈdiŋɡi"},
         // Secondary stress written as a comma or a leading dot; two primaries are an even stress.
@@ -226,6 +229,35 @@ INSTANTIATE_TEST_SUITE_P(
                       SynthesizedCase{{"nothing"}, "x", "", ""}),
     qe::CaseName{});
 
+TEST(StressAtSyllableStart, BeforeTheWholeOnsetAndNoneInOneSyllable) {
+    const std::pair<const char*, const char*> cases[] = {
+        // Inside the onset the word starts with: moved before it.
+        {"kˈriːeɪt", "ˈkriːeɪt"},
+        {"sˈtreŋθən", "ˈstreŋθən"},
+        {"ˌʌndəˈstænd", "ˌʌndəˈstænd"},
+        {"ˌtrænsˈfɔːm", "ˌtrænsˈfɔːm"},
+        // Consonants no onset holds together stay before the mark.
+        {"tʃˈriːə", "tʃˈriːə"},
+        // Inside the word the consonants before a mark may end a prefix: it stays.
+        {"ʌnˈjuːʒuəl", "ʌnˈjuːʒuəl"},
+        {"mɪsˈtriːt", "mɪsˈtriːt"},
+        {"ɪkˈspləʊd", "ɪkˈspləʊd"},
+        {"ɪɡˈzɑːmpl", "ɪɡˈzɑːmpl"},
+        {"ˈæpl", "ˈæpl"},
+        {"ˈteɪbl", "ˈteɪbl"},
+        {"əˈtʃiːv", "əˈtʃiːv"},
+        // One syllable: no mark, wherever it stood.
+        {"bˈluːd", "bluːd"},
+        {"tˈreɪz", "treɪz"},
+        {"ˈtæp", "tæp"},
+        {"ˈfɪlmz", "fɪlmz"},
+        {"ˈlaɪvn", "ˈlaɪvn"},
+        {"ˈstreŋkθ", "streŋkθ"},
+    };
+    for (const auto& [ipa, placed] : cases)
+        EXPECT_EQ(stressAtSyllableStart(ipa), placed) << ipa;
+}
+
 TEST(ReviewedPhonetics, TakesShownIpaAndRefusesTheRest) {
     ReviewedPhonetics reviewed;
     std::string error;
@@ -239,6 +271,11 @@ TEST(ReviewedPhonetics, TakesShownIpaAndRefusesTheRest) {
     // The older notation would stand beside today's on screen.
     EXPECT_FALSE(parseReviewedPhonetics("ship  ʃip\n", reviewed, error));
     EXPECT_NE(error.find("ʃɪp"), std::string::npos) << error;
+    // A stress mark inside an onset, or on a word of one syllable.
+    EXPECT_FALSE(parseReviewedPhonetics("blued  bˈluːd\n", reviewed, error));
+    EXPECT_NE(error.find("bluːd"), std::string::npos) << error;
+    EXPECT_FALSE(parseReviewedPhonetics("create  kˈriːeɪt\n", reviewed, error));
+    EXPECT_NE(error.find("ˈkriːeɪt"), std::string::npos) << error;
 }
 
 }  // namespace
