@@ -1,28 +1,37 @@
-# Checks the engine's module lines: every `#include "folder/..."` of an engine module's code
-# names a folder of the module itself or of a module it uses. Run with
-#   -DENGINE_DIR=<engine> -DMODULE_LINES=<module:folders:uses|...> -DCOMPANIONS=<folders>
-# (engine/CMakeLists.txt passes them); fails with one line per include that crosses a line.
+# Checks a tree's module lines: every `#include "folder/..."` of a module's code names a folder
+# of the module itself or of a module it uses. Run with
+#   -DROOT_DIR=<tree> -DROOT_NAME=<name in messages> -DTABLE=<file holding the table>
+#   -DMODULE_LINES=<module:folders:uses|...> -DCOMPANIONS=<folders>
+# (engine/CMakeLists.txt and Classes/CMakeLists.txt pass them); fails with one line per include
+# that crosses a line. A module's folder may be nested (ExtLib/crypto, host/desktop): its own
+# files are those directly in it, and an include is known by its first folder, which belongs
+# to the first module listing a folder under it.
 cmake_minimum_required(VERSION 3.20)
 string(REPLACE "|" ";" MODULE_LINES "${MODULE_LINES}")
 
-set(folder_module "")
+set(all_folders "")
+set(top_folders "")
 foreach(line ${MODULE_LINES})
   string(REPLACE ":" ";" parts "${line}")
   list(GET parts 0 module)
   list(GET parts 1 folders)
   string(REPLACE "," ";" folders "${folders}")
   foreach(folder ${folders})
-    set(module_of_${folder} ${module})
     list(APPEND all_folders ${folder})
+    string(REGEX REPLACE "/.*" "" top "${folder}")
+    if(NOT DEFINED module_of_${top})
+      set(module_of_${top} ${module})
+      list(APPEND top_folders ${top})
+    endif()
   endforeach()
 endforeach()
 
 set(problems 0)
 string(REPLACE "," ";" companions "${COMPANIONS}")
-file(GLOB entries RELATIVE ${ENGINE_DIR} ${ENGINE_DIR}/*)
+file(GLOB entries RELATIVE ${ROOT_DIR} ${ROOT_DIR}/*)
 foreach(entry ${entries})
-  if(IS_DIRECTORY ${ENGINE_DIR}/${entry} AND NOT entry IN_LIST all_folders AND NOT entry IN_LIST companions)
-    message("module lines: engine/${entry}/ belongs to no module: add it to the table in engine/CMakeLists.txt")
+  if(IS_DIRECTORY ${ROOT_DIR}/${entry} AND NOT entry IN_LIST top_folders AND NOT entry IN_LIST companions)
+    message("module lines: ${ROOT_NAME}/${entry}/ belongs to no module: add it to the table in ${TABLE}")
     math(EXPR problems "${problems} + 1")
   endif()
 endforeach()
@@ -40,7 +49,7 @@ foreach(line ${MODULE_LINES})
     list(APPEND allowed ${uses})
   endif()
   foreach(folder ${folders})
-    file(GLOB files ${ENGINE_DIR}/${folder}/*.h ${ENGINE_DIR}/${folder}/*.cpp)
+    file(GLOB files ${ROOT_DIR}/${folder}/*.h ${ROOT_DIR}/${folder}/*.cpp)
     foreach(file ${files})
       file(STRINGS ${file} includes REGEX "^#include \"[A-Za-z0-9_]+/")
       foreach(include ${includes})
@@ -50,7 +59,7 @@ foreach(line ${MODULE_LINES})
         endif()
         set(target_module ${module_of_${target_folder}})
         if(NOT target_module IN_LIST allowed)
-          file(RELATIVE_PATH shown ${ENGINE_DIR}/.. ${file})
+          file(RELATIVE_PATH shown ${ROOT_DIR}/.. ${file})
           message("module lines: ${shown}: ${include} crosses the module lines: "
                                  "module ${module} does not use ${target_module}")
           math(EXPR problems "${problems} + 1")
@@ -61,5 +70,5 @@ foreach(line ${MODULE_LINES})
 endforeach()
 
 if(problems GREATER 0)
-  message(FATAL_ERROR "${problems} include(s) cross the engine's module lines")
+  message(FATAL_ERROR "${problems} include(s) cross the module lines of ${ROOT_NAME}")
 endif()

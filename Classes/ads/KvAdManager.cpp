@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/KvBuildSettings.h"
 #include "base/Log.h"
+#include "host/KvBuildSettings.h"
 #include "platform/Settings.h"
 #include "plugin/AdsPlugin.h"
 #include "plugin/PluginRegistry.h"

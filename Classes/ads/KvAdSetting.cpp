@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "ads/KvAdManager.h"
-#include "app/KvBuildSettings.h"
 #include "base/Log.h"
+#include "host/KvBuildSettings.h"
 #include "net/HttpClient.h"
 #include "util/TimeUtility.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/KvBuildSettings.h"
 #include "app/MyShareResult.h"
+#include "host/KvBuildSettings.h"
 #include "platform/MessageBox.h"
 #include "plugin/PluginRegistry.h"
 #include "plugin/SocialPlugin.h"

@@ -6,16 +6,17 @@
 
 #include "ads/KvAdManager.h"
 #include "ads/KvAdSetting.h"
-#include "app/KvBuildSettings.h"
-#include "app/KvLeaderboard.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "data/WordDB.h"
 #include "front/SpellSplashPage.h"
+#include "host/KvBuildSettings.h"
+#include "host/KvLeaderboard.h"
 #include "plugin/AnalyticsPlugin.h"
 #include "plugin/PluginRegistry.h"
+#include "util/SpellPageStyle.h"
 
 qe::AnalyticsPlugin* g_AnalyticsInstance = nullptr;
 std::string s_strAppKey;
@@ -25,7 +26,8 @@ namespace {
 constexpr const char* kAnalyticsPlugin = "AnalyticsUmeng";
 constexpr const char* kAnalyticsChannel = "sl_84of";
 constexpr long kSessionContinueMillis = 10000;
-const qe::Color4F kClearColor{232 / 255.0f, 228 / 255.0f, 216 / 255.0f, 1.0f};
+const qe::Color4F kClearColor{kSpellBackgroundGrey.r / 255.0f, kSpellBackgroundGrey.g / 255.0f,
+                              kSpellBackgroundGrey.b / 255.0f, 1.0f};
 
 }  // namespace
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/KvLeaderboard.h"
 #include "base/Log.h"
 #include "data/SpellBoards.h"
 #include "data/SpellClock.h"
 #include "data/SpellWordBook.h"
+#include "host/KvLeaderboard.h"
 #include "platform/Settings.h"
 
 namespace {

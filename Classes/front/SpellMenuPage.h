@@ -19,7 +19,7 @@
 #include "data/SPELL_GAME_TYPE.h"
 #include "data/SpellHighScoreObserver.h"
 #include "scene/Layer.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace qe {
 class Label;
@@ -36,7 +36,7 @@ class SpellChoiceLayer;
 class SpellMenuPage : public qe::Layer, public SpellHighScoreObserver {
 public:
     // Seconds and colour of the fade the mode buttons push their pages through.
-    static constexpr float kFadeSeconds = 0.36f;
+    static constexpr float kFadeSeconds = kSpellPageFadeSeconds;
     static constexpr qe::Color3B kFadeColor = kSpellFadeColor;
 
     // A new menu page in a new page container (autoreleased).

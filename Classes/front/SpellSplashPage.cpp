@@ -5,7 +5,7 @@
 #include "front/SpellMenuPage.h"
 #include "scene/Scene.h"
 #include "ui/Sprite.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 constexpr float kIconRotation = -30;

@@ -16,7 +16,6 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "util/LocalizedString.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
 #include "widgets/SpellTextButton.h"
 

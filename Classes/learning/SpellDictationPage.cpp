@@ -4,15 +4,15 @@
 #include "data/SPELL_GAME_TYPE.h"
 #include "data/WordDB.h"
 #include "learning/SpellLearnPage.h"
-#include "learning/SpellLearnStyle.h"
+#include "pagekit/SpellLearnStyle.h"
+#include "pagekit/SpellWordVoice.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestScorePage.h"
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
-#include "util/SpellLayout.h"
 #include "util/SpellMeaningLines.h"
-#include "util/SpellWordVoice.h"
+#include "util/SpellPageStyle.h"
 
 qe::Scene* SpellDictationPage::scene() {
     return SpellLearnPage::sceneOf<SpellDictationPage>("SpellDictationPage");

@@ -2,7 +2,7 @@
 
 #include "core/Director.h"
 #include "data/SpellMusic.h"
-#include "learning/SpellLearnStyle.h"
+#include "pagekit/SpellLearnStyle.h"
 #include "ui/ImageButton.h"
 #include "ui/Menu.h"
 #include "util/SpellPageStyle.h"

@@ -13,7 +13,7 @@
 #include "learning/SpellLearnPage.h"
 #include "scene/Scene.h"
 #include "ui/Label.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/SpellLetterButton.h"
 #include "widgets/SpellTipLabel.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "data/SpellMusic.h"
+#include "pagekit/SpellGameParts.h"
 #include "scene/ColorLayer.h"
 #include "ui/Label.h"
-#include "util/SpellGameParts.h"
 #include "util/SpellPageStyle.h"
 
 void SpellCountdown::attachBars(qe::ColorLayer* left, qe::ColorLayer* right, float height) {

@@ -9,7 +9,6 @@
 #include "actions/MoveTo.h"
 #include "actions/Sequence.h"
 #include "ui/Label.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
 
 namespace {

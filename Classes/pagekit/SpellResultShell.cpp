@@ -6,11 +6,11 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
+#include "pagekit/SpellResultParts.h"
+#include "pagekit/SpellWordVoice.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
-#include "util/SpellLayout.h"
-#include "util/SpellResultParts.h"
-#include "util/SpellWordVoice.h"
+#include "util/SpellPageStyle.h"
 
 SpellResultShell::SpellResultShell(SPELL_GAME_TYPE type, int score, MakeGame makeGame, const char* owner)
     : type_(type), score_(score), makeGame_(std::move(makeGame)), owner_(owner) {}

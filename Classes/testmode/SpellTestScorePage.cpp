@@ -6,18 +6,17 @@
 #include "data/SpellMusic.h"
 #include "input/Touch.h"
 #include "input/TouchPriority.h"
-#include "learning/SpellAddToBook.h"
+#include "pagekit/SpellAddToBook.h"
 #include "pagekit/SpellPageScene.h"
+#include "pagekit/SpellResultParts.h"
+#include "pagekit/SpellWordVoice.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "testmode/SpellTestPage.h"
 #include "ui/ImageButton.h"
 #include "ui/Label.h"
-#include "util/SpellLayout.h"
 #include "util/SpellMeaningLines.h"
 #include "util/SpellPageStyle.h"
-#include "util/SpellResultParts.h"
-#include "util/SpellWordVoice.h"
 
 qe::Scene* SpellTestScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color, const char* word,
                                      const char* meaning) {

@@ -20,7 +20,7 @@
 #include "pagekit/SpellGameEffects.h"
 #include "scene/Layer.h"
 #include "timed/SpellInputItem.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/SpellBtnColor.h"
 
 namespace qe {

@@ -5,13 +5,12 @@
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "pagekit/SpellPageScene.h"
+#include "pagekit/SpellResultParts.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
 #include "timed/SpellTimedPage.h"
 #include "ui/Label.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
-#include "util/SpellResultParts.h"
 
 qe::Scene* SpellTimedScorePage::scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color) {
     return spellPageScene(create(type, score, color));

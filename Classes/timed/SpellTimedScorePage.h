@@ -8,7 +8,7 @@
 #include "data/SPELL_GAME_TYPE.h"
 #include "pagekit/SpellResultShell.h"
 #include "scene/Layer.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/SpellBtnColor.h"
 
 namespace qe {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "core/Director.h"
+#include "util/LocalizedString.h"
 
 namespace {
 
-// The page colour every page is drawn on.
-constexpr qe::Color3B kPage{232, 228, 216};
 // A little above 4.5, so rounding to whole channels never lands below it.
 constexpr double kWanted = 4.6;
 
@@ -21,8 +23,20 @@ double luminance(qe::Color3B c) {
 
 }  // namespace
 
+float spellLayoutScale() {
+    const double width = qe::Director::shared().visibleSize().width;
+    // Below the design width the growth rule would shrink the 640-point design by less than
+    // the view and push the pages' sides off the screen (at 360 points: a 438-point menu);
+    // there the design is fitted to the width instead. From 640 up the rule is unchanged.
+    return static_cast<float>(std::min(1 + 0.72 * (width / 640 - 1), width / 640));
+}
+
+bool spellLanguageIsChinese() {
+    return std::strcmp(LocalizedString::languageSuffix(), "cn") == 0;
+}
+
 qe::Color3B spellTextOnPage(qe::Color3B theme) {
-    const double page = luminance(kPage);
+    const double page = luminance(kSpellBackgroundGrey);
     qe::Color3B c = theme;
     // Darker in steps of 2 % keeps the hue; 100 steps reach black, which reads at 16 : 1.
     for (int step = 0; step < 100 && (page + 0.05) / (luminance(c) + 0.05) < kWanted; ++step) {

@@ -10,7 +10,7 @@
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "ui/NineSlice.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 constexpr float kFadeSeconds = 0.6f;

@@ -10,7 +10,6 @@
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/NineSlice.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
 #include "widgets/SpellTextButton.h"
 

@@ -10,7 +10,7 @@
 #include "scene/Scene.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 constexpr const char* kBackground = "c/game2/game_tip_bg.png";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/KvBuildSettings.h"
+#include "host/KvBuildSettings.h"
 #include "platform/Settings.h"
 #include "plugin/PluginRegistry.h"
 #include "plugin/RecordingAdsPlugin.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/KvBuildSettings.h"
 #include "app/MyShareResult.h"
+#include "host/KvBuildSettings.h"
 #include "platform/MessageBox.h"
 #include "plugin/PluginRegistry.h"
 #include "plugin/RecordingSocialPlugin.h"

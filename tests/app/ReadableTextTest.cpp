@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/KvBuildSettings.h"
 #include "classic/SpellGamePage.h"
 #include "classic/SpellScorePage.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "data/WordDB.h"
 #include "front/SpellMenuPage.h"
+#include "host/KvBuildSettings.h"
 #include "leaderboard/LocalLeaderboard.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "scene/Scene.h"
@@ -23,7 +23,6 @@
 #include "timed/SpellTimedPage.h"
 #include "timed/SpellTimedScorePage.h"
 #include "util/LabelContrast.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
 #include "widgets/KvTipLabel.h"
 #include "widgets/SpellBtnColor.h"

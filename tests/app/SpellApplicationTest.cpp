@@ -14,7 +14,6 @@
 
 #include "ads/KvAdManager.h"
 #include "ads/KvAdSetting.h"
-#include "app/KvBuildSettings.h"
 #include "audio/RecordingAudioBackend.h"
 #include "classic/SpellScorePage.h"
 #include "core/Director.h"
@@ -23,6 +22,7 @@
 #include "devtools/NodeInspector.h"
 #include "front/SpellMenuPage.h"
 #include "front/SpellSplashPage.h"
+#include "host/KvBuildSettings.h"
 #include "net/HttpClient.h"
 #include "plugin/RecordingAnalyticsPlugin.h"
 #include "scene/Scene.h"

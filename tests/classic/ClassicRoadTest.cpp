@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ClassicStage.h"
-#include "app/KvBuildSettings.h"
 #include "app/SpellApplication.h"
 #include "audio/RecordingAudioBackend.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
 #include "devtools/NodeInspector.h"
 #include "front/SpellMenuPage.h"
+#include "host/KvBuildSettings.h"
 #include "platform/Settings.h"
 #include "scene/Scene.h"
 #include "ui/Label.h"

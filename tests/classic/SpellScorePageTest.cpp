@@ -9,9 +9,9 @@
 
 #include "ClassicStage.h"
 #include "ads/KvAdManager.h"
-#include "app/KvBuildSettings.h"
 #include "audio/RecordingAudioBackend.h"
 #include "data/SpellMusic.h"
+#include "host/KvBuildSettings.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "plugin/RecordingAdsPlugin.h"
 #include "scene/Scene.h"

@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
-#include "app/KvBuildSettings.h"
 #include "base/Log.h"
+#include "host/KvBuildSettings.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/LogCapture.h"
 #include "testing/ScratchDir.h"

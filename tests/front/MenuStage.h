@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "app/KvBuildSettings.h"
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
 #include "devtools/NodeInspector.h"
 #include "front/SpellMenuPage.h"
+#include "host/KvBuildSettings.h"
 #include "platform/RecordingHostServices.h"
 #include "scene/Scene.h"
 #include "testing/HarnessTest.h"

@@ -20,12 +20,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/KvLeaderboard.h"
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
 #include "data/FaultVfs.h"
 #include "data/SpellHighScore.h"
 #include "devtools/NodeInspector.h"
+#include "host/KvLeaderboard.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "platform/FileUtils.h"
 #include "scene/Layer.h"

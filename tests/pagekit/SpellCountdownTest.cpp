@@ -13,7 +13,6 @@
 #include "testing/NamedCase.h"
 #include "testing/StageTest.h"
 #include "ui/Label.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
 
 namespace {

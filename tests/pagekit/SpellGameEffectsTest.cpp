@@ -6,7 +6,7 @@
 #include "actions/MoveBy.h"
 #include "scene/Layer.h"
 #include "ui/Label.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/WidgetStage.h"
 
 namespace {

@@ -3,8 +3,9 @@
 
   two_games_at_once.py GAME ASSET_DIR WORK_DIR [--rounds N] [--seed S]
 
-Each round makes a fresh data folder and starts two headless classic games on it, the second
-0 to 40 ms after the first. Each plays a three-letter game to its end, which submits its score
+Each round makes a fresh data folder and starts two headless classic games on it: every other
+round both at once (their leaderboard opens and submissions meet), the others the second 0 to
+40 ms after the first (it meets the first one's copy of the word list). Each plays a three-letter game to its end, which submits its score
 to the local leaderboard. Afterwards both must have exited 0 and played a word of the list,
 the board must hold both scores, and nothing may have been set aside as damaged or left as a
 temporary file. Prints the seed, the rounds and the scores kept and lost; exits non-zero when
@@ -69,7 +70,8 @@ def main():
     print("seed %d" % seed)
     failed, kept_total = 0, 0
     for n in range(options.rounds):
-        kept, problems = run_round(options.game, options.assets, options.work, rng.uniform(0, 0.04))
+        delay = 0.0 if n % 2 == 0 else rng.uniform(0, 0.04)
+        kept, problems = run_round(options.game, options.assets, options.work, delay)
         kept_total += kept
         if problems:
             failed += 1

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ads/KvAdManager.h"
-#include "app/KvBuildSettings.h"
 #include "data/SpellMusic.h"
+#include "host/KvBuildSettings.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "platform/RecordingHostServices.h"
 #include "plugin/RecordingAdsPlugin.h"

@@ -9,9 +9,9 @@
 
 #include "TimedStage.h"
 #include "ads/KvAdManager.h"
-#include "app/KvBuildSettings.h"
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
+#include "host/KvBuildSettings.h"
 #include "platform/RecordingHostServices.h"
 #include "plugin/RecordingAdsPlugin.h"
 

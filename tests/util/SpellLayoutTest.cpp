@@ -1,5 +1,5 @@
 // The layout scale of the pages, across view widths.
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 #include <gtest/gtest.h>
 

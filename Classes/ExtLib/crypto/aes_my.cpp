@@ -10,8 +10,8 @@
 
 #include <mbedtls/platform_util.h>
 
-#include "app/KvBuildSettings.h"
 #include "base/Log.h"
+#include "host/KvBuildSettings.h"
 #include "platform/AtomicFile.h"
 
 namespace {

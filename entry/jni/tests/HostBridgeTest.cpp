@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "TestVm.h"
-#include "app/KvAppInfo.h"
-#include "app/KvHostActivity.h"
-#include "app/KvLeaderboard.h"
-#include "app/KvRate.h"
-#include "app/KvShare.h"
 #include "base/Log.h"
+#include "host/KvAppInfo.h"
+#include "host/KvHostActivity.h"
+#include "host/KvLeaderboard.h"
+#include "host/KvRate.h"
+#include "host/KvShare.h"
 #include "jni/JavaBridge.h"
 
 namespace {

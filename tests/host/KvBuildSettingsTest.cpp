@@ -1,4 +1,4 @@
-#include "app/KvBuildSettings.h"
+#include "host/KvBuildSettings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

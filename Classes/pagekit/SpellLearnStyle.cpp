@@ -1,9 +1,8 @@
-#include "learning/SpellLearnStyle.h"
+#include "pagekit/SpellLearnStyle.h"
 
 #include "core/Director.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
 
 std::string spellPressedPicture(const std::string& normal) {

@@ -1,13 +1,13 @@
 // The desktop shares by putting the text on the clipboard, for the player to paste where
 // they like, and says so in a toast. What it shares of a game is what happened in it, in
 // the player's language.
-#include "app/KvShare.h"
+#include "host/KvShare.h"
 
-#include "app/KvBuildSettings.h"
 #include "data/SpellBoards.h"
+#include "host/KvBuildSettings.h"
 #include "platform/HostServices.h"
 #include "util/LocalizedString.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/KvTipLabel.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "learning/SpellAddToBook.h"
+#include "pagekit/SpellAddToBook.h"
 
 #include "data/SpellClock.h"
 #include "data/SpellMusic.h"
 #include "data/SpellWordBook.h"
-#include "learning/SpellLearnStyle.h"
+#include "pagekit/SpellLearnStyle.h"
 #include "ui/ImageButton.h"
 #include "ui/Menu.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 #include "widgets/KvTipLabel.h"
 
 std::string spellAddToBook(const std::string& word, int type) {

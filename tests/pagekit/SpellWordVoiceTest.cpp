@@ -10,12 +10,12 @@
 
 #include "core/Director.h"
 #include "data/WordDB.h"
+#include "pagekit/SpellWordVoice.h"
 #include "scene/Scene.h"
 #include "speech/SpeechSynthesizer.h"
 #include "testing/HarnessTest.h"
 #include "ui/Label.h"
 #include "util/SpellIpa.h"
-#include "util/SpellWordVoice.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "util/SpellResultParts.h"
+#include "pagekit/SpellResultParts.h"
 
 #include <SDL.h>
 
@@ -7,17 +7,16 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/KvLeaderboard.h"
-#include "app/KvShare.h"
 #include "base/Log.h"
 #include "data/SpellBoards.h"
 #include "data/SpellHighScore.h"
+#include "host/KvLeaderboard.h"
+#include "host/KvShare.h"
 #include "render/FontCache.h"
 #include "render/TextLayout.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "ui/Sprite.h"
-#include "util/SpellLayout.h"
 #include "util/SpellPageStyle.h"
 
 namespace {

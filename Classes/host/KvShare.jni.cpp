@@ -1,8 +1,8 @@
 // The phone host's share calls: the host activity offers no share sheet.
-#include "app/KvShare.h"
+#include "host/KvShare.h"
 
-#include "app/KvBuildSettings.h"
 #include "base/Log.h"
+#include "host/KvBuildSettings.h"
 
 namespace {
 // The number is part of the sentence: it does not follow the score.

@@ -1,5 +1,5 @@
 // The phone host's leaderboard calls: the host activity offers no leaderboard service.
-#include "app/KvLeaderboard.h"
+#include "host/KvLeaderboard.h"
 
 bool KvLeaderboard::_isGameCenterAPIAvailable() {
     return false;

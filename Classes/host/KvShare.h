@@ -4,9 +4,11 @@
 // clipboard and shows a toast saying so.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "data/SPELL_GAME_TYPE.h"
+// The game's mode number (data/SPELL_GAME_TYPE.h); a bridge needs no more of the game.
+enum SPELL_GAME_TYPE : std::int32_t;
 
 class KvShare {
 public:

@@ -1,5 +1,5 @@
 // The desktop host leaves the app by ending its run loop.
-#include "app/KvAppInfo.h"
+#include "host/KvAppInfo.h"
 
 #include "platform/HostServices.h"
 

@@ -1,4 +1,4 @@
-#include "util/SpellWordVoice.h"
+#include "pagekit/SpellWordVoice.h"
 
 #include <utility>
 
@@ -8,7 +8,7 @@
 #include "speech/SpeechSynthesizer.h"
 #include "ui/Label.h"
 #include "util/SpellIpa.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/KvBuildSettings.h"
+#include "host/KvBuildSettings.h"
 
 #include <fcntl.h>
 #include <json/json.h>

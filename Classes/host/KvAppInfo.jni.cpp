@@ -1,7 +1,7 @@
 // The phone host leaves the app through its activity's static "exitGame".
-#include "app/KvAppInfo.h"
+#include "host/KvAppInfo.h"
 
-#include "app/KvHostActivity.h"
+#include "host/KvHostActivity.h"
 
 void KvAppInfo::exitGame() {
     KvHostActivity::callStatic("exitGame");

@@ -1,5 +1,5 @@
 // The result pages' score card: the digits sit in the card's panel, clear of its heading.
-#include "util/SpellResultParts.h"
+#include "pagekit/SpellResultParts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "testing/NamedCase.h"
 #include "testing/StageTest.h"
 #include "ui/Sprite.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 

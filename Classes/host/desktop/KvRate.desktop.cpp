@@ -1,12 +1,12 @@
 // The desktop host opens the app's store page when the settings name one
 // (QUORBLE_STORE_LINK); there is no default, so a public build opens nothing and says so
 // in a toast.
-#include "app/KvRate.h"
+#include "host/KvRate.h"
 
 #include <string>
 
-#include "app/KvBuildSettings.h"
 #include "base/Log.h"
+#include "host/KvBuildSettings.h"
 #include "platform/HostServices.h"
 #include "util/LocalizedString.h"
 #include "widgets/KvTipLabel.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/KvAppInfo.h"
-#include "app/KvBuildSettings.h"
-#include "app/KvRate.h"
-#include "app/KvShare.h"
 #include "base/Log.h"
+#include "host/KvAppInfo.h"
+#include "host/KvBuildSettings.h"
+#include "host/KvRate.h"
+#include "host/KvShare.h"
 #include "platform/RecordingHostServices.h"
 #include "testing/LogCapture.h"
 

@@ -1,9 +1,9 @@
-#include "util/SpellGameParts.h"
+#include "pagekit/SpellGameParts.h"
 
 #include "core/Director.h"
 #include "scene/ColorLayer.h"
 #include "ui/Label.h"
-#include "util/SpellLayout.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 constexpr float kBarWidth = 6;  // design points

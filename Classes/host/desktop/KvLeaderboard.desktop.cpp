@@ -1,21 +1,14 @@
 // The desktop has no leaderboard service, so it keeps its own boards: every submitted score
 // goes to the local board of its id (LocalLeaderboard), and showing a board pushes a page
 // with its ten best scores.
-#include "app/KvLeaderboard.h"
+#include "host/KvLeaderboard.h"
 
 #include "base/Log.h"
 #include "core/Director.h"
 #include "leaderboard/LocalLeaderboard.h"
 #include "leaderboard/SpellLeaderboardPage.h"
 #include "scene/FadeTransition.h"
-
-namespace {
-
-// The page switch of the game: 0.36 s through the fade colour.
-constexpr float kFadeSeconds = 0.36f;
-const qe::Color3B kFadeColor{209, 206, 195};
-
-}  // namespace
+#include "util/SpellPageStyle.h"
 
 bool KvLeaderboard::_isGameCenterAPIAvailable() {
     return true;
@@ -41,6 +34,6 @@ void KvLeaderboard::_showLeaderboard(const char* leaderboardId) {
         qe::log("leaderboard: no board id to show");
         return;
     }
-    qe::Director::shared().pushScene(
-        qe::FadeTransition::create(kFadeSeconds, SpellLeaderboardPage::scene(leaderboardId), kFadeColor));
+    qe::Director::shared().pushScene(qe::FadeTransition::create(
+        kSpellPageFadeSeconds, SpellLeaderboardPage::scene(leaderboardId), kSpellFadeColor));
 }

@@ -1,4 +1,4 @@
-#include "app/KvHostActivity.h"
+#include "host/KvHostActivity.h"
 
 #include <string>
 
