@@ -5,11 +5,43 @@ import subprocess
 import time
 
 
+def display_in_use(display):
+    """Whether a running X server holds the display. A server that was killed leaves its lock
+    file and socket behind; a lock naming a process that is gone is stale (Xvfb replaces it),
+    so a killed server never takes its display out of use for good."""
+    try:
+        with open(f"/tmp/.X{display}-lock") as f:
+            pid = int(f.read().strip() or 0)
+    except FileNotFoundError:
+        return os.path.exists(f"/tmp/.X11-unix/X{display}")
+    except (OSError, ValueError):
+        return True
+    if pid <= 0:
+        return True
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+def stop_xvfb(proc):
+    """Ends a server start_xvfb started, letting it remove its lock file and socket."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def start_xvfb(displays=range(90, 200), screen="1280x1024x24"):
     """Starts Xvfb on the first free display of `displays`: the server and its name (":N"),
     or (None, None) when none would start."""
     for display in displays:
-        if os.path.exists(f"/tmp/.X11-unix/X{display}") or os.path.exists(f"/tmp/.X{display}-lock"):
+        if display_in_use(display):
             continue
         proc = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", screen, "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -171,8 +171,7 @@ else:
         check("ALSA's messages stay out of the terminal", "ALSA lib" not in err and "audio: ALSA" in log,
               f"standard error: {err!r}; audio lines in the log: {[l for l in log.splitlines() if 'audio:' in l]}")
     finally:
-        server.kill()
-        server.wait()
+        xserver.stop_xvfb(server)
 
 if failures:
     print(f"{len(failures)} case(s) failed: {', '.join(failures)}")
