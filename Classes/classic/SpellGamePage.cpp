@@ -454,20 +454,13 @@ void SpellGamePage::finish_show_timeup_tip() {
         meaning = curWord->cndesc;
     }
     qe::Scene* result = SpellScorePage::scene(answers, meaning, score, color, wordLen);
-    if (result == nullptr) {
-        qe::log("SpellGamePage: the result page could not be built; back to the menu");
-        qe::Director::shared().popScene();
-        return;
-    }
-    qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kSpellResultFadeSeconds, result, kSpellFadeColor));
+    spellShowResult(result, "SpellGamePage");
 }
 
 // ---- Leaving --------------------------------------------------------------------------------
 
 void SpellGamePage::back_toggled(qe::Ref* /*sender*/) {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Director::shared().popScene();
+    spellGoBack();
 }
 
 void SpellGamePage::keyBackClicked() {

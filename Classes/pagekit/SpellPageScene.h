@@ -12,3 +12,10 @@ class Scene;
 
 // A new page container holding `page`; null when `page` is null.
 qe::Scene* spellPageScene(qe::Node* page);
+
+// A game's switch to its result page: the running page is replaced by `result` through the
+// result fade; a null `result` gets a log line naming `owner`, and the page below (the menu)
+// shows instead.
+void spellShowResult(qe::Scene* result, const char* owner);
+// A page's back button and back key: the button sound, then the page below.
+void spellGoBack();

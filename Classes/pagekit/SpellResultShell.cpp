@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/SpellMusic.h"
+#include "pagekit/SpellPageScene.h"
 #include "pagekit/SpellResultParts.h"
 #include "pagekit/SpellWordVoice.h"
 #include "scene/FadeTransition.h"
@@ -49,8 +50,7 @@ void SpellResultShell::exited() {
 }
 
 void SpellResultShell::back() {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Director::shared().popScene();
+    spellGoBack();
 }
 
 void SpellResultShell::replay() {

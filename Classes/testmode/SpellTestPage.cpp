@@ -303,18 +303,11 @@ qe::Scene* SpellTestPage::resultScene() {
 
 void SpellTestPage::finish_show_timeup_tip() {
     qe::Scene* result = resultScene();
-    if (!result) {
-        qe::log("SpellTestPage: the result page could not be built; back to the menu");
-        qe::Director::shared().popScene();
-        return;
-    }
-    qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kSpellResultFadeSeconds, result, kSpellFadeColor));
+    spellShowResult(result, "SpellTestPage");
 }
 
 void SpellTestPage::back_toggled(qe::Ref*) {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Director::shared().popScene();
+    spellGoBack();
 }
 
 void SpellTestPage::keyBackClicked() {

@@ -374,18 +374,11 @@ void SpellTimedPage::showTimeUpTips() {
 
 void SpellTimedPage::finish_show_timeup_tip() {
     qe::Scene* result = SpellTimedScorePage::scene(gameType, score, color);
-    if (!result) {
-        qe::log("SpellTimedPage: the result page could not be built; back to the menu");
-        qe::Director::shared().popScene();
-        return;
-    }
-    qe::Director::shared().replaceScene(
-        qe::FadeTransition::create(kResultFadeSeconds, result, kSpellFadeColor));
+    spellShowResult(result, "SpellTimedPage");
 }
 
 void SpellTimedPage::back_toggled(qe::Ref*) {
-    SpellMusic::sharedMusic()->playBtnVoice();
-    qe::Director::shared().popScene();
+    spellGoBack();
 }
 
 // ---- Keys -----------------------------------------------------------------------------
