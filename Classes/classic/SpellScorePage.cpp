@@ -144,7 +144,7 @@ void SpellScorePage::addScoreCard(float& y) {
 }
 
 void SpellScorePage::addButtons(float y) {
-    spellAddResultButtons(this, color, winSize.width, y - 18 * spellLayoutScale());
+    shell_.addBest(this, spellAddResultButtons(this, color, winSize.width, y - 18 * spellLayoutScale()));
 }
 
 void SpellScorePage::onEnter() {
@@ -193,6 +193,10 @@ void SpellScorePage::share_toggled(qe::Ref* /*sender*/) {
 
 void SpellScorePage::keyBackClicked() {
     back_toggled(nullptr);
+}
+
+void SpellScorePage::keySpaceClicked() {
+    shell_.sayWord();
 }
 
 void SpellScorePage::keyEnterClicked() {

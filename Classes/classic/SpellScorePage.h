@@ -68,6 +68,8 @@ public:
 
     void keyBackClicked() override;
     void keyEnterClicked() override;
+    // Space says the word again.
+    void keySpaceClicked() override;
 
     // Replaces every carriage return and line feed of `text` by a blank, in place, with one
     // log line per byte replaced.

@@ -14,6 +14,7 @@
 
 namespace qe {
 class Label;
+class Menu;
 class Node;
 class Scene;
 }  // namespace qe
@@ -35,8 +36,12 @@ public:
     qe::Label* addVoice(qe::Node* page, const std::string& word, float x, float& y);
     // Whether the page has a voice (a result with a word).
     bool hasVoice() const { return voice_ != nullptr; }
-    // Says the word again; nothing without a voice.
+    // Says the word again (a tile, Space); nothing without a voice.
     void sayWord();
+
+    // Under the page's row of buttons (`buttons`, a menu of `page`), the mode's best score,
+    // or "New best!" when this game set it; returns the label.
+    qe::Label* addBest(qe::Node* page, const qe::Menu* buttons);
 
     // The page's stage events, after the layer's own handling.
     // onEnter: the banner ad shows.

@@ -80,7 +80,7 @@ bool SpellTestScorePage::init() {
     if (!spellAddScoreCard(this, color, score, W / 2, y))
         return false;
     y -= u;
-    spellAddResultButtons(this, color, W, y - u);
+    shell_.addBest(this, spellAddResultButtons(this, color, W, y - u));
 
     setKeypadEnabled(true);
     // Below the buttons, and swallowing only taps on the word.
@@ -135,6 +135,10 @@ void SpellTestScorePage::share_toggled(qe::Ref*) {
 
 void SpellTestScorePage::keyBackClicked() {
     back_toggled(nullptr);
+}
+
+void SpellTestScorePage::keySpaceClicked() {
+    shell_.sayWord();
 }
 
 void SpellTestScorePage::keyEnterClicked() {

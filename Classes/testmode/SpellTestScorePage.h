@@ -65,6 +65,8 @@ public:
     void keyBackClicked() override;
     // Enter: replay.
     void keyEnterClicked() override;
+    // Space says the word again.
+    void keySpaceClicked() override;
 
     qe::Size winSize;
     int score = 0;

@@ -52,7 +52,7 @@ void SpellTimedScorePage::buildLayout() {
     y -= u;
     spellAddScoreCard(this, color, score, W / 2, y);
     y -= u;
-    spellAddResultButtons(this, color, W, y - u);
+    shell_.addBest(this, spellAddResultButtons(this, color, W, y - u));
 }
 
 void SpellTimedScorePage::onEnter() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/KvAdManager.h"
+#include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
 #include "host/KvBuildSettings.h"
 #include "leaderboard/SpellLeaderboardPage.h"
@@ -30,6 +31,13 @@ protected:
         return scorePage();
     }
     static const qe::Label* labelOf(const qe::Node* node) { return dynamic_cast<const qe::Label*>(node); }
+    // How often `word` has been spoken so far.
+    int timesSaid(const std::string& word) {
+        int count = 0;
+        for (const std::string& call : h().audio().calls())
+            count += call == "playSound " + word;
+        return count;
+    }
 };
 
 TEST_F(SpellTestScorePageTest, TheLayoutAt640Points) {
@@ -197,6 +205,19 @@ TEST_F(SpellTestScorePageTest, ShareCopiesTheResultAndTheTrophyOpensTheBoardOfTh
     EXPECT_EQ(board->boardIndex(), 6u);
 }
 
+TEST_F(SpellTestScorePageTest, SpaceSaysTheWordAgainAndTheBestShowsUnderTheButtons) {
+    SpellMusic::sharedMusic()->setMusicEffectOn(true);
+    SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_TEST_MEDIUM, 9);
+    clearSounds();
+    show(4);
+    EXPECT_NE(h().find("text=最佳：9"), nullptr);
+    auto spoken = [this] { return timesSaid("apple"); };
+    EXPECT_EQ(spoken(), 1);
+    h().key("space");
+    h().step(0);
+    EXPECT_EQ(spoken(), 2);
+}
+
 TEST_F(SpellTestScorePageTest, TheBannerShowsWhileThePageIsOnStage) {
     h().providePlugin<qe::RecordingAdsPlugin>("AdsGDT");
     auto& settings = KvBuildSettings::shared();
@@ -253,12 +274,7 @@ TEST_F(SpellTestScorePageTest, SaysTheWordOnEnteringAndAgainWhenTheWordIsTapped)
         std::string(datatest::kPhoneticTable) + "insert into phonetic values('picture', 'ˈpɪktʃə');");
     SpellTestScorePage* page = show(2, "picture");
     ASSERT_NE(page, nullptr);
-    auto spoken = [this] {
-        int count = 0;
-        for (const std::string& call : h().audio().calls())
-            count += call == "playSound picture";
-        return count;
-    };
+    auto spoken = [this] { return timesSaid("picture"); };
     EXPECT_EQ(spoken(), 1);
     EXPECT_EQ(page->phoneticLabel->string(), "/ˈpɪktʃə/");
     ASSERT_TRUE(h().tapNode("text=picture"));

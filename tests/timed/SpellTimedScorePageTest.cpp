@@ -11,9 +11,12 @@
 #include "ads/KvAdManager.h"
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
+#include "devtools/NodeInspector.h"
 #include "host/KvBuildSettings.h"
 #include "platform/RecordingHostServices.h"
 #include "plugin/RecordingAdsPlugin.h"
+#include "ui/Label.h"
+#include "util/SpellPageStyle.h"
 
 namespace {
 
@@ -194,6 +197,37 @@ INSTANTIATE_TEST_SUITE_P(
         ShareCase{
             "NoLinkSet", 0, 3, "", {"copyToClipboard New best! I scored 3 points in Quorble (90 Seconds)."}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Under the buttons: the mode's best, or "New best!" when this game set it.
+struct BestCase {
+    const char* name;
+    int best;  // stored before the game
+    int score;
+    const char* shown;
+    bool red;
+};
+
+class TimedResultBest : public SpellTimedScorePageTest, public ::testing::WithParamInterface<BestCase> {};
+
+TEST_P(TimedResultBest, ShowsTheBestOrANewBestUnderTheButtons) {
+    const BestCase& c = GetParam();
+    SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_TIMED_180, c.best);
+    SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_TIMED_180, c.score);  // as the game page does
+    showResult(SPELL_GAME_TIMED_180, c.score);
+    auto* line = h().find<qe::Label>(std::string("text=") + c.shown);
+    ASSERT_NE(line, nullptr) << c.shown;
+    EXPECT_EQ(line->color(), c.red ? kSpellLastSecondsRed : kSpellGreyDark);
+    const qe::Rect buttons =
+        qe::NodeInspector::worldBounds(*h().find("picture=c/score/score_main_orange2.png"));
+    EXPECT_LT(qe::NodeInspector::worldBounds(*line).maxY(), buttons.minY());
+    EXPECT_GT(qe::NodeInspector::worldBounds(*line).minY(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, TimedResultBest,
+                         ::testing::Values(BestCase{"BelowTheBest", 30, 12, "Best: 30", false},
+                                           BestCase{"EqualIsNoNewBest", 12, 12, "Best: 12", false},
+                                           BestCase{"NewBest", 12, 31, "New best!", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SpellTimedScorePageTest, TheScoreIsShownOnTheCard) {
     showResult(SPELL_GAME_TIMED_180, 27);
