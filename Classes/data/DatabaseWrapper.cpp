@@ -3,8 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,10 @@ DatabaseWrapper::DatabaseWrapper(const char* name, DBRowCallback countCallback, 
 
 DatabaseWrapper::DatabaseWrapper(const Location& where, DBRowCallback countCallback,
                                  DBRowCallback rowCallback, const RequiredTable* required)
+    : DatabaseWrapper(where, countCallback, rowCallback, required, OlderCopy::keep) {}
+
+DatabaseWrapper::DatabaseWrapper(const Location& where, DBRowCallback countCallback,
+                                 DBRowCallback rowCallback, const RequiredTable* required, OlderCopy older)
     : countCallback_(countCallback), rowCallback_(rowCallback) {
     if (where.name.empty()) {
         std::printf("sqlite db name cannot be null\n");
@@ -62,6 +71,8 @@ DatabaseWrapper::DatabaseWrapper(const Location& where, DBRowCallback countCallb
             // copies again instead of finding a file and trusting it.
             flags = SQLITE_OPEN_READWRITE;
         }
+    } else if (older == OlderCopy::renew && !renewOlderCopy(name, required)) {
+        return;
     }
     openFile(flags);
     if (db_ == nullptr) {
@@ -78,6 +89,49 @@ DatabaseWrapper::DatabaseWrapper(const Location& where, DBRowCallback countCallb
     } else {
         qe::log("db: the shipped %s fails its check (%s)", name, why.c_str());
     }
+}
+
+namespace {
+// The stamp a build writes into a shipped file's user_version (bytes 60 to 63 of SQLite's
+// header, big-endian); empty for a file that cannot be read or is no SQLite file.
+std::optional<std::uint32_t> fileStamp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::array<unsigned char, 100> header{};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size()))
+        return std::nullopt;
+    static constexpr char kMagic[] = "SQLite format 3";
+    if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0)
+        return std::nullopt;
+    return std::uint32_t{header[60]} << 24 | std::uint32_t{header[61]} << 16 |
+           std::uint32_t{header[62]} << 8 | std::uint32_t{header[63]};
+}
+}  // namespace
+
+bool DatabaseWrapper::renewOlderCopy(const std::string& name, const RequiredTable* required) {
+    std::error_code ec;
+    if (asset_.empty() || !fs::is_regular_file(asset_, ec) || fs::equivalent(asset_, path_, ec))
+        return true;
+    const auto shipped = fileStamp(asset_);
+    const auto copy = fileStamp(path_);
+    // An unstamped shipped file never replaces anything, and neither does one older than the
+    // copy (a list put in place by hand or by a test after the build); a copy that is no
+    // SQLite file is left to the check, which replaces a damaged one.
+    if (!shipped || *shipped == 0 || !copy || *copy == *shipped)
+        return true;
+    const auto shippedTime = fs::last_write_time(asset_, ec);
+    const auto copyTime = ec ? shippedTime : fs::last_write_time(path_, ec);
+    if (ec || shippedTime <= copyTime)
+        return true;
+    qe::log("db: %s is a copy of another list than the shipped %s; copying it again", path_.c_str(),
+            name.c_str());
+    // The game never writes the list, so the copy has no journal of its own to keep.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        fs::remove(path_ + suffix, ec);
+    if (copyFromAsset(name))
+        return true;
+    readShippedInPlace(required, "the copy there is of an older list and cannot be replaced");
+    // Without a readable shipped file the older copy is still better than no list.
+    return db_ == nullptr;
 }
 
 void DatabaseWrapper::readShippedInPlace(const RequiredTable* required, const char* why) {

@@ -83,12 +83,24 @@ protected:
     DatabaseWrapper(const Location& where, DBRowCallback countCallback, DBRowCallback rowCallback,
                     const RequiredTable* required = nullptr);
 
+    // What to do with a copy already in the writable directory that stems from another
+    // shipped file (the stamp in the file's user_version differs and the shipped file is the
+    // newer): keep it (files the program writes to itself) or replace it by a fresh copy (a
+    // list the program only reads, so a newer build's content reaches a player who played an
+    // older one).
+    enum class OlderCopy { keep, renew };
+    DatabaseWrapper(const Location& where, DBRowCallback countCallback, DBRowCallback rowCallback,
+                    const RequiredTable* required, OlderCopy older);
+
 private:
     bool copyFromAsset(const std::string& name);
     void openFile(int flags);
     // Empty when the open file passes the check, else what is wrong.
     std::string check(const RequiredTable& required);
     void readShippedInPlace(const RequiredTable* required, const char* why);
+    // Replaces an existing copy whose stamp is not the shipped file's; false when the copy
+    // is out of date and cannot be replaced (the shipped file is then read in place).
+    bool renewOlderCopy(const std::string& name, const RequiredTable* required);
     void replaceWithAsset(const std::string& name, const RequiredTable& required, const std::string& why);
     int run(const std::string& sql, const DBParams& params, DBRowCallback callback, void* context);
     sqlite3_stmt* prepared(const std::string& sql);

@@ -26,7 +26,7 @@ void WordDB::prepareShared() {
         return;
     // Paths are resolved here: the worker touches the files and nothing else.
     const Location where = locate(kFileName);
-    g_preparing = std::async(std::launch::async, [where] { return new WordDB(where); });
+    g_preparing = std::async(std::launch::async, [where] { return new WordDB(where, OlderCopy::renew); });
     // A program that ends while the worker runs (a host that never ends its app) waits for it
     // before the statics the worker logs through are torn down: handlers registered now run
     // before the destructors of statics made earlier, the logger's among them.
@@ -41,7 +41,7 @@ void WordDB::finishPreparing() {
 WordDB* WordDB::sharedDB() {
     takePrepared();
     if (g_sharedDB == nullptr)
-        g_sharedDB = new WordDB(kFileName);
+        g_sharedDB = new WordDB(locate(kFileName), OlderCopy::renew);
     return g_sharedDB;
 }
 
@@ -56,10 +56,10 @@ namespace {
 const WordDB::RequiredTable kWordTable{"wordlist", {"wid", "word", "answer", "len", "cn", "hard", "subject"}};
 }  // namespace
 
-WordDB::WordDB(const char* name) : WordDB(locate(name)) {}
+WordDB::WordDB(const char* name) : WordDB(locate(name), OlderCopy::keep) {}
 
-WordDB::WordDB(const Location& where)
-    : DatabaseWrapper(where, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord, &kWordTable) {
+WordDB::WordDB(const Location& where, OlderCopy older)
+    : DatabaseWrapper(where, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord, &kWordTable, older) {
     currentWord_ = nullptr;
     if (handle() != nullptr &&
         sqlite3_create_function(handle(), "random", 0, SQLITE_UTF8, nullptr, &WordDB::seededRandom, nullptr,

@@ -1,7 +1,8 @@
 // The word store: the one access path to the word list "wordlist_1_0_0.db".
 //
-// On first use the shipped list is copied into the writable directory (once; a file already
-// there is kept) and opened. The word queries return a new SpellWord that belongs to the
+// On first use the shipped list is copied into the writable directory and opened; the shared
+// store copies it again when the copy there stems from another build's list (the list's stamp
+// differs), since the game only reads it. The word queries return a new SpellWord that belongs to the
 // caller, or null when no row matched or the query failed.
 #pragma once
 
@@ -86,7 +87,8 @@ public:
     static void seededRandom(sqlite3_context* context, int argc, sqlite3_value** argv);
 
 private:
-    explicit WordDB(const Location& where);
+    // The shared store renews a copy of an older shipped list; tools and tests keep theirs.
+    WordDB(const Location& where, OlderCopy older);
     SpellWord* runWordQuery(const std::string& sql, const DBParams& params = {});
     // Whether the list has `table`, looked up once into `known` (-1 not looked yet); logs
     // `without` (what the store does instead) when it has not.

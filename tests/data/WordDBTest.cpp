@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -111,6 +112,69 @@ TEST_F(WordDBTest, ListAlreadyInPlaceIsKeptAndTheAssetNotRead) {
     EXPECT_FALSE(db->isWordExist("cat"));
     db.reset();
     EXPECT_EQ(readFile(data(WordDB::kFileName)), before);
+}
+
+// The game only reads its copy of the list, so a copy of another build's list (a stamp in
+// its user_version that is not the shipped one's) is copied again: otherwise a player who
+// played an older build would never see the newer list's words, meanings or block list.
+TEST_F(WordDBTest, TheSharedStoreRenewsACopyOfAnotherBuildsList) {
+    const auto listWith = [](const fs::path& file, const char* word, int stamp) {
+        sql(file, std::string(datatest::kWordlistTable) +
+                      "insert into wordlist(word,len,hard,subject) values('" + word +
+                      "',3,0,1); pragma user_version = " + std::to_string(stamp) + ";");
+    };
+    const struct {
+        const char* name;
+        int shippedStamp;
+        int copyStamp;
+        bool fullFolder;
+        const char* expectedWord;
+        bool renewed;
+    } cases[] = {
+        {"an older build's copy", 7, 6, false, "new", true},
+        {"a copy of no build", 7, 0, false, "new", true},
+        {"the same build's copy", 7, 7, false, "old", false},
+        {"an unstamped shipped list", 0, 6, false, "old", false},
+        {"an older copy in a full folder", 7, 6, true, "new", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(asset(WordDB::kFileName));
+        fs::remove_all(data(WordDB::kFileName));
+        listWith(asset(WordDB::kFileName), "new", c.shippedStamp);
+        listWith(data(WordDB::kFileName), "old", c.copyStamp);
+        // The copy was made before the build that shipped the list.
+        fs::last_write_time(data(WordDB::kFileName),
+                            fs::last_write_time(asset(WordDB::kFileName)) - std::chrono::hours(24));
+        log_->clear();
+        {
+            std::optional<qe::FileSizeLimit> full;
+            if (c.fullFolder)
+                full.emplace(1024);
+            WordDB::closeShared();
+            WordDB* shared = nullptr;
+            capture([&] { shared = WordDB::sharedDB(); });
+            full.reset();
+            EXPECT_TRUE(shared->isWordExist(c.expectedWord));
+            EXPECT_EQ(log_->contains("copying it again"),
+                      c.shippedStamp != c.copyStamp && c.shippedStamp != 0);
+            WordDB::closeShared();
+        }
+        const bool same = readFile(data(WordDB::kFileName)) == readFile(asset(WordDB::kFileName));
+        EXPECT_EQ(same, c.renewed);
+    }
+    // A list put in place after the shipped one was built is kept whatever its stamp, and
+    // tools that open a list of their own keep it too.
+    fs::remove_all(data(WordDB::kFileName));
+    listWith(data(WordDB::kFileName), "own", 3);
+    fs::last_write_time(data(WordDB::kFileName),
+                        fs::last_write_time(asset(WordDB::kFileName)) + std::chrono::hours(1));
+    WordDB::closeShared();
+    EXPECT_TRUE(WordDB::sharedDB()->isWordExist("own"));
+    WordDB::closeShared();
+    fs::last_write_time(data(WordDB::kFileName),
+                        fs::last_write_time(asset(WordDB::kFileName)) - std::chrono::hours(1));
+    EXPECT_TRUE(WordDB(WordDB::kFileName).isWordExist("own"));
 }
 
 TEST_F(WordDBTest, FailedCopyLeavesNoDatabaseSoTheNextLaunchCopiesAgain) {

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -495,6 +497,22 @@ int writePhonetics(const std::string& dir, const wordlist::ReviewedPhonetics& re
     return 0;
 }
 
+// Writes a stamp of the list's bytes into its user_version, so a game that finds a copy of
+// another build's list in its data folder knows to copy the shipped one again. Never 0: an
+// unstamped file is one no build shipped.
+bool stampList(const fs::path& list) {
+    std::ifstream in(list, std::ios::binary);
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    char c;
+    while (in.get(c))
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    if (hash == 0)
+        hash = 1;
+    WordDB words(WordDB::kFileName);
+    words.execute("pragma user_version = " + std::to_string(static_cast<std::int32_t>(hash)) + ";");
+    return words.resultCode() == SQLITE_OK;
+}
+
 int ship(const Options& options) {
     const std::string rawFile = value(options, "raw");
     const std::string out = value(options, "out");
@@ -532,6 +550,8 @@ int ship(const Options& options) {
         if (words.resultCode() != SQLITE_OK)
             return 1;
     }
+    if (!stampList(stage / WordDB::kFileName))
+        return 1;
     // Copied beside the target first, so the target is only ever replaced whole.
     const std::string part = out + ".part";
     fs::copy_file(stage / WordDB::kFileName, part, fs::copy_options::overwrite_existing, ec);
