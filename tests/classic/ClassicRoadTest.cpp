@@ -185,8 +185,9 @@ TEST_P(ClassicRoadTest, FromTheMenuThroughSixRightWordsAndTimeUpToTheResultAndBa
     EXPECT_EQ(page->wordLen, 4);
     EXPECT_EQ(page->score, 0);
     EXPECT_EQ(page->color, SPELL_BTN_ORANGE2);
+    h().key("back");  // the pause, then its menu choice
     h().key("back");
-    h().step();
+    wait(0.5);
     EXPECT_EQ(static_cast<qe::Node*>(director().runningScene()), menu->parent());
     EXPECT_EQ(director().sceneCount(), pages);
     EXPECT_EQ(bestOfFour->string(), "6");

@@ -126,6 +126,9 @@ TEST_P(MenuHostRunTest, LaunchesOnTheMenuPlaysByKeyAndLeavesByTheBackKeyOnceConf
                                   << "dump " << at("game.json").string() << "\n"
                                   << "key back\n"
                                   << "wait 0.5\n"
+                                  << "dump " << at("paused.json").string() << "\n"
+                                  << "key back\n"
+                                  << "wait 0.5\n"
                                   << "dump " << at("back.json").string() << "\n"
                                   << "key back\n"
                                   << "wait 0.5\n"
@@ -139,6 +142,9 @@ TEST_P(MenuHostRunTest, LaunchesOnTheMenuPlaysByKeyAndLeavesByTheBackKeyOnceConf
     EXPECT_NE(readFile(at("menu.json")).find(c.firstButtonPicture), std::string::npos);
     EXPECT_EQ(pageClass(at("menu.json")), "SpellMenuPage");
     EXPECT_EQ(pageClass(at("game.json")), "SpellGamePage");
+    EXPECT_EQ(pageClass(at("paused.json")), "SpellGamePage");
+    EXPECT_NE(readFile(at("paused.json")).find("SpellPauseLayer"), std::string::npos)
+        << "Escape pauses the game";
     EXPECT_EQ(pageClass(at("back.json")), "SpellMenuPage");
     EXPECT_NE(readFile(at("asked.json")).find("SpellChoiceLayer"), std::string::npos) << "asked first";
     EXPECT_FALSE(fs::exists(at("never.png")));  // the app left at Enter

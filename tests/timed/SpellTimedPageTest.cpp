@@ -465,7 +465,7 @@ TEST_F(SpellTimedPageTest, TypedLettersPickTheFirstFreeTileShowingThemInEitherCa
     EXPECT_EQ(played(kBtnSound), 3);
 }
 
-TEST_F(SpellTimedPageTest, BackspaceDeletesEnterChecksEscapeGoesBack) {
+TEST_F(SpellTimedPageTest, BackspaceDeletesEnterChecksEscapePausesThenGoesBack) {
     useStandardWords();
     startWithBoard();
     h().typeKeys("dogx");
@@ -476,6 +476,9 @@ TEST_F(SpellTimedPageTest, BackspaceDeletesEnterChecksEscapeGoesBack) {
     h().key("enter");
     EXPECT_EQ(wordText(), "TOO SHORT");
     h().key("back");
+    EXPECT_TRUE(page()->pause.isPaused());
+    h().key("back");
+    h().advance(0.5);
     EXPECT_EQ(h().runningScene(), menu());
 }
 
