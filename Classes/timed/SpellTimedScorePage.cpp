@@ -27,8 +27,8 @@
 
 namespace {
 // The list of found words, in design points and parts of the page's width.
-constexpr float kRowFontSize = 30;
-constexpr float kRowHeight = 52;
+constexpr float kRowFontSize = 28;
+constexpr float kRowHeight = 44;
 constexpr float kListGap = 20;
 constexpr float kIconScale = 0.5f;
 constexpr float kSpeakerX = 0.07f;
@@ -75,7 +75,8 @@ void SpellTimedScorePage::buildLayout() {
     auto* title = qe::Label::create("GAME OVER", kSpellLetterFont, 90 * visibleWidth / 640);
     title->setColor(spellTextOnPage(theme.themeColor));
     const float gh = title->contentSize().height;
-    y -= 12 * u + gh / 2;
+    // A page listing found words gives the title half its top band, for more rows.
+    y -= (foundWords.empty() ? 12 : 6) * u + gh / 2;
     title->setPosition(W / 2, y);
     addChild(title);
     y -= gh / 2 + 2 * u;
