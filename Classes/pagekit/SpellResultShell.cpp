@@ -9,11 +9,13 @@
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
 #include "data/SpellMusic.h"
+#include "pagekit/SpellLearnStyle.h"
 #include "pagekit/SpellPageScene.h"
 #include "pagekit/SpellResultParts.h"
 #include "pagekit/SpellWordVoice.h"
 #include "scene/FadeTransition.h"
 #include "scene/Scene.h"
+#include "ui/ImageButton.h"
 #include "ui/Label.h"
 #include "ui/Menu.h"
 #include "util/LocalizedString.h"
@@ -23,6 +25,8 @@ namespace {
 // The best-score line under the buttons, in design points.
 constexpr float kBestFontSize = 36;
 constexpr float kBestGap = 24;
+// The speaker button's scale, as the word book's "+" beside the same line.
+constexpr float kSpeakerScale = 0.6f;
 }  // namespace
 
 SpellResultShell::SpellResultShell(SPELL_GAME_TYPE type, int score, MakeGame makeGame, const char* owner)
@@ -33,6 +37,15 @@ SpellResultShell::~SpellResultShell() = default;
 qe::Label* SpellResultShell::addVoice(qe::Node* page, const std::string& word, float x, float& y) {
     voice_ = std::make_unique<SpellWordVoice>(word);
     phoneticLine_ = spellPhoneticLine(page, x, y);
+    qe::ImageButton* speaker =
+        qe::ImageButton::create(kSpellSpeakerPicture, spellPressedPicture(kSpellSpeakerPicture));
+    speaker->setCallback([this](qe::MenuItem*) { sayWord(); });
+    const float scale = kSpeakerScale * spellLayoutScale();
+    speaker->setScale(scale);
+    speaker->setPosition(speaker->contentSize().width * scale, phoneticLine_->position().y);
+    qe::Menu* menu = qe::Menu::create(speaker);
+    menu->setPosition(0, 0);
+    page->addChild(menu);
     return phoneticLine_;
 }
 

@@ -32,7 +32,8 @@ public:
     SpellResultShell& operator=(const SpellResultShell&) = delete;
 
     // Gives the page the voice of `word` and its IPA line, centred at `x` just below the
-    // running height `y` of `page` (which moves down by the line); returns the line.
+    // running height `y` of `page` (which moves down by the line), with a speaker button at
+    // the line's left end that says the word again; returns the line.
     qe::Label* addVoice(qe::Node* page, const std::string& word, float x, float& y);
     // Whether the page has a voice (a result with a word).
     bool hasVoice() const { return voice_ != nullptr; }

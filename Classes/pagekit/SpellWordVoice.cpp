@@ -90,6 +90,11 @@ void SpellWordVoice::enter(const std::string& known, ShowTranscription show) {
                                                : qe::SpeechWant::Transcription);
 }
 
+void SpellWordVoice::standBy() {
+    state_->onStage = true;
+    state_->entered = true;
+}
+
 void SpellWordVoice::leave() {
     state_->onStage = false;
     state_->playWhenReady = false;

@@ -29,6 +29,9 @@ public:
     // its IPA (`known` when the word list has one, else the synthesizer's); later entries
     // only mark the page as on stage.
     void enter(const std::string& known, ShowTranscription show);
+    // The page has entered the stage, the word unsaid until say() (a list of words, each
+    // said only when tapped).
+    void standBy();
     // The page has left: what arrives from now on is dropped.
     void leave();
     // Says the word again: the kept sound at once, or when synthesis is done.

@@ -381,7 +381,7 @@ void SpellTimedPage::showTimeUpTips() {
 }
 
 void SpellTimedPage::finish_show_timeup_tip() {
-    qe::Scene* result = SpellTimedScorePage::scene(gameType, score, color);
+    qe::Scene* result = SpellTimedScorePage::scene(gameType, score, color, usedWords);
     spellShowResult(result, "SpellTimedPage");
 }
 

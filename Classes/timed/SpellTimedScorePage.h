@@ -1,8 +1,15 @@
-// The end of a timed game: "GAME OVER", the score on the theme's score card, and the back,
-// replay, leaderboard and share buttons. A banner ad shows while the page is on stage.
+// The end of a timed game: "GAME OVER", the score on the theme's score card, the back,
+// replay, leaderboard and share buttons, the mode's best score, and the words found in the
+// round, each with a speaker button that says it, its first Chinese sense and the word
+// book's "+". The list takes the rows that fit above the page's foot; a last row counts
+// the words left out. A banner ad shows while the page is on stage.
 //
 // On the desktop Enter is the replay button and Escape the back button.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "data/SPELL_GAME_TYPE.h"
@@ -14,21 +21,26 @@
 namespace qe {
 class Scene;
 }
+class SpellWordVoice;
 
 class SpellTimedScorePage : public qe::Creatable<SpellTimedScorePage, qe::Layer> {
 public:
     static constexpr float kReplayFadeSeconds = kSpellResultFadeSeconds;
 
-    // A new page container holding the result of a game of `type` that scored `score`,
-    // drawn in `color`; null when set-up fails.
-    static qe::Scene* scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color);
-    // create(type, score, color): the page alone; null when set-up fails.
-    SpellTimedScorePage(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color);
+    // A new page container holding the result of a game of `type` that scored `score`
+    // with the words `found` (in the order found), drawn in `color`; null when set-up fails.
+    static qe::Scene* scene(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color,
+                            std::vector<std::string> found = {});
+    // create(type, score, color, found): the page alone; null when set-up fails.
+    SpellTimedScorePage(SPELL_GAME_TYPE type, int score, SPELL_BTN_COLOR color,
+                        std::vector<std::string> found = {});
+    ~SpellTimedScorePage() override;
     bool init() override;
-    // Starts the banner ads after the layer's own handling.
+    // Starts the banner ads after the layer's own handling; the listed words can be said.
     void onEnter() override;
-    // Stops them, whichever way the page leaves.
+    // Stops them, whichever way the page leaves; speech arriving later is dropped.
     void onExitTransitionDidStart() override;
+    void onExit() override;
 
     // Pops to the menu page below.
     void back_toggled(qe::Ref* sender);
@@ -50,8 +62,15 @@ public:
     // The layout scale.
     float layoutScale = 1;
 
+    // The words found in the round, in the order found.
+    const std::vector<std::string> foundWords;
+
 private:
     void buildLayout();
+    // The rows of the found words from the running height `y` down to the page's foot.
+    void addFoundWords(float y);
+    void addFoundRow(const std::string& word, float y);
 
     SpellResultShell shell_;
+    std::vector<std::unique_ptr<SpellWordVoice>> voices_;
 };

@@ -86,6 +86,14 @@ std::vector<PageCase> pageCases() {
         add(
             "TimedResult",
             [] { return SpellTimedScorePage::scene(SPELL_GAME_TIMED_180, 23, SPELL_BTN_ORANGE2); }, 0.5);
+        // The words found, each with its meaning.
+        add(
+            "TimedResultWords",
+            [] {
+                return SpellTimedScorePage::scene(SPELL_GAME_TIMED, 3, SPELL_BTN_ORANGE2,
+                                                  {"bear", "apple", "water"});
+            },
+            0.5);
         add(
             "TestGame", [] { return SpellTestPage::scene(SPELL_GAME_TEST_MEDIUM); }, 1.5);
         add(

@@ -338,7 +338,7 @@ std::vector<std::string> spoken(qe::EngineHarness& h) {
     return lines;
 }
 
-TEST_F(ClassicScoreTest, SaysTheWordOnEnteringAndAgainAtEachTapOfATile) {
+TEST_F(ClassicScoreTest, SaysTheWordOnEnteringAndAgainAtEachTapOfATileOrTheSpeaker) {
     h().audio().clear();
     showOverMenu({"tea", "eat", "ate"});
     h().step(0);
@@ -358,6 +358,11 @@ TEST_F(ClassicScoreTest, SaysTheWordOnEnteringAndAgainAtEachTapOfATile) {
     EXPECT_EQ(spoken(h()), (std::vector<std::string>{"playSound tea", "playSound tea", "playSound tea"}));
     // The kept sound, not a new synthesis.
     EXPECT_EQ(h().audio().sounds()[2], h().audio().sounds()[0]);
+    // The speaker at the transcription's left end says it too.
+    ASSERT_TRUE(h().tapNode("picture=c/learn/learn_speaker.png"));
+    h().step(0);
+    EXPECT_EQ(spoken(h()).size(), 4u);
+    EXPECT_EQ(spoken(h()).back(), "playSound tea");
 }
 
 TEST_F(ClassicScoreTest, ShowsTheWordListsTranscriptionAndTheSynthesizersForAWordItLacks) {

@@ -205,7 +205,7 @@ TEST_F(SpellTestScorePageTest, ShareCopiesTheResultAndTheTrophyOpensTheBoardOfTh
     EXPECT_EQ(board->boardIndex(), 6u);
 }
 
-TEST_F(SpellTestScorePageTest, SpaceSaysTheWordAgainAndTheBestShowsUnderTheButtons) {
+TEST_F(SpellTestScorePageTest, SpaceAndTheSpeakerSayTheWordAgainAndTheBestShowsUnderTheButtons) {
     SpellMusic::sharedMusic()->setMusicEffectOn(true);
     SpellHighScore::sharedHighScore()->setHighScore(SPELL_GAME_TEST_MEDIUM, 9);
     clearSounds();
@@ -216,6 +216,9 @@ TEST_F(SpellTestScorePageTest, SpaceSaysTheWordAgainAndTheBestShowsUnderTheButto
     h().key("space");
     h().step(0);
     EXPECT_EQ(spoken(), 2);
+    ASSERT_TRUE(h().tapNode("picture=c/learn/learn_speaker.png"));
+    h().step(0);
+    EXPECT_EQ(spoken(), 3);
 }
 
 TEST_F(SpellTestScorePageTest, TheBannerShowsWhileThePageIsOnStage) {

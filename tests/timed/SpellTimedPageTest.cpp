@@ -370,6 +370,7 @@ TEST_F(SpellTimedPageTest, TimeUpStoresTheBestCoversThePageAndShowsTheResult) {
     auto* result = h().find<SpellTimedScorePage>("class=SpellTimedScorePage");
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->score, 1);
+    EXPECT_EQ(result->foundWords, std::vector<std::string>{"cat"});
     EXPECT_EQ(result->gameType, SPELL_GAME_TIMED);
     EXPECT_EQ(result->color, SPELL_BTN_ORANGE2);
     // Replaced, not pushed: the menu lies directly below.
@@ -406,6 +407,7 @@ TEST_P(TimedLatePoint, CountsOnTheResultPageButNotInTheStoredBest) {
     auto* result = h().find<SpellTimedScorePage>("class=SpellTimedScorePage");
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->score, 2);
+    EXPECT_EQ(result->foundWords, (std::vector<std::string>{"cat", "dog"}));
     EXPECT_NE(h().find("text=2"), nullptr);
     EXPECT_EQ(SpellHighScore::sharedHighScore()->getHighScore(SPELL_GAME_TIMED), 1);
 }

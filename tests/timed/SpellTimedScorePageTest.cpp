@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TimedStage.h"
 #include "ads/KvAdManager.h"
 #include "core/Director.h"
 #include "data/SpellHighScore.h"
+#include "data/WordDB.h"
 #include "devtools/NodeInspector.h"
 #include "host/KvBuildSettings.h"
 #include "platform/RecordingHostServices.h"
@@ -234,5 +239,143 @@ TEST_F(SpellTimedScorePageTest, TheScoreIsShownOnTheCard) {
     EXPECT_NE(h().find("text=27"), nullptr);
     EXPECT_NE(h().find("picture=c/score/score_bg_orange2_en.png"), nullptr);
 }
+
+}  // namespace
+
+// ---- The words found in the round -------------------------------------------------------
+
+namespace {
+
+constexpr const char* kZebraMeaning =
+    "n. 斑马（产于非洲的一种野生马科动物，身上有黑白相间的条纹，常成群生活在开阔的草原上） adj. 斑马似的";
+
+// Words found in a round, each listed with its first sense.
+class TimedFoundWords : public SpellTimedScorePageTest {
+protected:
+    void useWordsWithMeanings(int extra = 0) {
+        WordDB::closeShared();
+        std::string rows = datatest::kWordlistTable;
+        rows +=
+            "insert into wordlist(word,answer,len,cn,hard,subject) values"
+            "('cat','cat;',3,'n. 猫；猫科动物 vt. 起锚',0,1),('dog','dog;',3,'n. 狗',0,1),"
+            "('zebra','zebra;',5,'" +
+            std::string(kZebraMeaning) + "',0,1);";
+        for (int i = 0; i < extra; ++i)
+            rows += "insert into wordlist(word,answer,len,cn,hard,subject) values('w" + std::to_string(i) +
+                    "','w;',2,'n. 词',0,1);";
+        const std::string file = h().writableDir() + WordDB::kFileName;
+        std::filesystem::remove(file);
+        datatest::sql(file, rows);
+    }
+    void showFound(std::vector<std::string> found) {
+        h().runScene(menu_ = qe::Scene::create());
+        qe::Director::shared().pushScene(SpellTimedScorePage::scene(
+            SPELL_GAME_TIMED, static_cast<int>(found.size()), SPELL_BTN_ORANGE2, std::move(found)));
+        h().step(0);
+        ASSERT_NE(result(), nullptr);
+    }
+    // The texts of the page's labels named `name`, top to bottom.
+    std::vector<qe::Label*> labelsNamed(const std::string& name) {
+        std::vector<qe::Label*> out;
+        for (qe::Label* label : h().findAllOf<qe::Label>())
+            if (label->name() == name)
+                out.push_back(label);
+        return out;
+    }
+    static std::vector<std::string> textsOf(const std::vector<qe::Label*>& labels) {
+        std::vector<std::string> out;
+        for (const qe::Label* label : labels)
+            out.push_back(label->string());
+        return out;
+    }
+};
+
+TEST_F(TimedFoundWords, ListsEachWordWithItsFirstSenseAndSaysItWhenTapped) {
+    useWordsWithMeanings();
+    showFound({"cat", "dog", "zebra"});
+    EXPECT_EQ(textsOf(labelsNamed("found-word")), (std::vector<std::string>{"cat", "dog", "zebra"}));
+    const std::vector<std::string> meanings = textsOf(labelsNamed("found-meaning"));
+    ASSERT_EQ(meanings.size(), 3u);
+    EXPECT_EQ(meanings[0], "n. 猫；猫科动物");
+    EXPECT_EQ(meanings[1], "n. 狗");
+    // Cut to its column, with an ellipsis.
+    EXPECT_EQ(meanings[2].rfind("n. 斑马", 0), 0u) << meanings[2];
+    EXPECT_NE(meanings[2].find("…"), std::string::npos) << meanings[2];
+    EXPECT_EQ(labelsNamed("found-more").size(), 0u);
+
+    // Nothing is said on entering: each word waits for its speaker.
+    auto said = [this](const std::string& word) {
+        int n = 0;
+        for (const std::string& call : h().audio().calls())
+            n += call == "playSound " + word;
+        return n;
+    };
+    h().step(0);
+    EXPECT_EQ(said("dog"), 0);
+    // The speaker on dog's row.
+    const qe::Label* dog = labelsNamed("found-word")[1];
+    const qe::Node* speaker = nullptr;
+    for (const qe::Node* node : h().findAll("picture=c/learn/learn_speaker.png"))
+        if (std::abs(node->convertToWorldSpace(node->anchorPointInPoints()).y - dog->position().y) < 1)
+            speaker = node;
+    ASSERT_NE(speaker, nullptr);
+    ASSERT_TRUE(h().tapNode(speaker));
+    h().step(0);
+    h().step(0);
+    EXPECT_EQ(said("dog"), 1);
+    EXPECT_EQ(said("cat"), 0);
+}
+
+struct FitCase {
+    const char* name;
+    qe::Size view;
+    qe::Language language;
+    const char* moreFormat;
+};
+
+class TimedFoundWordsFit : public TimedFoundWords, public ::testing::WithParamInterface<FitCase> {
+protected:
+    qe::EngineHarness::Options harnessOptions() const override {
+        qe::EngineHarness::Options options = TimedFoundWords::harnessOptions();
+        options.viewSize = GetParam().view;
+        options.language = GetParam().language;
+        return options;
+    }
+};
+
+TEST_P(TimedFoundWordsFit, ALongListKeepsTheRowsThatFitAndCountsTheRest) {
+    constexpr int kFound = 40;
+    useWordsWithMeanings(kFound);
+    std::vector<std::string> found;
+    for (int i = 0; i < kFound; ++i)
+        found.push_back("w" + std::to_string(i));
+    showFound(found);
+    const std::vector<qe::Label*> words = labelsNamed("found-word");
+    const std::vector<qe::Label*> more = labelsNamed("found-more");
+    ASSERT_FALSE(words.empty());
+    ASSERT_EQ(more.size(), 1u);
+    char expected[48];
+    std::snprintf(expected, sizeof expected, GetParam().moreFormat, kFound - static_cast<int>(words.size()));
+    EXPECT_EQ(more.front()->string(), expected);
+    // Every row below the best line and above the page's foot, none over the next.
+    const qe::Node* best =
+        h().find(GetParam().language == qe::Language::Chinese ? "text=新纪录！" : "text=New best!");
+    float above = best != nullptr ? best->position().y - best->contentSize().height / 2 : 1e9f;
+    std::vector<qe::Label*> rows = words;
+    rows.push_back(more.front());
+    for (const qe::Label* row : rows) {
+        const float top = row->position().y + row->contentSize().height / 2;
+        const float bottom = row->position().y - row->contentSize().height / 2;
+        EXPECT_LE(top, above) << row->string();
+        EXPECT_GE(bottom, 0) << row->string();
+        above = bottom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TimedFoundWordsFit,
+    ::testing::Values(FitCase{"Tall640English", {640, 1136}, qe::Language::English, "+%d more"},
+                      FitCase{"Small360Chinese", {360, 640}, qe::Language::Chinese, "还有 %d 个"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
