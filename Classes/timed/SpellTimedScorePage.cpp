@@ -137,7 +137,7 @@ void SpellTimedScorePage::addFoundRow(const std::string& word, float y) {
     addChild(wordLabel);
 
     // The first sense, cut to its column.
-    SpellWord* entry = WordDB::sharedDB()->getWord(word);
+    const std::unique_ptr<SpellWord> entry(WordDB::sharedDB()->getWord(word));
     const std::vector<std::string> senses =
         entry != nullptr ? spellMeaningSenses(entry->cndesc) : std::vector<std::string>{};
     if (!senses.empty()) {

@@ -65,10 +65,12 @@ struct LibraryTable {
 // the same for the process. Safe on any thread; `load` runs under a lock of this Table type.
 template <class Table, class Load>
 const Table& loadedTable(const std::string& fileName, Load load) {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<Table>> tables;
-    std::lock_guard lock(mutex);
-    auto& table = tables[fileName];
+    // Never destroyed: the tables' users include threads of their own (the audio device's,
+    // workers) that may still run while the program's statics are torn down at exit.
+    static auto* const mutex = new std::mutex;
+    static auto* const tables = new std::map<std::string, std::unique_ptr<Table>>;
+    std::lock_guard lock(*mutex);
+    auto& table = (*tables)[fileName];
     if (!table)
         table = load(fileName);
     return *table;
