@@ -18,7 +18,7 @@ namespace {
 // The page below shows dimmed through the cover.
 constexpr qe::Color4B kCover{0, 0, 0, 150};
 // The panel is the page colour; the question is dark on it, the buttons dark with white text.
-constexpr qe::Color3B kPanel{232, 228, 216};
+constexpr qe::Color3B kPanel = kSpellBackgroundGrey;
 constexpr SpellTextButton::Look kButton{{74, 68, 62}, {255, 255, 255}};
 // Design points, scaled by the layout scale.
 constexpr float kPanelWidth = 520;
