@@ -1,11 +1,7 @@
 // The real binary, headless, from launch to the menu, into a game by digit key, back, and
 // out of the app by the back key: in each language and at the design and a small view.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "testing/ChildProcess.h"
+#include "testing/ScratchDir.h"
+
 #ifndef QUORBLE_HOST_BINARY
 #error "QUORBLE_HOST_BINARY names the host binary under test"
 #endif
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -32,16 +29,9 @@ struct RunCase {
     const char* firstButtonPicture;
 };
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Width and height from a PNG's header.
 std::pair<int, int> pngSize(const fs::path& path) {
-    const std::string bytes = readFile(path);
+    const std::string bytes = qe::fileText(path);
     if (bytes.size() < 24)
         return {0, 0};
     auto be32 = [&](std::size_t at) {
@@ -56,7 +46,7 @@ std::pair<int, int> pngSize(const fs::path& path) {
 // The game class of the page on top of a dump: the first node below the scene that has one.
 std::string pageClass(const fs::path& dump) {
     Json::Value root;
-    std::istringstream in(readFile(dump));
+    std::istringstream in(qe::fileText(dump));
     Json::CharReaderBuilder builder;
     std::string errors;
     if (!Json::parseFromStream(builder, in, &root, &errors))
@@ -70,50 +60,22 @@ std::string pageClass(const fs::path& dump) {
 
 class MenuHostRunTest : public ::testing::TestWithParam<RunCase> {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("quorble-menu-run-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "config");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::create_directories(dir_ / "config"); }
 
     // Runs the binary; the settings file and the environment's settings are the test's own.
     int run(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {QUORBLE_HOST_BINARY, "--headless", "--data-dir",
-                                        (dir_ / "data").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (dir_ / "config").string()};
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("QUORBLE_", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
-                env.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int result = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        return result;
+        qe::ChildSpawn spawn{{QUORBLE_HOST_BINARY, "--headless", "--data-dir", (dir_ / "data").string()}};
+        spawn.argv.insert(spawn.argv.end(), args.begin(), args.end());
+        spawn.set = {"XDG_CONFIG_HOME=" + (dir_ / "config").string()};
+        spawn.keep = [](const std::string& entry) {
+            return entry.rfind("QUORBLE_", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0;
+        };
+        return qe::runChild(spawn);
     }
     fs::path at(const std::string& name) const { return dir_ / name; }
 
-    fs::path dir_;
+    qe::ScratchDir scratch_{"menu-run"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_P(MenuHostRunTest, LaunchesOnTheMenuPlaysByKeyAndLeavesByTheBackKeyOnceConfirmed) {
@@ -139,16 +101,16 @@ TEST_P(MenuHostRunTest, LaunchesOnTheMenuPlaysByKeyAndLeavesByTheBackKeyOnceConf
     EXPECT_EQ(run({"--lang", c.lang, "--size", c.size, "--seed", "7", "--script", at("tour.txt").string()}),
               0);
     EXPECT_EQ(pngSize(at("menu.png")), std::make_pair(c.width, c.height));
-    EXPECT_NE(readFile(at("menu.json")).find(c.firstButtonPicture), std::string::npos);
+    EXPECT_NE(qe::fileText(at("menu.json")).find(c.firstButtonPicture), std::string::npos);
     EXPECT_EQ(pageClass(at("menu.json")), "SpellMenuPage");
     EXPECT_EQ(pageClass(at("game.json")), "SpellGamePage");
     EXPECT_EQ(pageClass(at("paused.json")), "SpellGamePage");
-    EXPECT_NE(readFile(at("paused.json")).find("SpellPauseLayer"), std::string::npos)
+    EXPECT_NE(qe::fileText(at("paused.json")).find("SpellPauseLayer"), std::string::npos)
         << "Escape pauses the game";
     EXPECT_EQ(pageClass(at("back.json")), "SpellMenuPage");
-    EXPECT_NE(readFile(at("asked.json")).find("SpellChoiceLayer"), std::string::npos) << "asked first";
+    EXPECT_NE(qe::fileText(at("asked.json")).find("SpellChoiceLayer"), std::string::npos) << "asked first";
     EXPECT_FALSE(fs::exists(at("never.png")));  // the app left at Enter
-    const std::string log = readFile(at("data/quorble.log"));
+    const std::string log = qe::fileText(at("data/quorble.log"));
     EXPECT_NE(log.find("host: leaving the app"), std::string::npos);
     EXPECT_NE(log.find("ads: no ad network is configured"), std::string::npos);
     EXPECT_NE(log.find("analytics: no app key is configured"), std::string::npos);

@@ -1,11 +1,7 @@
 // Runs the real host binary headless against the showcase, the way a person or CI would,
 // and checks what it leaves behind: exit status, messages, the dump and the screenshot.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SDL.h>
 
@@ -13,18 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "render/PngFile.h"
+#include "testing/ChildProcess.h"
 #include "testing/ScratchDir.h"
 
 #ifndef QUORBLE_HOST_BINARY
 #error "QUORBLE_HOST_BINARY names the host binary under test"
 #endif
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -45,36 +39,13 @@ protected:
     // Runs the host with `args` (after --showcase and a data dir of the test's own);
     // `keep` filters the environment it inherits.
     HostRun run(std::vector<std::string> args, const std::function<bool(const std::string&)>& keep = {}) {
-        std::vector<std::string> all = {QUORBLE_HOST_BINARY, "--showcase", "--data-dir", path("data")};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envStrings;
-        for (char** e = environ; *e; ++e) {
-            if (!keep || keep(*e))
-                envStrings.push_back(*e);
-        }
-        std::vector<char*> envp;
-        for (auto& e : envStrings)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        const std::string errPath = path("stderr.txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
+        qe::ChildSpawn spawn{{QUORBLE_HOST_BINARY, "--showcase", "--data-dir", path("data")}};
+        spawn.argv.insert(spawn.argv.end(), args.begin(), args.end());
+        spawn.keep = keep;
+        spawn.errFile = path("stderr.txt");
         HostRun result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.err = read(errPath);
+        result.status = qe::runChild(spawn);
+        result.err = qe::fileText(spawn.errFile);
         return result;
     }
 
@@ -83,13 +54,6 @@ protected:
         std::vector<std::string> args = {"--headless", "--script", path("script.txt")};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args);
-    }
-
-    static std::string read(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 
     static Json::Value parse(const std::string& file) {
@@ -182,7 +146,7 @@ TEST_F(ShowcaseHostTest, BackKeyLeavesTheAppAndEndsTheScript) {
     const HostRun r = runScript("key back\nshot " + path("after.png") + "\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(path("after.png")));
-    EXPECT_NE(read(path("data/quorble.log")).find("host: leaving the app"), std::string::npos);
+    EXPECT_NE(qe::fileText(path("data/quorble.log")).find("host: leaving the app"), std::string::npos);
 }
 
 TEST_F(ShowcaseHostTest, DragScrollsTheRowsAndTheDumpFollows) {
@@ -259,9 +223,9 @@ TEST_F(ShowcaseHostTest, SameScriptAndSeedGiveTheSameRunByteForByte) {
     for (const char* name : {"one.json", "two.json"}) {
         ASSERT_EQ(runScript(script, {"--seed", "3", "--dump", path(name)}).status, 0);
     }
-    const std::string one = read(path("one.json"));
+    const std::string one = qe::fileText(path("one.json"));
     EXPECT_FALSE(one.empty());
-    EXPECT_EQ(one, read(path("two.json")));
+    EXPECT_EQ(one, qe::fileText(path("two.json")));
 }
 
 }  // namespace

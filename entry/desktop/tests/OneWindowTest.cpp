@@ -4,27 +4,22 @@
 // first has ended, a window starts again.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testing/ChildProcess.h"
 #include "testing/ScratchDir.h"
 
 #ifndef QUORBLE_HOST_BINARY
 #error "QUORBLE_HOST_BINARY names the host binary under test"
 #endif
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -37,43 +32,12 @@ protected:
     // Starts the binary on the test's data folder with the dummy drivers; standard error goes
     // to `errFile`.
     pid_t start(std::vector<std::string> args, const fs::path& errFile) {
-        std::vector<std::string> all = {QUORBLE_HOST_BINARY, "--assets", QUORBLE_TEST_ASSET_DIR, "--data-dir",
-                                        data()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("SDL_", 0) != 0)
-                env.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
-    // The exit status, or -1 when it has not ended within `seconds`.
-    static int wait(pid_t pid, double seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
+        qe::ChildSpawn spawn{{QUORBLE_HOST_BINARY, "--assets", QUORBLE_TEST_ASSET_DIR, "--data-dir", data()}};
+        spawn.argv.insert(spawn.argv.end(), args.begin(), args.end());
+        spawn.set = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+        spawn.keep = [](const std::string& entry) { return entry.rfind("SDL_", 0) != 0; };
+        spawn.errFile = errFile;
+        return qe::startChild(spawn);
     }
     // Waits until some process holds the window lock of the folder.
     bool windowLockHeld(double seconds) const {
@@ -91,22 +55,6 @@ protected:
         }
         return false;
     }
-    // Asks a window game to leave as the window system would, and waits for it.
-    static int leave(pid_t pid) {
-        ::kill(pid, SIGTERM);
-        const int status = wait(pid, 20);
-        if (status < 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        return status;
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 
     qe::ScratchDir scratch_{"one-window"};
 };
@@ -114,7 +62,7 @@ protected:
 TEST_F(OneWindowTest, ASecondWindowOnTheFolderSaysTheGameRunsAndLeaves) {
     const pid_t first = start({"--lang", "en"}, scratch_ / "first.err");
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(windowLockHeld(20)) << read(scratch_ / "first.err");
+    ASSERT_TRUE(windowLockHeld(20)) << qe::fileText(scratch_ / "first.err");
 
     std::ofstream(scratch_ / "short.txt") << "wait 0.5\nquit\n";
     const struct {
@@ -131,22 +79,22 @@ TEST_F(OneWindowTest, ASecondWindowOnTheFolderSaysTheGameRunsAndLeaves) {
         const fs::path err = scratch_ / "second.err";
         const pid_t second = start(c.args, err);
         ASSERT_GT(second, 0);
-        EXPECT_EQ(wait(second, 20), 0);
-        const std::string told = read(err);
+        EXPECT_EQ(qe::waitChild(second, 20), 0);
+        const std::string told = qe::fileText(err);
         if (c.told)
             EXPECT_NE(told.find(c.told), std::string::npos) << told;
         else
             EXPECT_EQ(told.find("already running"), std::string::npos) << told;
-        EXPECT_EQ(wait(first, 0), -1) << "the first window must go on";
+        EXPECT_EQ(qe::waitChild(first, 0), -1) << "the first window must go on";
     }
-    EXPECT_EQ(leave(first), 0);
+    EXPECT_EQ(qe::endChild(first), 0);
 
     // The lock went with the first game: the next window plays.
     const pid_t next = start({}, scratch_ / "next.err");
     ASSERT_GT(next, 0);
-    EXPECT_TRUE(windowLockHeld(20)) << read(scratch_ / "next.err");
-    EXPECT_EQ(wait(next, 0.5), -1) << read(scratch_ / "next.err");
-    EXPECT_EQ(leave(next), 0);
+    EXPECT_TRUE(windowLockHeld(20)) << qe::fileText(scratch_ / "next.err");
+    EXPECT_EQ(qe::waitChild(next, 0.5), -1) << qe::fileText(scratch_ / "next.err");
+    EXPECT_EQ(qe::endChild(next), 0);
 }
 
 }  // namespace
