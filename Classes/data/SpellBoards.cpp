@@ -5,15 +5,15 @@ namespace {
 // Modes 3 to 7 keep their leaderboard ids, so boards stored before the test modes had
 // boards of their own still show.
 constexpr SpellBoard kBoards[] = {
-    {SPELL_GAME_THREE, "spell_three_letter_words", "mode_classic_3"},
-    {SPELL_GAME_FOUR, "spell_four_letter_words", "mode_classic_4"},
-    {SPELL_GAME_FIVE, "spell_five_letter_words", "mode_classic_5"},
-    {SPELL_GAME_TIMED, "spell_leaderboard_timed", "mode_timed_90"},
-    {SPELL_GAME_TIMED_180, "spell_leaderboard_timed_180s", "mode_timed_180"},
-    {SPELL_GAME_TEST_EASY, "spell_test_easy", "mode_test_easy"},
-    {SPELL_GAME_TEST_MEDIUM, "spell_test_medium", "mode_test_medium"},
-    {SPELL_GAME_TEST_HARD, "spell_test_hard", "mode_test_hard"},
-    {SPELL_GAME_DICTATION, "spell_leaderboard_dictation", "mode_dictation"},
+    {SPELL_GAME_THREE, "spell_three_letter_words", "mode_classic_3", true},
+    {SPELL_GAME_FOUR, "spell_four_letter_words", "mode_classic_4", true},
+    {SPELL_GAME_FIVE, "spell_five_letter_words", "mode_classic_5", true},
+    {SPELL_GAME_TIMED, "spell_leaderboard_timed", "mode_timed_90", true},
+    {SPELL_GAME_TIMED_180, "spell_leaderboard_timed_180s", "mode_timed_180", true},
+    {SPELL_GAME_TEST_EASY, "spell_test_easy", "mode_test_easy", false},
+    {SPELL_GAME_TEST_MEDIUM, "spell_test_medium", "mode_test_medium", false},
+    {SPELL_GAME_TEST_HARD, "spell_test_hard", "mode_test_hard", false},
+    {SPELL_GAME_DICTATION, "spell_leaderboard_dictation", "mode_dictation", true},
 };
 
 }  // namespace

@@ -13,6 +13,9 @@ struct SpellBoard {
     const char* boardId;
     // The string-table key of the mode's name (the tab's title, the share text's mode).
     const char* nameKey;
+    // Whether the id is also the mode's leaderboard on the platform's service; the test
+    // modes' boards are kept on the device only.
+    bool onPlatform;
 };
 
 // Every board, in tab order.

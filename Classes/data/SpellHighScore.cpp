@@ -14,20 +14,19 @@ namespace {
 struct ModeRecord {
     SPELL_GAME_TYPE type;
     const char* key;
-    const char* leaderboard;
 };
 
 // The 180-second mode's key really ends in 120S: stored bests of shipped games use it.
 constexpr ModeRecord kModes[] = {
-    {SPELL_GAME_THREE, "SPELL_KEY_HIGHSCORE3", "spell_three_letter_words"},
-    {SPELL_GAME_FOUR, "SPELL_KEY_HIGHSCORE4", "spell_four_letter_words"},
-    {SPELL_GAME_FIVE, "SPELL_KEY_HIGHSCORE5", "spell_five_letter_words"},
-    {SPELL_GAME_TIMED, "SPELL_KEY_HIGHSCORE_TIMED", "spell_leaderboard_timed"},
-    {SPELL_GAME_TIMED_180, "SPELL_KEY_HIGHSCORE_TIMED_120S", "spell_leaderboard_timed_180s"},
-    {SPELL_GAME_TEST_EASY, "SPELL_KEY_HIGHSCORE_TEST_EASY", nullptr},
-    {SPELL_GAME_TEST_MEDIUM, "SPELL_KEY_HIGHSCORE_TEST_MEDIUM", nullptr},
-    {SPELL_GAME_TEST_HARD, "SPELL_KEY_HIGHSCORE_TEST_HARD", nullptr},
-    {SPELL_GAME_DICTATION, "SPELL_KEY_HIGHSCORE_DICTATION", "spell_leaderboard_dictation"},
+    {SPELL_GAME_THREE, "SPELL_KEY_HIGHSCORE3"},
+    {SPELL_GAME_FOUR, "SPELL_KEY_HIGHSCORE4"},
+    {SPELL_GAME_FIVE, "SPELL_KEY_HIGHSCORE5"},
+    {SPELL_GAME_TIMED, "SPELL_KEY_HIGHSCORE_TIMED"},
+    {SPELL_GAME_TIMED_180, "SPELL_KEY_HIGHSCORE_TIMED_120S"},
+    {SPELL_GAME_TEST_EASY, "SPELL_KEY_HIGHSCORE_TEST_EASY"},
+    {SPELL_GAME_TEST_MEDIUM, "SPELL_KEY_HIGHSCORE_TEST_MEDIUM"},
+    {SPELL_GAME_TEST_HARD, "SPELL_KEY_HIGHSCORE_TEST_HARD"},
+    {SPELL_GAME_DICTATION, "SPELL_KEY_HIGHSCORE_DICTATION"},
 };
 
 const ModeRecord* recordFor(SPELL_GAME_TYPE type) {
@@ -50,8 +49,8 @@ const char* SpellHighScore::keyForType(SPELL_GAME_TYPE type) {
 }
 
 const char* SpellHighScore::leaderboardIdForType(SPELL_GAME_TYPE type) {
-    const ModeRecord* record = recordFor(type);
-    return record ? record->leaderboard : nullptr;
+    const SpellBoard* board = spellBoardForType(type);
+    return board && board->onPlatform ? board->boardId : nullptr;
 }
 
 int SpellHighScore::getHighScore(SPELL_GAME_TYPE type) {

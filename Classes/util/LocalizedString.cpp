@@ -12,11 +12,15 @@ LocalizedString::LocalizedString() = default;
 LocalizedString::~LocalizedString() = default;
 
 LocalizedString* LocalizedString::sharedInstance() {
-    static LocalizedString* instance = [] {
-        auto* table = new LocalizedString();
-        table->loadFile(std::string("Localization/Localization_") + languageSuffix() + ".xml");
-        return table;
-    }();
+    static LocalizedString* instance = new LocalizedString();
+    // The table follows the language: loaded on first use, and again when the language has
+    // changed since (a language forced for one run, or for one test of a suite).
+    static const char* loadedFor = nullptr;
+    const char* suffix = languageSuffix();
+    if (!loadedFor || std::strcmp(loadedFor, suffix) != 0) {
+        instance->loadFile(std::string("Localization/Localization_") + suffix + ".xml");
+        loadedFor = suffix;
+    }
     return instance;
 }
 

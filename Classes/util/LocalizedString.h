@@ -16,7 +16,8 @@ class XMLDocument;
 
 class LocalizedString {
 public:
-    // The one instance, made and loaded on first use and never destroyed.
+    // The one instance, never destroyed, holding the table of the current language: loaded
+    // on first use and again when the language has changed since.
     static LocalizedString* sharedInstance();
     // "cn" when the device language is Chinese, "en" for every other.
     static const char* languageSuffix();
