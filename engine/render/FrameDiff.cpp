@@ -34,6 +34,26 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+bool whole(const SDL_FRect& r) {
+    return std::floor(r.x) == r.x && std::floor(r.y) == r.y && std::floor(r.w) == r.w &&
+           std::floor(r.h) == r.h;
+}
+
+// Whether `d` changes exactly the whole pixels of its output rectangle: a fill, or a copy
+// that is not mirrored (SDL's mirrored copy goes through a path of its own).
+bool reachesItsRectangle(const KeptDraw& d) {
+    return d.kind != KeptDraw::Kind::Triangles && d.flip == 0 && whole(d.dst);
+}
+
+// Whether a region's edge may cut `d` and leave every pixel inside the region as the whole
+// draw colours it: a fill, or a copy of one texel a pixel. A scaled copy that is cut is
+// scaled from a cut source, which can pick other texels than the whole copy.
+bool cutsCleanly(const KeptDraw& d) {
+    return d.kind == KeptDraw::Kind::Fill ||
+           (d.kind == KeptDraw::Kind::Copy && reachesItsRectangle(d) &&
+            d.src.w == static_cast<int>(d.dst.w) && d.src.h == static_cast<int>(d.dst.h));
+}
+
 bool sameColor(const Color4F& a, const Color4F& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -120,6 +140,9 @@ bool KeptFrame::add(KeptDraw draw) {
             y1 = i ? std::max(y1, p.y) : p.y;
         }
         bounds = reachOf(x0, y0, x1, y1);
+    } else if (reachesItsRectangle(draw)) {
+        bounds = {static_cast<int>(draw.dst.x), static_cast<int>(draw.dst.y), static_cast<int>(draw.dst.w),
+                  static_cast<int>(draw.dst.h)};
     } else {
         bounds = reachOf(draw.dst.x, draw.dst.y, draw.dst.x + draw.dst.w, draw.dst.y + draw.dst.h);
     }
@@ -159,13 +182,11 @@ bool changedRegions(const KeptFrame& now, const KeptFrame& last, std::vector<SDL
         for (const SDL_Rect* r : changed)
             addRegion(regions, *r);
     }
-    // A picture cut by a region's edge would be scaled from a cut source, which can pick
-    // other texels than the whole copy: a region takes in every draw it touches. Fills
-    // colour each pixel alike however they are cut.
+    // A region takes in every draw it touches that a cut could change (cutsCleanly).
     for (bool grown = true; grown;) {
         grown = false;
         for (const KeptDraw& d : now.draws) {
-            if (d.kind == KeptDraw::Kind::Fill)
+            if (cutsCleanly(d))
                 continue;
             const bool cut = std::any_of(regions.begin(), regions.end(), [&](const SDL_Rect& r) {
                 return SDL_HasIntersection(&d.reach, &r) && !contains(r, d.reach);

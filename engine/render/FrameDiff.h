@@ -33,7 +33,9 @@ struct KeptDraw {
     int flip = 0;     // Copy
     Color4B color;    // Copy (tint), Fill
     std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Triangles
-    SDL_Rect reach{};  // the output pixels it may change: within its bounds and clip
+    // The output pixels it may change, within its clip: the output rectangle of a fill or an
+    // unmirrored copy in whole pixels (what Renderer sends), else a pixel more on every side.
+    SDL_Rect reach{};
 };
 
 // The draws of one frame with the triangles they name and the output they went to.
@@ -56,8 +58,9 @@ struct KeptFrame {
 std::size_t pixelArea(const SDL_Rect& r);
 
 // The regions of `now`'s output, apart from each other and inside its viewport, where its
-// draws differ from `last`'s, grown until every draw but a fill that reaches into a region
-// lies wholly inside it; empty when nothing changed. False when the frame must be drawn
+// draws differ from `last`'s, grown until every draw that reaches into a region lies
+// wholly inside it, but for fills and copies of one texel a pixel, which come out the same
+// however a region cuts them; empty when nothing changed. False when the frame must be drawn
 // whole: the output, viewport or clear colour changed, or the change covers more than half
 // the view.
 bool changedRegions(const KeptFrame& now, const KeptFrame& last, std::vector<SDL_Rect>& regions);

@@ -19,13 +19,15 @@ SDL_Texture* fakeTexture(std::uintptr_t n) {
 }
 
 // One draw of a test frame: a copy of texture `texture` (a fill when 0) onto the output
-// rectangle x, y, w, h (pixels); `triangles` sends it as two triangles instead.
+// rectangle x, y, w, h (pixels), of as many texels unless `scaled` (then half as many);
+// `triangles` sends it as two triangles instead.
 struct DrawSpec {
     int texture = 0;
     float x = 0, y = 0, w = 0, h = 0;
     std::uint8_t red = 255;
     std::uint64_t version = 1;
     bool triangles = false;
+    bool scaled = false;
 };
 
 constexpr int kOutput = 200;
@@ -55,7 +57,8 @@ qe::KeptFrame frameOf(const std::vector<DrawSpec>& specs, int output = kOutput,
             d.indexCount = 6;
         } else {
             d.kind = s.texture ? qe::KeptDraw::Kind::Copy : qe::KeptDraw::Kind::Fill;
-            d.src = {0, 0, static_cast<int>(s.w), static_cast<int>(s.h)};
+            const int texels = s.scaled ? 2 : 1;
+            d.src = {0, 0, static_cast<int>(s.w) / texels, static_cast<int>(s.h) / texels};
             d.dst = {s.x, s.y, s.w, s.h};
         }
         f.add(d);
@@ -63,7 +66,7 @@ qe::KeptFrame frameOf(const std::vector<DrawSpec>& specs, int output = kOutput,
     return f;
 }
 
-// A draw's reach: a pixel beyond its rectangle on every side.
+// The reach of triangles: a pixel beyond their rectangle on every side.
 SDL_Rect reach(int x, int y, int w, int h) {
     return {x - 1, y - 1, w + 2, h + 2};
 }
@@ -92,7 +95,7 @@ DiffCase manySmallChanges() {
         after.push_back({0, x, y, 1, 1, 101});
     }
     return {
-        {"ManyChangesAreTakenAsOneRegionAroundThem"}, frameOf(before), frameOf(after), true, {{0, 0, 20, 8}}};
+        {"ManyChangesAreTakenAsOneRegionAroundThem"}, frameOf(before), frameOf(after), true, {{0, 0, 19, 7}}};
 }
 
 }  // namespace
@@ -125,42 +128,58 @@ INSTANTIATE_TEST_SUITE_P(
                                frameOf({{1, 10, 10, 10, 10}, {2, 100, 100, 10, 10}}),
                                frameOf({{1, 40, 10, 10, 10}, {2, 100, 100, 10, 10}}),
                                true,
-                               {reach(10, 10, 10, 10), reach(40, 10, 10, 10)}},
+                               {{10, 10, 10, 10}, {40, 10, 10, 10}}},
                       DiffCase{{"OverlappingChangesMergeIntoOne"},
                                frameOf({{1, 10, 10, 10, 10}}),
                                frameOf({{1, 15, 10, 10, 10}}),
                                true,
-                               {reach(10, 10, 15, 10)}},
+                               {{10, 10, 15, 10}}},
                       DiffCase{{"ANewPixelVersionIsAChangeInPlace"},
                                frameOf({{1, 10, 10, 10, 10, 255, 1}}),
                                frameOf({{1, 10, 10, 10, 10, 255, 2}}),
                                true,
-                               {reach(10, 10, 10, 10)}},
+                               {{10, 10, 10, 10}}},
                       DiffCase{{"ADrawAddedBetweenEqualEndsIsTheOnlyChange"},
                                frameOf({{1, 0, 0, 5, 5}, {3, 150, 150, 5, 5}}),
                                frameOf({{1, 0, 0, 5, 5}, {2, 60, 60, 10, 10}, {3, 150, 150, 5, 5}}),
                                true,
-                               {reach(60, 60, 10, 10)}},
+                               {{60, 60, 10, 10}}},
                       DiffCase{{"MovedTrianglesChange"},
                                frameOf({{1, 10, 10, 10, 10, 255, 1, true}}),
                                frameOf({{1, 11, 10, 10, 10, 255, 1, true}}),
                                true,
                                {reach(10, 10, 11, 10)}},
-                      DiffCase{{"ACopyCutByARegionIsTakenInWhole"},
+                      DiffCase{{"AScaledCopyCutByARegionIsTakenInWhole"},
+                               frameOf({{1, 20, 20, 60, 60, 255, 1, false, true}, {0, 70, 30, 20, 20, 100}}),
+                               frameOf({{1, 20, 20, 60, 60, 255, 1, false, true}, {0, 70, 30, 20, 20, 200}}),
+                               true,
+                               {{20, 20, 70, 60}}},
+                      DiffCase{{"ACopyOfOneTexelAPixelCutByARegionStaysCut"},
                                frameOf({{1, 20, 20, 60, 60}, {0, 70, 30, 20, 20, 100}}),
                                frameOf({{1, 20, 20, 60, 60}, {0, 70, 30, 20, 20, 200}}),
                                true,
-                               {reach(20, 20, 70, 60)}},
+                               {{70, 30, 20, 20}}},
                       DiffCase{{"AFillCutByARegionStaysCut"},
-                               frameOf({{0, 20, 20, 60, 60}, {1, 70, 30, 20, 20}}),
-                               frameOf({{0, 20, 20, 60, 60}, {1, 72, 30, 20, 20}}),
+                               frameOf({{0, 20, 20, 60, 60}, {1, 70, 30, 20, 20, 255, 1, false, true}}),
+                               frameOf({{0, 20, 20, 60, 60}, {1, 72, 30, 20, 20, 255, 1, false, true}}),
                                true,
-                               {reach(70, 30, 22, 20)}},
+                               {{70, 30, 22, 20}}},
+                      // Neighbours that only touch a region are not cut by it, so a change
+                      // among pictures laid edge to edge (a grid of tiles) stays where it is.
+                      DiffCase{{"ScaledCopiesEdgeToEdgeOfAChangeStayOutOfIt"},
+                               frameOf({{1, 20, 20, 30, 30, 255, 1, false, true},
+                                        {1, 50, 20, 30, 30, 255, 1, false, true},
+                                        {1, 80, 20, 30, 30, 255, 1, false, true}}),
+                               frameOf({{1, 20, 20, 30, 30, 255, 1, false, true},
+                                        {1, 50, 20, 30, 30, 200, 1, false, true},
+                                        {1, 80, 20, 30, 30, 255, 1, false, true}}),
+                               true,
+                               {{50, 20, 30, 30}}},
                       DiffCase{{"RegionsStayInsideTheView"},
                                frameOf({{1, -5, 190, 20, 20}}),
                                frameOf({{1, -5, 190, 20, 20, 255, 2}}),
                                true,
-                               {{0, 189, 16, 11}}},
+                               {{0, 190, 15, 10}}},
                       DiffCase{{"AChangeOverHalfTheViewIsAWholeFrame"},
                                frameOf({{1, 0, 0, 150, 150}}),
                                frameOf({{1, 0, 0, 150, 150, 255, 2}}),
@@ -187,5 +206,5 @@ TEST(KeptFrameTest, ADrawClippedAwayIsNotKept) {
     EXPECT_FALSE(f.add(d));
     d.clip = {12, 12, 10, 10};
     ASSERT_TRUE(f.add(d));
-    EXPECT_EQ(f.draws.back().reach, (SDL_Rect{12, 12, 4, 4}));  // its reach inside the clip
+    EXPECT_EQ(f.draws.back().reach, (SDL_Rect{12, 12, 3, 3}));  // its reach inside the clip
 }

@@ -72,6 +72,15 @@ TEST_P(PartialRedrawTest, EveryFrameMatchesAWholeRedraw) {
         page()->addChild(s);
         tiles.push_back(s);
     }
+    // Scaled pictures laid edge to edge, like a grid of tiles.
+    std::vector<qe::Sprite*> row;
+    for (int i = 0; i < 3; ++i) {
+        qe::Sprite* s = qe::Sprite::createWithTexture(card);
+        s->setScale(1.3f);
+        s->setPosition(100 + i * 78, 250);
+        page()->addChild(s);
+        row.push_back(s);
+    }
     // Bars at both edges of the view: two regions far apart, not the band between them.
     auto* bar = qe::ColorLayer::create({255, 84, 60, 255}, 6, 0);
     page()->addChild(bar);
@@ -114,6 +123,8 @@ TEST_P(PartialRedrawTest, EveryFrameMatchesAWholeRedraw) {
          true},
         {"a tile goes", [&] { tiles[0]->removeFromParent(); }, true},
         {"the veil fades over the nine-slice", [&] { veil->setOpacity(40); }, true},
+        {"the middle of three pictures edge to edge fades", [&] { row[1]->setOpacity(150); }, true},
+        {"it turns a little", [&] { row[1]->setRotation(4); }, true},
         {"the page colour changes",
          [&] {
              background->setColor({200, 228, 216});
