@@ -198,6 +198,103 @@ INSTANTIATE_TEST_SUITE_P(
                       manySmallChanges()),
     qe::CaseName());
 
+namespace {
+
+// A frame of `under`, then `layer` as scrolled content in the clip (0, 20, 200, 160), then
+// `over`; every draw in the clip.
+qe::KeptFrame layeredFrame(const std::vector<DrawSpec>& under, const std::vector<DrawSpec>& layer,
+                           const std::vector<DrawSpec>& over = {}) {
+    std::vector<DrawSpec> all = under;
+    all.insert(all.end(), layer.begin(), layer.end());
+    all.insert(all.end(), over.begin(), over.end());
+    qe::KeptFrame f = frameOf(all);
+    const SDL_Rect clip{0, 20, kOutput, 160};
+    for (qe::KeptDraw& d : f.draws) {
+        bool outside = false;
+        SDL_Rect in{0, 0, 0, 0};
+        outside = SDL_IntersectRect(&d.reach, &clip, &in) == SDL_FALSE;
+        d.clip = clip;
+        d.reach = outside ? SDL_Rect{0, 0, 0, 0} : in;
+    }
+    f.layer.first = under.size();
+    f.layer.end = under.size() + layer.size();
+    f.layer.clip = clip;
+    return f;
+}
+
+struct MoveCase : qe::NamedCase {
+    qe::KeptFrame last, now;
+    qe::PixelMove move;             // none: the frame is compared draw by draw
+    std::vector<SDL_Rect> regions;  // in any order, after the move
+};
+
+class LayerMoveTest : public ::testing::TestWithParam<MoveCase> {};
+
+// The page: one fill under all of the clip; the sheet: three cards, scaled pictures.
+const DrawSpec kPage{0, 0, 0, kOutput, kOutput, 90};
+DrawSpec card(float y, std::uint8_t red = 255) {
+    return {1, 20, y, 60, 30, red, 1, false, true};
+}
+
+}  // namespace
+
+TEST_P(LayerMoveTest, MovesTheSheetAndRedrawsWhatTheMoveCannotShow) {
+    const MoveCase& c = GetParam();
+    std::vector<SDL_Rect> regions;
+    qe::PixelMove move;
+    ASSERT_TRUE(qe::changedRegions(c.now, c.last, regions, &move));
+    EXPECT_EQ(move.to, c.move.to);
+    EXPECT_EQ(move.dx, c.move.dx);
+    EXPECT_EQ(move.dy, c.move.dy);
+    EXPECT_EQ(sorted(regions), sorted(c.regions));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, LayerMoveTest,
+    ::testing::Values(
+        // Up by 10: the uncovered strip at the bottom of the clip is all that is drawn.
+        MoveCase{{"ASheetMovedByWholePixelsMovesItsPixels"},
+                 layeredFrame({kPage}, {card(40), card(80), card(120)}),
+                 layeredFrame({kPage}, {card(30), card(70), card(110)}),
+                 {{0, 20, kOutput, 150}, 0, -10},
+                 {{0, 170, kOutput, 10}}},
+        // Down by 20: a label scrolls in at the top, one out at the bottom; the top card was
+        // cut by the clip, the bottom one is now.
+        MoveCase{{"DrawsThatScrollInOrOutOrAreCutAreRedrawn"},
+                 layeredFrame({kPage}, {card(10), card(50), card(90), card(150), {5, 120, 172, 30, 8}}),
+                 layeredFrame({kPage}, {{4, 120, 22, 30, 10}, card(30), card(70), card(110), card(170)}),
+                 {{0, 40, kOutput, 140}, 0, 20},
+                 {{0, 20, kOutput, 40}, {20, 170, 60, 10}}},
+        MoveCase{{"ACardThatMovedOtherwiseIsRedrawnWhereItIsAndWhereItsPixelsWent"},
+                 layeredFrame({kPage}, {card(40), card(80), card(120)}),
+                 layeredFrame({kPage}, {card(30), card(72), card(110)}),
+                 {{0, 20, kOutput, 150}, 0, -10},
+                 {{0, 170, kOutput, 10}, {20, 70, 60, 32}}},
+        // A picture under the sheet stays where it is: not moved with it.
+        MoveCase{{"APictureUnderTheSheetIsRedrawnWhereItIsAndWhereTheMoveTookIt"},
+                 layeredFrame({kPage, {2, 150, 100, 20, 20}}, {card(40), card(80), card(120)}),
+                 layeredFrame({kPage, {2, 150, 100, 20, 20}}, {card(30), card(70), card(110)}),
+                 {{0, 20, kOutput, 150}, 0, -10},
+                 {{0, 170, kOutput, 10}, {150, 90, 20, 30}}},
+        MoveCase{{"WhatLiesOverTheSheetIsRedrawnToo"},
+                 layeredFrame({kPage}, {card(40), card(80), card(120)}, {{3, 190, 50, 4, 40}}),
+                 layeredFrame({kPage}, {card(30), card(70), card(110)}, {{3, 190, 50, 4, 40}}),
+                 {{0, 20, kOutput, 150}, 0, -10},
+                 {{0, 170, kOutput, 10}, {190, 40, 4, 50}}},
+        MoveCase{{"AStillSheetMovesNothing"},
+                 layeredFrame({kPage}, {card(40), card(80, 10)}),
+                 layeredFrame({kPage}, {card(40), card(80, 20)}),
+                 {},
+                 {{20, 80, 60, 30}}}),
+    qe::CaseName());
+
+TEST(LayerMoveTest, WithoutAMoveAskedForTheSheetIsComparedDrawByDraw) {
+    std::vector<SDL_Rect> regions;
+    ASSERT_TRUE(qe::changedRegions(layeredFrame({kPage}, {card(30), card(70), card(110)}),
+                                   layeredFrame({kPage}, {card(40), card(80), card(120)}), regions));
+    EXPECT_EQ(sorted(regions), sorted({{20, 30, 60, 40}, {20, 70, 60, 40}, {20, 110, 60, 40}}));
+}
+
 TEST(KeptFrameTest, ADrawClippedAwayIsNotKept) {
     qe::KeptFrame f;
     qe::KeptDraw d;
