@@ -16,6 +16,12 @@ median of each figure:
   idle CPU              user + system time over the next 20 seconds, as a share of one core
   wake-ups              context switches of all the process's threads over those 20 seconds
 
+With --launched-before, each run of the game first launches it once on the same data folder
+(until its first frame), so the run measured is a player's later launch: the word list
+copied and checked before, not the first launch's copy and full check. --by-mapping prints,
+after the runs, the resident memory of the game's last run at +10 s by mapping (the heap,
+each library, the window's framebuffer, ...), from /proc/PID/smaps.
+
 The floor is measured beside it in every run: a small C program, compiled here against the
 same SDL2, that only opens a window with the software renderer, the same hints, flags and
 size as the game's default window, presents one frame (with a rectangle, so it is not one
@@ -52,6 +58,7 @@ taken off.
 Usage: scripts/measure-desktop.py [--binary build/entry/desktop/quorble] [--runs 5]
                                   [--idle-seconds 20] [--command "program args"]...
                                   [--no-floor] [--floor-size 542x962]
+                                  [--launched-before] [--by-mapping]
                                   [--classic 3|4|5 | --mode-key N | --scroll]
                                   [--busy-seconds 10] [--scroll-step 4]
                                   [-- extra game flags]
@@ -286,6 +293,24 @@ def resident_mib(pid):
     return 0.0
 
 
+def resident_by_mapping(pid):
+    """Resident KiB per mapping name of the process (anonymous mappings as "[anonymous]")."""
+    totals = {}
+    name = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if not fields:
+                continue
+            if "-" in fields[0] and not fields[0].endswith(":"):
+                name = fields[5] if len(fields) > 5 else "[anonymous]"
+                if name.startswith("/"):
+                    name = os.path.basename(name)
+            elif fields[0] == "Rss:" and name is not None:
+                totals[name] = totals.get(name, 0) + int(fields[1])
+    return totals
+
+
 # The menu's digit keys start the modes in menu order: 3, 4 and 5 letters are the first three.
 CLASSIC_KEYS = {3: "1", 4: "2", 5: "3"}
 
@@ -341,13 +366,38 @@ def drain(stream, until):
             return lines
 
 
+def launch_once(command, env, log_line):
+    """Runs `command` until `log_line` shows on its standard error (or 10 s), then ends it."""
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        buffered, start = b"", time.monotonic()
+        while log_line not in buffered and time.monotonic() - start < 10 and proc.poll() is None:
+            ready, _, _ = select.select([proc.stderr], [], [], 0.5)
+            if ready:
+                chunk = os.read(proc.stderr.fileno(), 65536)
+                if not chunk:
+                    break
+                buffered += chunk
+        # The worker that copies and checks the list finishes before the host ends.
+        time.sleep(0.5)
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, busy_seconds=10, server=None,
-            scroll_step=None):
+            launched_before=False, mappings=None, scroll_step=None):
     """Starts `command` and measures it. With `log_line`, also waits for that line on its
     standard error. Returns (log ms or None, X content ms, resident MiB, CPU %, switches/s);
     with `mode_key`, (log ms, CPU %, switches/s, the X server's (`server`) CPU %, presented
     frames/s, CPU ms per presented frame) of the page that key starts instead; with
-    `scroll_step`, the same of the menu while a drag scrolls it."""
+    `scroll_step`, the same of the menu while a drag scrolls it. With `launched_before`, a
+    first launch on the same data folder comes before the one measured; a dict `mappings`
+    receives the resident KiB by mapping."""
     with tempfile.TemporaryDirectory() as data:
         with open(os.path.join(data, "settings.xml"), "w") as f:
             f.write(SETTINGS)
@@ -355,6 +405,8 @@ def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, bus
                    XDG_DATA_HOME=os.path.join(data, "share"), XDG_CACHE_HOME=os.path.join(data, "cache"))
         env.pop("WAYLAND_DISPLAY", None)
         command = [arg.replace("{data}", data) for arg in command]
+        if launched_before and log_line:
+            launch_once(command, env, log_line)
         before = set(screen.top_windows())
         start = time.monotonic()
         proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -402,6 +454,9 @@ def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, bus
                 raise RuntimeError(f"{command[0]}: no window showed content within 10 s")
             drain(proc.stderr, start + 10)
             rss = resident_mib(proc.pid)
+            if mappings is not None:
+                mappings.clear()
+                mappings.update(resident_by_mapping(proc.pid))
             cpu0, sw0 = cpu_seconds(proc.pid), switches(proc.pid)
             drain(proc.stderr, time.monotonic() + idle_seconds)
             cpu1, sw1 = cpu_seconds(proc.pid), switches(proc.pid)
@@ -437,6 +492,10 @@ def main():
     parser.add_argument("--no-floor", action="store_true", help="leave the floor program out")
     parser.add_argument("--floor-size", default="542x962",
                         help="the floor's window size: the game's default window on the 1280x1024 server")
+    parser.add_argument("--launched-before", action="store_true",
+                        help="measure a later launch of the game: launch it once on the data folder first")
+    parser.add_argument("--by-mapping", action="store_true",
+                        help="print the game's resident memory at +10 s by mapping (its last run)")
     parser.add_argument("extra", nargs="*", help="flags passed to the game (after --)")
     args = parser.parse_args()
     mode_key = CLASSIC_KEYS[args.classic] if args.classic else args.mode_key
@@ -466,7 +525,7 @@ def main():
             name, command, log_line = subjects[0]
             for i in range(args.runs):
                 row = one_run(command, screen, display, args.idle_seconds, log_line, mode_key,
-                              args.busy_seconds, xvfb, scroll_step)
+                              args.busy_seconds, xvfb, scroll_step=scroll_step)
                 print(f"run {i + 1}: {page}: game CPU {row[1]:.2f} %, X server CPU {row[3]:.2f} %, "
                       f"{row[2]:.1f} switches/s, {row[4]:.1f} frames presented/s, {row[5]:.2f} ms CPU/frame",
                       flush=True)
@@ -476,9 +535,13 @@ def main():
                   f"core, X server {med[3]:.2f} %, {med[2]:.1f} context switches/s, {med[4]:.1f} frames "
                   f"presented/s, {med[5]:.2f} ms of game CPU a presented frame")
             return
+        mappings = {}
         for i in range(args.runs):
             for name, command, log_line in subjects:
-                row = one_run(command, screen, display, args.idle_seconds, log_line)
+                game = name == "game"
+                row = one_run(command, screen, display, args.idle_seconds, log_line,
+                              launched_before=game and args.launched_before,
+                              mappings=mappings if game and args.by_mapping else None)
                 print(f"run {i + 1}, {name}: {describe(row)}", flush=True)
                 rows[name].append(row)
         medians = {}
@@ -486,6 +549,11 @@ def main():
             columns = list(zip(*rows[name]))
             medians[name] = [statistics.median(c) if None not in c else None for c in columns]
             print(f"median of {len(rows[name])}, {name}: exec to {describe(medians[name])}")
+        if mappings:
+            total = sum(mappings.values())
+            shown = sorted(mappings.items(), key=lambda item: -item[1])
+            print(f"game's resident memory at +10 s by mapping (last run, {total / 1024:.1f} MiB): " +
+                  ", ".join(f"{name} {kib / 1024:.2f}" for name, kib in shown if kib >= 64) + " MiB")
         if "floor" in medians:
             floor = medians["floor"]
             for name, _, _ in subjects:

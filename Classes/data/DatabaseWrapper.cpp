@@ -1,5 +1,6 @@
 #include "data/DatabaseWrapper.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,20 +93,100 @@ DatabaseWrapper::DatabaseWrapper(const Location& where, DBRowCallback countCallb
 }
 
 namespace {
-// The stamp a build writes into a shipped file's user_version (bytes 60 to 63 of SQLite's
-// header, big-endian); empty for a file that cannot be read or is no SQLite file.
-std::optional<std::uint32_t> fileStamp(const std::string& path) {
+// What the first 100 bytes of a file say of it as an SQLite database.
+struct FileHeader {
+    bool sqlite = false;            // the header's magic text is there
+    std::uint32_t pageSize = 0;     // bytes 16 and 17 (1 stands for 65536)
+    std::uint32_t pageCount = 0;    // bytes 28 to 31, 0 when the header does not vouch for it
+    std::uint32_t userVersion = 0;  // bytes 60 to 63, where a build writes its stamp
+};
+
+// Empty for a file that cannot be read or is shorter than a header.
+std::optional<FileHeader> readHeader(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::array<unsigned char, 100> header{};
     if (!in.read(reinterpret_cast<char*>(header.data()), header.size()))
         return std::nullopt;
+    const auto word = [&](std::size_t at) {
+        return std::uint32_t{header[at]} << 24 | std::uint32_t{header[at + 1]} << 16 |
+               std::uint32_t{header[at + 2]} << 8 | std::uint32_t{header[at + 3]};
+    };
     static constexpr char kMagic[] = "SQLite format 3";
-    if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0)
+    FileHeader out;
+    out.sqlite = std::memcmp(header.data(), kMagic, sizeof kMagic) == 0;
+    const std::uint32_t size = std::uint32_t{header[16]} << 8 | header[17];
+    out.pageSize = size == 1 ? 65536 : size;
+    // The page count is only kept up to date by writers that also set the version-valid-for
+    // number to the change counter.
+    if (word(24) == word(92))
+        out.pageCount = word(28);
+    out.userVersion = word(60);
+    return out;
+}
+
+// The stamp a build writes into a shipped file's user_version; empty for a file that cannot be
+// read or is no SQLite file.
+std::optional<std::uint32_t> fileStamp(const std::string& path) {
+    const auto header = readHeader(path);
+    if (!header || !header->sqlite)
         return std::nullopt;
-    return std::uint32_t{header[60]} << 24 | std::uint32_t{header[61]} << 16 |
-           std::uint32_t{header[62]} << 8 | std::uint32_t{header[63]};
+    return header->userVersion;
+}
+
+// Empty when the header of `path` is that of a whole SQLite file, else what is wrong. Reads
+// 100 bytes: what every launch can afford, where the full check reads every page.
+std::string headerProblem(const std::string& path) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(path, ec);
+    // An empty file is an empty database to SQLite; the schema check refuses it.
+    if (ec || bytes == 0)
+        return {};
+    const auto header = readHeader(path);
+    if (!header || !header->sqlite)
+        return "file is not a database (no SQLite header)";
+    const std::uint32_t size = header->pageSize;
+    if (size < 512 || size > 65536 || (size & (size - 1)) != 0)
+        return "file is not a database (page size " + std::to_string(size) + ")";
+    if (static_cast<std::uintmax_t>(header->pageCount) * size > bytes) {
+        return "the file is shorter than its header says (" + std::to_string(header->pageCount) +
+               " pages of " + std::to_string(size) + " bytes in " + std::to_string(bytes) + " bytes)";
+    }
+    return {};
+}
+
+// The record of the last full check a copy passed: "<copy>.checked" beside it, naming the
+// file checked by device, inode, size and modification time. A copy replaced (a new inode),
+// rewritten (a new time) or cut (a new size) no longer matches and is checked in full again;
+// each process writes the record whole, so two of them on one folder never see half of one.
+std::string recordPath(const std::string& copy) {
+    return copy + ".checked";
+}
+
+std::string identityText(const DatabaseWrapper::FileIdentity& id) {
+    return "checked " + std::to_string(id.device) + " " + std::to_string(id.inode) + " " +
+           std::to_string(id.size) + " " + std::to_string(id.modifiedNs) + "\n";
+}
+
+bool recordMatches(const std::string& copy, const DatabaseWrapper::FileIdentity& id) {
+    std::ifstream in(recordPath(copy), std::ios::binary);
+    std::string text(128, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text == identityText(id);
 }
 }  // namespace
+
+std::optional<DatabaseWrapper::FileIdentity> DatabaseWrapper::identify(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    FileIdentity id;
+    id.device = static_cast<std::uint64_t>(info.st_dev);
+    id.inode = static_cast<std::uint64_t>(info.st_ino);
+    id.size = static_cast<std::uint64_t>(info.st_size);
+    id.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    return id;
+}
 
 bool DatabaseWrapper::renewOlderCopy(const std::string& name, const RequiredTable* required) {
     std::error_code ec;
@@ -169,6 +250,9 @@ void DatabaseWrapper::readShippedInPlace(const RequiredTable* required, const ch
 }
 
 void DatabaseWrapper::openFile(int flags) {
+    // Taken before the open: what check() may vouch for is the file opened, and a copy
+    // replaced between this and the end of the check shows as another identity.
+    opened_ = identify(path_);
     result_ = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (result_ != SQLITE_OK) {
         std::printf("open db file failed, error:%d reason:%s\n", result_, sqlite3_errstr(result_));
@@ -179,7 +263,45 @@ void DatabaseWrapper::openFile(int flags) {
 }
 
 std::string DatabaseWrapper::check(const RequiredTable& required) {
-    // A file that is no database at all fails here, at its first read.
+    std::string wrong = checkCheaply(required);
+    if (wrong.empty())
+        wrong = checkInFull();
+    // The checks read pages that the queries may never read again.
+    sqlite3_db_release_memory(db_);
+    return wrong;
+}
+
+std::string DatabaseWrapper::checkCheaply(const RequiredTable& required) {
+    if (std::string wrong = headerProblem(path_); !wrong.empty())
+        return wrong;
+    std::vector<std::string> columns;
+    const std::string info = std::string("pragma table_info(") + required.table + ");";
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, info.c_str(), -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        columns.emplace_back(text ? text : "");
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    // A schema that cannot be read says why; one that reads without the table says that.
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        return sqlite3_errmsg(db_);
+    if (columns.empty())
+        return std::string("no table ") + required.table;
+    for (const std::string& column : required.columns) {
+        if (std::find(columns.begin(), columns.end(), column) == columns.end())
+            return std::string("table ") + required.table + " has no column " + column;
+    }
+    return {};
+}
+
+std::string DatabaseWrapper::checkInFull() {
+    // Only a copy in the writable directory keeps a record; the shipped file read in place is
+    // checked at every launch, which happens only where no copy can be kept.
+    const bool recorded = path_ != asset_ && opened_.has_value();
+    if (recorded && identify(path_) == opened_ && recordMatches(path_, *opened_))
+        return {};
     std::string integrity;
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db_, "pragma quick_check;", -1, &statement, nullptr);
@@ -194,20 +316,11 @@ std::string DatabaseWrapper::check(const RequiredTable& required) {
     sqlite3_finalize(statement);
     if (integrity != "ok")
         return integrity;
-
-    std::vector<std::string> columns;
-    const std::string info = std::string("pragma table_info(") + required.table + ");";
-    rc = sqlite3_prepare_v2(db_, info.c_str(), -1, &statement, nullptr);
-    while (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        columns.emplace_back(text ? text : "");
-    }
-    sqlite3_finalize(statement);
-    if (columns.empty())
-        return std::string("no table ") + required.table;
-    for (const std::string& column : required.columns) {
-        if (std::find(columns.begin(), columns.end(), column) == columns.end())
-            return std::string("table ") + required.table + " has no column " + column;
+    qe::log("db: %s passes its full check", path_.c_str());
+    // A file replaced while it was checked keeps no record: the one checked is gone.
+    if (recorded && identify(path_) == opened_) {
+        qe::removeStaleTemporaries(recordPath(path_));
+        qe::writeFileAtomically(recordPath(path_), identityText(*opened_));
     }
     return {};
 }

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -23,6 +25,17 @@ using DBParams = std::vector<DBParam>;
 
 class DatabaseWrapper {
 public:
+    // Which file a path names and how it was last written: equal for the same file unchanged.
+    struct FileIdentity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    // The identity of the regular file at `path`; empty when there is none.
+    static std::optional<FileIdentity> identify(const std::string& path);
+
     // A table a wrapper's queries need, with the columns they read.
     struct RequiredTable {
         const char* table;
@@ -95,8 +108,15 @@ protected:
 private:
     bool copyFromAsset(const std::string& name);
     void openFile(int flags);
-    // Empty when the open file passes the check, else what is wrong.
+    // Empty when the open file passes the check, else what is wrong: checkCheaply() at every
+    // open, then checkInFull() unless the copy passed it unchanged before. Releases the
+    // memory the checks took.
     std::string check(const RequiredTable& required);
+    // The header (100 bytes read) and the required table and columns in the schema.
+    std::string checkCheaply(const RequiredTable& required);
+    // SQLite's check of every page, skipped for a copy whose record says it passed as it is;
+    // a pass writes that record.
+    std::string checkInFull();
     void readShippedInPlace(const RequiredTable* required, const char* why);
     // Replaces an existing copy whose stamp is not the shipped file's; false when the copy
     // is out of date and cannot be replaced (the shipped file is then read in place).
@@ -106,6 +126,8 @@ private:
     sqlite3_stmt* prepared(const std::string& sql);
 
     sqlite3* db_ = nullptr;
+    // The file at path() just before it was last opened.
+    std::optional<FileIdentity> opened_;
     int result_ = SQLITE_OK;
     std::string errorText_;
     std::string path_;

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/Log.h"
 #include "data/SpellClock.h"
 #include "data/SpellStatement.h"
@@ -61,7 +64,7 @@ std::unique_ptr<SpellWordBook>& sharedSlot() {
 SpellWordBook& SpellWordBook::shared() {
     auto& slot = sharedSlot();
     const std::string path = qe::FileUtils::shared().writablePath() + kFileName;
-    if (!slot || slot->store_.path() != path)
+    if (!slot || slot->path_ != path)
         slot = std::make_unique<SpellWordBook>(
             path, [](const std::string& word) { return WordDB::sharedDB()->isWordExist(word.c_str()); });
     return *slot;
@@ -77,12 +80,26 @@ void SpellWordBook::keepMissed(const char* word, int mode) {
 }
 
 SpellWordBook::SpellWordBook(std::string path, InList inList, SqliteStore::Patience patience)
-    : store_(std::move(path), bookLayout(), patience), inList_(std::move(inList)) {
+    : path_(std::move(path)), patience_(patience), inList_(std::move(inList)) {
     dropWordsNotInList();
 }
 
+void SpellWordBook::read(const std::function<int(sqlite3*)>& work) const {
+    if (!store_) {
+        // Anything at the path (a file, a folder, a link to nothing) is the store's to open,
+        // and to set aside when it is no book.
+        std::error_code error;
+        if (std::filesystem::symlink_status(path_, error).type() == std::filesystem::file_type::not_found)
+            return;
+        store_ = std::make_unique<SqliteStore>(path_, bookLayout(), patience_);
+    }
+    store_->read(work);
+}
+
 bool SpellWordBook::write(const char* what, const std::function<int(sqlite3*)>& work) {
-    const int rc = store_.write(work);
+    if (!store_)
+        store_ = std::make_unique<SqliteStore>(path_, bookLayout(), patience_);
+    const int rc = store_->write(work);
     if (rc == SQLITE_OK)
         return true;
     qe::log("word book: %s is not kept: %s", what, sqlite3_errstr(rc));
@@ -163,7 +180,7 @@ std::vector<SpellWordBook::Entry> SpellWordBook::select(const std::string& tail,
                                                         std::int64_t parameter) const {
     std::vector<Entry> found;
     const std::string sql = kEntryColumns + tail;
-    store_.read([&](sqlite3* db) {
+    read([&](sqlite3* db) {
         found.clear();
         SpellStatement rows(db, sql.c_str());
         if (sql.find("?1") != std::string::npos)
@@ -181,7 +198,7 @@ std::vector<SpellWordBook::Entry> SpellWordBook::entries() const {
 
 std::optional<SpellWordBook::Entry> SpellWordBook::find(const std::string& word) const {
     std::optional<Entry> found;
-    store_.read([&](sqlite3* db) {
+    read([&](sqlite3* db) {
         SpellStatement row(db, (std::string(kEntryColumns) + "WHERE word = ?1").c_str());
         if (row.bind(1, word).row())
             found = entryOf(row);
@@ -192,7 +209,7 @@ std::optional<SpellWordBook::Entry> SpellWordBook::find(const std::string& word)
 
 SpellWordBook::Counts SpellWordBook::counts(std::int64_t today) const {
     Counts counts;
-    store_.read([&](sqlite3* db) {
+    read([&](sqlite3* db) {
         SpellStatement row(db,
                            "SELECT count(*), coalesce(sum(learned = 0 AND due_day <= ?1), 0), "
                            "coalesce(sum(learned), 0) FROM words");
@@ -236,7 +253,7 @@ bool SpellWordBook::recordGame(int mode, int score, std::int64_t now) {
 
 std::vector<int> SpellWordBook::lastScores(int mode) const {
     std::vector<int> scores;
-    store_.read([&](sqlite3* db) {
+    read([&](sqlite3* db) {
         scores.clear();
         SpellStatement rows(db, "SELECT score FROM scores WHERE mode = ?1 ORDER BY rowid");
         rows.bind(1, mode);
@@ -249,7 +266,7 @@ std::vector<int> SpellWordBook::lastScores(int mode) const {
 
 std::vector<std::int64_t> SpellWordBook::playDays() const {
     std::vector<std::int64_t> days;
-    store_.read([&](sqlite3* db) {
+    read([&](sqlite3* db) {
         days.clear();
         SpellStatement rows(db, "SELECT day FROM play_days ORDER BY day");
         while (rows.row())

@@ -2,7 +2,9 @@
 // missed and where it stands in the review schedule, and the scores of the games played
 // (the progress page's charts and days in a row). Kept in "wordbook.db" (SQLite) in the
 // writable directory, opened and written through SqliteStore: each change is one
-// transaction, and two processes on one data folder can share the file.
+// transaction, and two processes on one data folder can share the file. A book nobody has
+// written to yet makes no file: it reads as empty (the menu's first frame of a first launch
+// pays no SQLite file made on the main thread), and the first change makes the file.
 //
 // Only words of the current word list enter the book (the list holds no offensive or
 // dropped word); when the book is opened, a word the list no longer holds leaves it with a
@@ -57,8 +59,9 @@ public:
     SpellWordBook(std::string path, InList inList, SqliteStore::Patience patience = {});
 
     // Whether the book can be read in this run (when not, reads are empty); a book that can
-    // be read may still refuse writes (a read-only folder), each with a log line.
-    bool usable() const { return store_.access() != SqliteStore::Access::None; }
+    // be read may still refuse writes (a read-only folder), each with a log line. A book
+    // whose file is not made yet is usable.
+    bool usable() const { return !store_ || store_->access() != SqliteStore::Access::None; }
 
     // Keeps a word missed (or added by the player) in `mode` at `now`: a new word is first
     // missed now, once; a word already kept counts one more miss. Either way it goes back to
@@ -97,7 +100,12 @@ private:
     // nothing was stored.
     bool write(const char* what, const std::function<int(sqlite3*)>& work);
     std::vector<Entry> select(const std::string& tail, std::int64_t parameter) const;
+    // Runs `work` (reads only) on the file; reads nothing while there is no file yet.
+    void read(const std::function<int(sqlite3*)>& work) const;
 
-    mutable SqliteStore store_;
+    std::string path_;
+    SqliteStore::Patience patience_;
+    // Opened at the first read that finds a file, or at the first write.
+    mutable std::unique_ptr<SqliteStore> store_;
     InList inList_;
 };

@@ -61,6 +61,13 @@ WordDB::WordDB(const char* name) : WordDB(locate(name), OlderCopy::keep) {}
 WordDB::WordDB(const Location& where, OlderCopy older)
     : DatabaseWrapper(where, &WordDB::wordDBLoadRecordCount, &WordDB::wordDBLoadRecord, &kWordTable, older) {
     currentWord_ = nullptr;
+    // The game only reads the list, and a draw reads one index range once: pages kept in the
+    // connection's cache would only pile up (SQLite's default keeps 2 MB), where the
+    // system's file cache serves the next read as fast (a draw stays well under a
+    // millisecond).
+    if (handle() != nullptr &&
+        sqlite3_exec(handle(), "pragma cache_size = -256;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qe::log("word store: the page cache stays SQLite's default: %s", sqlite3_errmsg(handle()));
     if (handle() != nullptr &&
         sqlite3_create_function(handle(), "random", 0, SQLITE_UTF8, nullptr, &WordDB::seededRandom, nullptr,
                                 nullptr) != SQLITE_OK) {

@@ -1,8 +1,8 @@
 // The game's sound: short effects and one background-music track, over a back end.
 //
 // Until a back end is set, the first call makes the SDL one (SdlAudioBackend), which opens
-// the audio device off the main thread; when no device can be opened it logs one line and
-// stays silent. Paths are asset paths
+// the audio device off the main thread at the first sound played (preloads wait for it);
+// when no device can be opened it logs one line and stays silent. Paths are asset paths
 // and go through FileUtils::fullPath, so the alias table can map the game's ".mp3",
 // ".m4a" and ".caf" names to the files the asset tree holds. Main thread only.
 #pragma once

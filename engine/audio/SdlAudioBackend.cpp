@@ -73,6 +73,11 @@ struct SdlAudioBackend::State {
     std::condition_variable wake;
     std::condition_variable settled;
     std::deque<std::function<void()>> jobs;
+    // Preloads asked for before any sound was: they wait for the first one, so a launch
+    // with both sounds off opens no device, loads no decoder and decodes nothing.
+    // Each with the full path it reads.
+    std::deque<std::pair<std::string, std::function<void()>>> waitingPreloads;
+    bool soundAsked = false;
     bool stopping = false;
     bool idle = false;
     bool wantDevice = false;
@@ -109,11 +114,49 @@ struct SdlAudioBackend::State {
 
     void askForDevice() {
         std::lock_guard lock(mutex);
+        releasePreloads();
         if (device != Device::Closed || wantDevice)
             return;
         wantDevice = true;
         idle = false;
         wake.notify_one();
+    }
+
+    // Under `mutex`: the preloads that waited for the first sound join the queue.
+    void releasePreloads() {
+        if (soundAsked)
+            return;
+        soundAsked = true;
+        for (auto& waiting : waitingPreloads)
+            jobs.push_back(std::move(waiting.second));
+        waitingPreloads.clear();
+        idle = false;
+        wake.notify_one();
+    }
+
+    // Runs `job`, a preload reading `full`, on the loader: now or, before the first sound,
+    // once that is asked for.
+    void preload(const std::string& full, std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex);
+            if (!soundAsked) {
+                waitingPreloads.emplace_back(full, std::move(job));
+                return;
+            }
+        }
+        post(std::move(job));
+    }
+
+    // Forgets a preload still waiting for the first sound.
+    void dropWaitingPreload(const std::string& full) {
+        {
+            std::lock_guard lock(mutex);
+            if (std::erase_if(waitingPreloads, [&](const auto& waiting) { return waiting.first == full; }) ==
+                0)
+                return;
+        }
+        std::lock_guard lock(cacheMutex);
+        loadingEffects.erase(full);
     }
 
     void run() {
@@ -311,8 +354,6 @@ struct SdlAudioBackend::State {
 
 SdlAudioBackend::SdlAudioBackend(std::chrono::milliseconds closeWhenQuiet)
     : state_(std::make_unique<State>(closeWhenQuiet)) {
-    // The device is opened first, before any file is decoded.
-    state_->wantDevice = true;
     state_->loader = std::thread([state = state_.get()] {
         state->run();
         // SDL keeps per-thread data (its error text) that it frees only for its own threads.
@@ -340,7 +381,7 @@ void SdlAudioBackend::preloadEffect(const std::string& path) {
         if (state_->effects.count(full) || !state_->loadingEffects.insert(full).second)
             return;
     }
-    state_->post([state = state_.get(), full, path] { state->loadEffect(full, path, true); });
+    state_->preload(full, [state = state_.get(), full, path] { state->loadEffect(full, path, true); });
 }
 
 void SdlAudioBackend::playEffect(const std::string& path) {
@@ -364,15 +405,18 @@ void SdlAudioBackend::playEffect(const std::string& path) {
             state_->startEffect(std::move(clip), path, askedAt);
         return;
     }
-    // Decoded on the loader, then played: the frame does not wait for the disk.
+    // Decoded on the loader, then played: the frame does not wait for the disk. Asked for
+    // after the job, the preloads still waiting for a first sound come behind it.
     state_->post([state = state_.get(), full, path, askedAt] {
         if (auto loaded = state->loadEffect(full, path))
             state->startEffect(std::move(loaded), path, askedAt);
     });
+    state_->askForDevice();
 }
 
 void SdlAudioBackend::unloadEffect(const std::string& path) {
     const std::string full = FileUtils::shared().fullPath(path);
+    state_->dropWaitingPreload(full);
     std::shared_ptr<const SoundClip> clip;
     {
         std::lock_guard lock(state_->cacheMutex);
@@ -400,7 +444,7 @@ void SdlAudioBackend::playSound(std::shared_ptr<const PcmSound> sound, const std
 
 void SdlAudioBackend::preloadMusic(const std::string& path) {
     const std::string full = FileUtils::shared().fullPath(path);
-    state_->post([state = state_.get(), full, path] { state->loadMusic(full, path); });
+    state_->preload(full, [state = state_.get(), full, path] { state->loadMusic(full, path); });
 }
 
 void SdlAudioBackend::playMusic(const std::string& path, bool loop) {

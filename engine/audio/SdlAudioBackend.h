@@ -2,9 +2,12 @@
 // into a cache keyed by their full path, the music streams from its file's image in memory.
 //
 // Nothing here blocks the main thread on the device or the disk. A loader thread, started
-// with the back end (at the game's first sound call), opens the device and then decodes
-// the files, doing the calls it is handed in the order they came; the music state
-// (isMusicPlaying, pause, volumes) answers at once. So:
+// with the back end (at the game's first sound call), opens the device at the first sound
+// played and decodes the files, doing the calls it is handed in the order they came; the
+// music state (isMusicPlaying, pause, volumes) answers at once. So:
+//  - preloads before the first sound wait for it: until something plays, SDL's audio is not
+//    started, no device is opened and nothing is read or decoded (a game with both sounds
+//    off pays nothing for sound);
 //  - music asked for before the device is ready starts as soon as it is;
 //  - an effect asked for before the device is ready plays when it is, unless that took more
 //    than a third of a second: a late click would no longer match the player's tap;
@@ -49,7 +52,8 @@ public:
     void setEffectsVolume(float volume) override;
 
     // Blocks until the loader has done every call handed to it so far, including opening
-    // the device when that was asked for. For tests, benchmarks and tools.
+    // the device when that was asked for (preloads still waiting for a first sound are not
+    // waited for). For tests, benchmarks and tools.
     void waitUntilSettled();
     // True while the device is open; false before, after it closed, or when there is none.
     bool deviceOpen() const;

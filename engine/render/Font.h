@@ -1,4 +1,5 @@
-// One TrueType face at one pixel size (SDL_ttf). Made and owned by FontCache.
+// One TrueType face at one pixel size (SDL_ttf). Made and owned by FontCache, shared with the
+// text layouts set in it (so a face the cache lets go stays open while a layout needs it).
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@ namespace qe {
 
 class MappedFile;
 
-class Font {
+class Font : public std::enable_shared_from_this<Font> {
 public:
     // Opens `fullPath` at `pixelSize`; ok() is false when the file cannot be opened.
     Font(const std::string& fullPath, int pixelSize);

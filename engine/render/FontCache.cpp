@@ -37,14 +37,33 @@ Font* FontCache::get(const std::string& name, int pixelSize) {
         return nullptr;
     const std::string full = FileUtils::shared().fullPath(name);
     const auto key = std::make_pair(full, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end())
-        return it->second.get();
-    std::unique_ptr<Font> font = open(name, full, pixelSize);
-    if (!font)
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.font.get();
+    }
+    std::unique_ptr<Font> opened = open(name, full, pixelSize);
+    if (!opened)
         return nullptr;
+    std::shared_ptr<Font> font = std::move(opened);
     Font* out = font.get();
-    fonts_.emplace(key, std::move(font));
+    fonts_.emplace(key, Kept{std::move(font), ++uses_});
+    evict();
     return out;
+}
+
+void FontCache::evict() {
+    while (fonts_.size() > kKeptFaces) {
+        auto oldest = fonts_.end();
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+            // A face a layout holds stays open anyway: forgetting it would only open it twice.
+            if (it->second.font.use_count() == 1 &&
+                (oldest == fonts_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        }
+        if (oldest == fonts_.end())
+            break;
+        fonts_.erase(oldest);
+    }
 }
 
 Font* FontCache::fallback(int pixelSize) {

@@ -1,4 +1,7 @@
-// Open fonts by (file, pixel size), opened on first use and kept.
+// Open fonts by (file, pixel size), opened on first use and kept, at most kKeptFaces of
+// them (more only while text layouts hold more): beyond that the least recently asked for
+// that no layout holds is closed, so text set at ever new sizes (a box fitting each
+// meaning) keeps no face per size for ever.
 //
 // Font names go through the asset alias table, so the game's names ("fonts/Copperplate.ttf",
 // "Arial") map to the files the asset tree holds. The name "fonts/fallback-cjk.ttf" is the
@@ -19,11 +22,16 @@ namespace qe {
 class FontCache {
 public:
     static constexpr const char* kFallbackFontName = "fonts/fallback-cjk.ttf";
+    // Faces kept without a layout holding them: about twice what a tour of every page opens
+    // (some 25), so a page made again opens none.
+    static constexpr std::size_t kKeptFaces = 48;
 
     static FontCache& shared();
 
     // The font `name` at `pixelSize`; null when the file is missing or unreadable (logged
-    // once per name). Owned by the cache, valid until clear().
+    // once per name). Owned by the cache, valid until clear() and until kKeptFaces - 1
+    // other faces have been asked for since; a layout made with it keeps it open as long as
+    // the layout lives.
     Font* get(const std::string& name, int pixelSize);
     // The fallback face at `pixelSize`; null when the asset tree has none (logged once).
     Font* fallback(int pixelSize);
@@ -47,8 +55,15 @@ private:
     // A new face of `name` (the file `full`) at `pixelSize`; null when it cannot be opened
     // (logged once per file).
     std::unique_ptr<Font> open(const std::string& name, const std::string& full, int pixelSize);
+    // Closes the least recently used faces no layout holds until at most kKeptFaces are kept.
+    void evict();
 
-    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
+    struct Kept {
+        std::shared_ptr<Font> font;
+        unsigned long long lastUse = 0;
+    };
+    std::map<std::pair<std::string, int>, Kept> fonts_;
+    unsigned long long uses_ = 0;
     std::map<std::string, std::unique_ptr<Font>> measuring_;  // by file
     // Each face file, mapped once and shared by its fonts of every size: only the pages
     // of the file that glyphs are read from become resident.

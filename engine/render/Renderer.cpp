@@ -219,6 +219,15 @@ void Renderer::endFrame() {
     if (!renderer_)
         return;
     std::vector<SDL_Rect>& regions = redrawn_;
+    if (blankStartFrames_ > 0) {
+        --blankStartFrames_;
+        if (frame_.draws.empty()) {
+            pixelsRedrawnLastFrame_ = 0;
+            regions.clear();
+            return;
+        }
+        blankStartFrames_ = 0;
+    }
     const SDL_Rect whole{0, 0, frame_.output.x, frame_.output.y};
     PixelMove move;
     if (sendingNow_) {

@@ -146,6 +146,10 @@ protected:
     void updateViewport();
     // Detaches every uploaded texture; subclasses call it before destroying the renderer.
     void releaseUploads();
+    // Up to `frames` frames that draw nothing, before the first that draws, clear and send
+    // nothing (pixelsRedrawnLastFrame() is 0): a window then shows its first page as its
+    // first picture, not the clear colour a moment before it.
+    void holdBlankStartFrames(int frames) { blankStartFrames_ = frames; }
 
     SDL_Renderer* renderer_ = nullptr;
 
@@ -200,6 +204,7 @@ private:
     bool partialRedraw_ = true;
     bool wholeNext_ = true;
     bool sendingNow_ = false;  // the frame's draws go out as they come
+    int blankStartFrames_ = 0;
     std::size_t pixelsRedrawnLastFrame_ = 0;
     std::vector<SDL_Rect> redrawn_;
     SDL_Rect moved_{0, 0, 0, 0};

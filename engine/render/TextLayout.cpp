@@ -238,6 +238,10 @@ TextLayout TextLayout::set(std::string_view text, const Font* primary, const Fon
         layout.lineHeight_ = std::max(layout.lineHeight_, fallback->lineHeight());
         layout.ascent_ = std::max(layout.ascent_, fallback->ascent());
     }
+    for (const Font* face : {primary, layout.usesFallback_ ? fallback : nullptr}) {
+        if (auto held = face ? face->weak_from_this().lock() : nullptr)
+            layout.faces_.push_back(std::move(held));
+    }
 
     const LineSetter setter(text, glyphs);
     std::size_t paragraph = 0;

@@ -7,6 +7,7 @@
 // punctuation off the start of a line and opening brackets off its end. "\n" always breaks.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,8 @@ struct TextLine {
 class TextLayout {
 public:
     // Sets `text` in `primary` (or the fallback alone when null), wrapping at `wrapWidth`
-    // pixels (0: no wrapping). Both fonts are borrowed and must outlive the layout.
+    // pixels (0: no wrapping). Fonts of the font cache are held open by the layout; other
+    // fonts are borrowed and must outlive it.
     static TextLayout make(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth);
     // Sets `text` wrapped where `wrapped` (a layout of the same text, in any fonts) wrapped,
     // so text set at another pixel size keeps the same lines.
@@ -70,6 +72,8 @@ private:
                           const std::vector<std::size_t>* forcedBreaks);
 
     std::vector<TextLine> lines_;
+    // The cache's faces the runs are set in, open while the layout lives.
+    std::vector<std::shared_ptr<const Font>> faces_;
     // Characters (indices among those set) where a wrapped line starts.
     std::vector<std::size_t> breaks_;
     int width_ = 0;

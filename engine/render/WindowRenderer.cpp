@@ -42,6 +42,10 @@ WindowRenderer::WindowRenderer(SDL_Window* window, Size viewSize, bool vsync, bo
     SDL_RendererInfo info{};
     presentsRegions_ =
         renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A game's first frames may only hand the stage on (a splash page that draws nothing):
+    // presenting them would cost a whole clear and present of the window, to show the clear
+    // colour for a moment before the first page.
+    holdBlankStartFrames(kBlankStartFrames);
 }
 
 WindowRenderer::~WindowRenderer() {

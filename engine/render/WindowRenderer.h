@@ -24,7 +24,10 @@ public:
 
     bool ok() const { return renderer_ != nullptr; }
     // Submits and presents the frame. The software renderer draws into the window's own
-    // surface and sends the window system only the regions the frame redrew.
+    // surface and sends the window system only the regions the frame redrew. Up to
+    // kBlankStartFrames frames that draw nothing, before the first that draws, present
+    // nothing: the window's first picture is its first page.
+    static constexpr int kBlankStartFrames = 3;
     void endFrame() override;
     // Output rectangles the last endFrame() sent to the window system (pixels): what it
     // redrew and moved; the whole output for a frame presented whole, none when the frame

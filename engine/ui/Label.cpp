@@ -171,9 +171,12 @@ void Label::relayout(float pixelsPerPoint) {
     } else {
         const int wrap =
             dimensions_.width > 0 ? static_cast<int>(std::floor(dimensions_.width * layoutScale_)) : 0;
-        Font* pointFont = FontCache::shared().get(fontName_, pointSize);
-        Font* pointFallback = FontCache::shared().fallback(pointSize);
-        if (wrap > 0 && pixelSize != pointSize && (pointFont || pointFallback)) {
+        // Faces at the point size are opened only for a box's line breaks: a label without
+        // one keeps no second pair of faces in a scaled window.
+        const bool breaksInPoints = wrap > 0 && pixelSize != pointSize;
+        Font* pointFont = breaksInPoints ? FontCache::shared().get(fontName_, pointSize) : nullptr;
+        Font* pointFallback = breaksInPoints ? FontCache::shared().fallback(pointSize) : nullptr;
+        if (breaksInPoints && (pointFont || pointFallback)) {
             // Hinting makes advances grow unevenly with the pixel size: wrapped at the
             // output's size, a box would break its lines elsewhere in a scaled window than
             // at one pixel a point. The lines are chosen in points and set in pixels.

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "FramePacer.h"
@@ -56,7 +58,10 @@ void takeFrameSize(const qe::Renderer& renderer) {
 
 class WindowLoop {
 public:
-    WindowLoop(qe::WindowRenderer& renderer, HostSession& session) : renderer_(renderer), session_(session) {}
+    // `afterFirstFrame` runs once the first frame that shows a page is on screen: start-up
+    // work the player does not see in it.
+    WindowLoop(qe::WindowRenderer& renderer, HostSession& session, std::function<void()> afterFirstFrame)
+        : renderer_(renderer), session_(session), afterFirstFrame_(std::move(afterFirstFrame)) {}
 
     void run() {
         auto& director = qe::Director::shared();
@@ -91,6 +96,8 @@ public:
                 // Start-up measurements wait for this line: the first frame that shows a page.
                 qe::log("host: first frame shown");
                 shownFirstFrame_ = true;
+                if (afterFirstFrame_)
+                    std::exchange(afterFirstFrame_, nullptr)();
             }
         }
     }
@@ -250,6 +257,7 @@ private:
 
     qe::WindowRenderer& renderer_;
     HostSession& session_;
+    std::function<void()> afterFirstFrame_;
     bool background_ = false;
     bool fingerDown_ = false;
     bool redraw_ = true;
@@ -316,6 +324,8 @@ void nameWindowClass() {
 }
 
 // The game's icon on the window, for window lists and title bars that show the window's own.
+// Set once the first frame is shown: a picture read on the main thread that the frame does
+// not need.
 void setWindowIcon(SDL_Window* window) {
     const std::string path = qe::FileUtils::shared().fullPath(kWindowIcon);
     if (SDL_Surface* icon = qe::readPngFile(path)) {
@@ -425,7 +435,6 @@ int runWindow(const HostOptions& options) {
             SDL_Quit();
             return 1;
         }
-        setWindowIcon(window);
         {
             const qe::Size view(options.viewWidth, options.viewHeight);
             qe::WindowRenderer renderer(window, view, true, options.gpu);
@@ -444,7 +453,7 @@ int runWindow(const HostOptions& options) {
                 if (!session.launch()) {
                     status = 1;
                 } else {
-                    WindowLoop(renderer, session).run();
+                    WindowLoop(renderer, session, [window] { setWindowIcon(window); }).run();
                     if (!session.writeExitFiles(&renderer))
                         status = 1;
                 }

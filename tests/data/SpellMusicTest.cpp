@@ -1,5 +1,6 @@
 #include "data/SpellMusic.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,9 +12,12 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
+#include "audio/SdlAudioBackend.h"
 #include "base/Log.h"
+#include "platform/FileUtils.h"
 #include "platform/Settings.h"
 #include "testing/LogCapture.h"
+#include "testing/ScopedEnv.h"
 #include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -222,6 +226,45 @@ TEST_F(SpellMusicTest, EffectsSwitchIsStoredAndSoundsNothing) {
         EXPECT_TRUE(sound_->calls().empty());
         EXPECT_EQ(stored("SPELL_KEY_IS_EFFECT_ON"), on ? "on" : "off");
     }
+}
+
+// A launch with both sounds off starts no sound at all: SDL's audio stays down, no device
+// opens, no file is read. Switched on later, the first sound opens the device and plays.
+TEST_F(SpellMusicTest, WithBothSoundsOffNoDeviceOpensUntilASoundIsSwitchedOnAndPlayed) {
+    const fs::path assets = QUORBLE_TEST_ASSET_DIR;
+    if (!fs::exists(assets / "c/music/spl_key_1.wav"))
+        GTEST_SKIP() << "the asset tree is not built";
+    const qe::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const std::string previousRoot = qe::FileUtils::shared().assetRoot();
+    qe::FileUtils::shared().setAssetRoot(assets.string());
+    qe::AudioEngine::shared().setBackend(nullptr);
+    storeSwitches("off", "off");
+
+    EXPECT_TRUE(music_->init());
+    auto* backend = dynamic_cast<qe::SdlAudioBackend*>(&qe::AudioEngine::shared().backend());
+    ASSERT_NE(backend, nullptr);
+    backend->waitUntilSettled();
+    music_->playBtnVoice();
+    music_->playBgMusic();
+    backend->waitUntilSettled();
+    EXPECT_FALSE(backend->deviceOpen());
+    EXPECT_FALSE(backend->deviceMissing());
+    EXPECT_EQ(backend->cachedEffectCount(), 0);
+    EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr);
+
+    music_->setMusicEffectOn(true);
+    music_->playBtnVoice();
+    backend->waitUntilSettled();
+    EXPECT_TRUE(backend->deviceOpen());
+    EXPECT_NE(SDL_GetCurrentAudioDriver(), nullptr);
+    EXPECT_EQ(backend->cachedEffectCount(), 6) << "the short effects, preloaded at start, now decoded";
+    music_->setBgMusicOn(true);
+    backend->waitUntilSettled();
+    EXPECT_TRUE(backend->isMusicPlaying());
+    EXPECT_FALSE(log_->contains("audio:")) << "nothing failed";
+
+    qe::AudioEngine::shared().shutdown();
+    qe::FileUtils::shared().setAssetRoot(previousRoot);
 }
 
 TEST_F(SpellMusicTest, WithMusicOffPlayDoesNothingButStopStillReachesTheEngine) {

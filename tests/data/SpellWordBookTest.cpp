@@ -60,6 +60,25 @@ TEST_F(SpellWordBookTest, MissedWordsAreKeptTheLastMissedFirst) {
     EXPECT_EQ(again.find("oak")->timesMissed, 1);
 }
 
+// A first launch shows the book's counts on the menu: with nothing kept yet they are read
+// without making a file, and the first change makes it; another connection's file is found
+// at the next read.
+TEST_F(SpellWordBookTest, ABookNobodyWroteMakesNoFileUntilTheFirstChange) {
+    SpellWordBook book = open();
+    EXPECT_TRUE(book.usable());
+    EXPECT_EQ(book.counts(kDay).words, 0);
+    EXPECT_TRUE(book.entries().empty());
+    EXPECT_TRUE(book.playDays().empty());
+    EXPECT_FALSE(datatest::fs::exists(bookPath()));
+
+    SpellWordBook other = open();
+    ASSERT_TRUE(other.addMissed("tea", 3, noonOf(kDay)));
+    EXPECT_TRUE(datatest::fs::exists(bookPath()));
+    EXPECT_EQ(words(book), std::vector<std::string>{"tea"}) << "the other's file, read once it is there";
+    ASSERT_TRUE(book.recordGame(3, 5, noonOf(kDay)));
+    EXPECT_EQ(other.lastScores(3), std::vector<int>{5});
+}
+
 TEST_F(SpellWordBookTest, WordsOutsideTheListNeverEnter) {
     SpellWordBook book = open();
     // A word the list dropped (or never held, as an offensive one) is refused.

@@ -218,7 +218,7 @@ TEST_F(WordDBTest, DamagedCopyIsReplacedByTheShippedListWithALogLine) {
          [&](const fs::path& f) {
              std::ofstream(f, std::ios::binary) << shipped.substr(0, shipped.size() / 2);
          },
-         "malformed"},
+         "shorter than its header says"},
         {"other table", [](const fs::path& f) { sql(f, "create table other(x);"); }, "no table wordlist"},
         {"missing column",
          [](const fs::path& f) {
@@ -314,6 +314,121 @@ TEST_F(WordDBTest, WithoutAUsableCopyTheShippedListIsReadInPlace) {
             EXPECT_NE(db->execute("delete from wordlist;"), SQLITE_OK) << "the shipped list is read-only";
         }
         EXPECT_EQ(readFile(asset(WordDB::kFileName)), shipped);
+    }
+}
+
+// Every page of a copy is read once per copy: a copy that passed SQLite's full check and is
+// unchanged since (same file, size and time) gets only the cheap check of its header and
+// schema at later opens, which read a few hundred bytes instead of the whole list.
+TEST_F(WordDBTest, ACopyIsCheckedInFullOnceUntilItChanges) {
+    shipFixture();
+    const fs::path copy = data(WordDB::kFileName);
+    const auto checkedInFull = [&] {
+        log_->clear();
+        WordDB db(WordDB::kFileName);
+        EXPECT_TRUE(db.isWordExist("zebra"));
+        return log_->contains("passes its full check");
+    };
+    EXPECT_TRUE(checkedInFull()) << "a fresh copy is checked";
+    EXPECT_TRUE(fs::exists(data(std::string(WordDB::kFileName) + ".checked")));
+    EXPECT_FALSE(checkedInFull()) << "an unchanged copy is not checked in full again";
+    fs::last_write_time(copy, fs::last_write_time(copy) + std::chrono::seconds(1));
+    EXPECT_TRUE(checkedInFull()) << "a copy with a new time is";
+    EXPECT_FALSE(checkedInFull());
+    // Another file in the copy's place, same bytes and time: checked again.
+    const auto time = fs::last_write_time(copy);
+    fs::copy_file(copy, data("other.db"));
+    fs::rename(data("other.db"), copy);
+    fs::last_write_time(copy, time);
+    EXPECT_TRUE(checkedInFull()) << "a copy replaced behind the record's back is";
+    // A record that is no record (cut short by hand, another format) only costs a check.
+    std::ofstream(data(std::string(WordDB::kFileName) + ".checked"), std::ios::trunc) << "checked 1 2";
+    EXPECT_TRUE(checkedInFull());
+    EXPECT_FALSE(checkedInFull());
+}
+
+// Damage that only reading every page finds (a table's page overwritten, the header and the
+// schema intact) is found as soon as the copy's size or time differs from the passing check's.
+TEST_F(WordDBTest, ACopyDamagedAfterItsCheckIsCheckedAgainAndRenewed) {
+    shipFixture();
+    const std::string shipped = readFile(asset(WordDB::kFileName));
+    ASSERT_GE(shipped.size(), 2 * 4096u);
+    const fs::path copy = data(WordDB::kFileName);
+    const auto breakTablePage = [](const fs::path& file) {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(4096 + 8);  // the word table's page, past its page header
+        f << std::string(1000, '\xff');
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    } cases[] = {
+        {"rewritten in place, time changed", breakTablePage},
+        {"size changed, time put back",
+         [&](const fs::path& file) {
+             const auto time = fs::last_write_time(file);
+             breakTablePage(file);
+             std::ofstream(file, std::ios::binary | std::ios::app) << std::string(4096, '\0');
+             fs::last_write_time(file, time);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(copy);
+        { WordDB passing(WordDB::kFileName); }
+        c.damage(copy);
+        if (std::string(c.name).find("time changed") != std::string::npos)
+            fs::last_write_time(copy, fs::last_write_time(copy) + std::chrono::seconds(2));
+        log_->clear();
+        {
+            WordDB db(WordDB::kFileName);
+            EXPECT_TRUE(db.isWordExist("zebra"));
+            std::unique_ptr<SpellWord> word(db.getRandomWord2(3, 50));
+            EXPECT_NE(word, nullptr);
+        }
+        EXPECT_TRUE(log_->contains("copying it again from the shipped list"));
+        EXPECT_EQ(readFile(copy), shipped);
+    }
+}
+
+// What the cheap check reads (the header and the schema) is checked at every open, also of a
+// copy whose record says it passed as it is.
+TEST_F(WordDBTest, ADamagedHeaderOrSchemaIsCaughtWithoutTheFullCheck) {
+    shipFixture();
+    const std::string shipped = readFile(asset(WordDB::kFileName));
+    const fs::path copy = data(WordDB::kFileName);
+    const auto overwrite = [](std::size_t at, std::string bytes) {
+        return [at, bytes](const fs::path& file) {
+            std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(static_cast<std::streamoff>(at));
+            f << bytes;
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"magic", overwrite(0, "SQLite format 2"), "no SQLite header"},
+        {"page size", overwrite(16, std::string("\x03\x00", 2)), "page size 768"},
+        {"page count", overwrite(28, std::string("\x00\x00\x01\x00", 4)), "shorter than its header says"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(copy);
+        { WordDB passing(WordDB::kFileName); }
+        // The record still matches: only the cheap check can find the damage.
+        const auto time = fs::last_write_time(copy);
+        c.damage(copy);
+        fs::last_write_time(copy, time);
+        log_->clear();
+        {
+            WordDB db(WordDB::kFileName);
+            EXPECT_TRUE(db.isWordExist("zebra"));
+        }
+        EXPECT_TRUE(log_->contains(c.reason)) << c.name;
+        EXPECT_TRUE(log_->contains("copying it again from the shipped list"));
+        EXPECT_EQ(readFile(copy), shipped);
     }
 }
 

@@ -152,8 +152,14 @@ else:
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "org.quorble.Quorble"],
                                env={**env, "DISPLAY": display}, capture_output=True, text=True, timeout=30)
         window = found.stdout.split()[0] if found.stdout.split() else ""
-        props = subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"], env=env,
-                               capture_output=True, text=True).stdout if window else ""
+        # The icon comes just after the first frame.
+        props = ""
+        for _ in range(100 if window else 0):
+            props = subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"], env=env,
+                                   capture_output=True, text=True).stdout
+            if "_NET_WM_ICON(CARDINAL) = " in props:
+                break
+            time.sleep(0.05)
         check("window class is the desktop entry's", 'WM_CLASS(STRING) = "' in props and '"org.quorble.Quorble"' in props,
               props or found.stderr)
         check("window carries the icon", "_NET_WM_ICON(CARDINAL) = " in props, props)

@@ -15,33 +15,13 @@
 
 #include "base/Log.h"
 #include "testing/Deadline.h"
+#include "testing/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using qe::ScopedEnv;
 
 class KvBuildSettingsTest : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "testing/LogCapture.h"
+#include "testing/ScopedEnv.h"
 #include "testing/ScratchDir.h"
 #include "testing/ToneWav.h"
 
@@ -66,26 +67,7 @@ protected:
     qe::MemoryLogSink* log_ = &logCapture_.sink();
 };
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old, hadOld_ = true;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (hadOld_) {
-            ::setenv(name_, old_.c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
+using qe::ScopedEnv;
 
 }  // namespace
 
@@ -165,12 +147,20 @@ TEST_F(AudioTest, BackendPlaysEffectsAndMusicOnTheDummyDevice) {
     makeAssets();
     qe::SdlAudioBackend backend;
 
-    // The alias and the file it names share one cache entry.
+    // Before the first sound, preloads wait: SDL's audio is not started, nothing is read.
     backend.preloadEffect("c/music/spl_key_1.mp3");
     backend.preloadEffect("c/music/spl_key_1.wav");
     backend.waitUntilSettled();
-    EXPECT_EQ(backend.cachedEffectCount(), 1);
+    EXPECT_EQ(backend.cachedEffectCount(), 0);
+    EXPECT_FALSE(backend.deviceOpen());
+    EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr);
+    // The first sound opens the device and brings the preloads in; the alias and the file
+    // it names share one cache entry.
+    backend.playMusic("c/music/spl_bg.mp3", true);
+    backend.waitUntilSettled();
     EXPECT_TRUE(backend.deviceOpen());
+    EXPECT_EQ(backend.cachedEffectCount(), 1);
+    backend.stopMusic();
 
     // Many effects at once; beyond the voices the back end has, one log line.
     for (int i = 0; i < 40; ++i)

@@ -467,6 +467,48 @@ TEST_F(RendererTest, TheWindowPresentsOnlyWhatChangedAndShowsWhatOffscreenDraws)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A splash page that draws nothing hands the stage on in the first frames: the window
+// shows nothing of them, so its first picture is the first page, not a flat clear colour
+// just before it. A page that never draws still shows its clear colour after a few frames.
+TEST_F(RendererTest, TheWindowPresentsNoBlankFramesBeforeItsFirstPage) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 160, 284, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    struct Case {
+        const char* name;
+        int blankFrames;
+        bool presentedAfter;  // the frame after the blank ones draws a page
+    };
+    for (const Case& c : {Case{"a page after two blank frames", 2, true},
+                          Case{"a page that never draws", qe::WindowRenderer::kBlankStartFrames, false}}) {
+        SCOPED_TRACE(c.name);
+        qe::WindowRenderer onWindow(window, Size(320, 568), false, false);
+        ASSERT_TRUE(onWindow.ok());
+        auto frame = [&](bool draws) {
+            onWindow.setClearColor({0.9f, 0.88f, 0.85f, 1});
+            onWindow.beginFrame();
+            if (draws)
+                onWindow.fillRect(Affine::identity(), Rect(0, 0, 100, 100), kGreen);
+            onWindow.endFrame();
+        };
+        for (int i = 0; i < c.blankFrames; ++i) {
+            frame(false);
+            EXPECT_TRUE(onWindow.presentedLastFrame().empty()) << "blank frame " << i;
+            EXPECT_EQ(onWindow.pixelsRedrawnLastFrame(), 0u);
+        }
+        frame(c.presentedAfter);
+        ASSERT_EQ(onWindow.presentedLastFrame().size(), 1u) << "the first picture, whole";
+        EXPECT_EQ(onWindow.presentedLastFrame()[0].w, 160);
+        EXPECT_EQ(onWindow.presentedLastFrame()[0].h, 284);
+        frame(false);
+        EXPECT_EQ(onWindow.presentedLastFrame().size(), c.presentedAfter ? 1u : 0u)
+            << "once shown, a page that stops drawing is cleared as any frame is";
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(RendererTest, TexturesTurnByAnyAngleQuarterTurnsIncluded) {
     for (bool geometryOnly : {false, true}) {
         SCOPED_TRACE(geometryOnly ? "triangles only" : "upright copies");

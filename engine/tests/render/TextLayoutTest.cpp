@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 
 #include "render/Font.h"
@@ -289,6 +290,38 @@ TEST_F(TextLayoutTest, FontCacheSharesFontsAndLogsAMissingFileOnce) {
     const TextLayout l = TextLayout::make("abc", nullptr, cjkFont_, 0);
     ASSERT_EQ(l.lines().size(), 1u);
     EXPECT_EQ(l.lines()[0].runs[0].font, cjkFont_);
+}
+
+// Faces of ever new sizes do not pile up: the cache closes the least recently used one no
+// layout holds, a face a layout holds stays open, and a face opened again sets text as the
+// one it replaced did.
+TEST_F(TextLayoutTest, FontCacheKeepsABoundedSetOfFacesAndLayoutsKeepTheirsOpen) {
+    auto& cache = FontCache::shared();
+    const std::string text = "Spell the word 拼写单词，before time runs out";
+    const TextLayout held = TextLayout::make(text, cache.get("Arial", 11), cache.fallback(11), 150);
+    const std::weak_ptr<const qe::Font> heldFace = cache.get("Arial", 11)->weak_from_this();
+    const std::weak_ptr<const qe::Font> unheld = cache.get("Arial", 9)->weak_from_this();
+    SDL_Surface* before = held.rasterize(qe::TextHAlign::Left);
+    ASSERT_NE(before, nullptr);
+    const std::string firstLines = joined(held, "|");
+    const int firstWidth = held.width();
+    for (int size = 12; size < 12 + 2 * static_cast<int>(FontCache::kKeptFaces); ++size) {
+        TextLayout::make(text, cache.get("Arial", size), cache.fallback(size), 150);
+        ASSERT_LE(cache.keptCount(), FontCache::kKeptFaces);
+    }
+    EXPECT_EQ(cache.keptCount(), FontCache::kKeptFaces);
+    EXPECT_FALSE(heldFace.expired()) << "a face the layout is set in was closed";
+    EXPECT_TRUE(unheld.expired()) << "the oldest face no layout holds is still open";
+    SDL_Surface* after = held.rasterize(qe::TextHAlign::Left);
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->h * after->pitch, before->h * before->pitch);
+    EXPECT_EQ(std::memcmp(after->pixels, before->pixels, static_cast<std::size_t>(before->h * before->pitch)),
+              0);
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(after);
+    const TextLayout again = TextLayout::make(text, cache.get("Arial", 11), cache.fallback(11), 150);
+    EXPECT_EQ(joined(again, "|"), firstLines);
+    EXPECT_EQ(again.width(), firstWidth);
 }
 
 TEST_F(TextLayoutTest, AMeasuringFaceSetsTextAsAFaceOpenedAtItsSize) {

@@ -1,6 +1,7 @@
 #include "ui/Label.h"
 
 #include <cmath>
+#include <set>
 
 #include "render/Font.h"
 #include "render/FontCache.h"
@@ -357,6 +358,42 @@ TEST_F(LabelTest, FittingTextToABoxKeepsFacesOfTheChosenSizeOnly) {
     ASSERT_LT(fitted, 59);  // the search tried sizes between the two
     // The size chosen, in the label's face and in the fallback.
     EXPECT_LE(qe::FontCache::shared().keptCount(), before + 2);
+}
+
+// A meaning label over a long session (a new meaning per question, each fitted at its own
+// size, in a scaled window that sets each in points and in pixels) keeps no face per size:
+// the faces open stay at the cache's bound, and a meaning shown again looks the same.
+TEST_F(LabelTest, FittingManyLengthsKeepsTheOpenFacesBounded) {
+    qe::EngineHarness h({.viewSize = {640, 640}, .assetRoot = root_.string(), .pixelsPerPoint = 0.85f});
+    Label* label = Label::create("n. 苹果", kFont, 90, {400, 120});
+    label->setMinimumFontSize(6);
+    label->setPosition(320, 320);
+    label->setColor({0, 0, 0});
+    show(h, label);
+    const std::string first = "v. 认为某事物相等或相仿；相当于；等于";
+    label->setString(first);
+    h.step();
+    const float firstSize = label->fittedFontSize();
+    const Rect firstInk = ink(h.renderer(), Rect(100, 240, 440, 160));
+    std::string meaning = "n. 苹果";
+    std::set<float> sizes;
+    for (int i = 0; i < 120; ++i) {
+        meaning += i % 2 ? "；果" : "树";
+        label->setString(meaning);
+        h.step();
+        sizes.insert(label->fittedFontSize());
+        ASSERT_LE(qe::FontCache::shared().keptCount(), qe::FontCache::kKeptFaces);
+    }
+    // Four faces a size (the label's face and the fallback, in points and in pixels).
+    ASSERT_GT(4 * sizes.size(), qe::FontCache::kKeptFaces) << "too few sizes to reach the bound";
+    label->setString(first);
+    h.step();
+    EXPECT_EQ(label->fittedFontSize(), firstSize);
+    const Rect again = ink(h.renderer(), Rect(100, 240, 440, 160));
+    EXPECT_EQ(again.origin.x, firstInk.origin.x);
+    EXPECT_EQ(again.origin.y, firstInk.origin.y);
+    EXPECT_EQ(again.size.width, firstInk.size.width);
+    EXPECT_EQ(again.size.height, firstInk.size.height);
 }
 
 // A fixed box keeps every line inside it: first by setting the text smaller, down to the

@@ -1,0 +1,38 @@
+// Sets an environment variable for the life of the object (null unsets it), then puts the
+// value it had back, or unsets it again. Environment changes are process-wide: only for
+// tests that set nothing from other threads meanwhile.
+//
+//   qe::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace qe {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace qe
