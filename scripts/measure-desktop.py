@@ -22,6 +22,12 @@ copied and checked before, not the first launch's copy and full check. --by-mapp
 after the runs, the resident memory of the game's last run at +10 s by mapping (the heap,
 each library, the window's framebuffer, ...), from /proc/PID/smaps.
 
+With --phases it also prints where the game's start-up time goes, from the moments its log
+lines (-v) reach the script: SDL's video started (the first line, "host: assets in"), window
+and renderer made (the launch's first line), the menu built and on stage (its enter line),
+the first frame shown; and exec to exit of `--version` (the libraries loaded and relocated,
+main, and back) beside the floor program's own `--version`, which returns before SDL starts.
+
 The floor is measured beside it in every run: a small C program, compiled here against the
 same SDL2, that only opens a window with the software renderer, the same hints, flags and
 size as the game's default window, presents one frame (with a rectangle, so it is not one
@@ -43,7 +49,7 @@ timed game of 90 seconds; with "-- --lang zh", 6: the easy test).
 
 Usage: scripts/measure-desktop.py [--binary build/entry/desktop/quorble] [--runs 5]
                                   [--idle-seconds 20] [--command "program args"]...
-                                  [--no-floor] [--floor-size 542x962]
+                                  [--no-floor] [--floor-size 542x962] [--phases]
                                   [--launched-before] [--by-mapping]
                                   [--classic 3|4|5 | --mode-key N [--busy-seconds 10]]
                                   [-- extra game flags]
@@ -76,8 +82,11 @@ FLOOR_SOURCE = r"""
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 int main(int argc, char** argv) {
+    if (argc > 1 && strcmp(argv[1], "--version") == 0)
+        return 0;  /* exec to main and back: what loading the libraries costs */
     int w = argc > 2 ? atoi(argv[1]) : 542, h = argc > 2 ? atoi(argv[2]) : 962;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -313,6 +322,23 @@ def drain(stream, until):
             time.sleep(max(0.0, until - time.monotonic()))
 
 
+# The game's start-up phases by the log lines that end them (see --phases).
+GAME_PHASES = [("SDL video started", b"host: assets in "),
+               ("window and renderer made", b"== start load analytics plugin =="),
+               ("menu built and on stage", b"EENNTTEERR"),
+               ("first frame shown", b"host: first frame shown")]
+
+
+def version_ms(command, runs):
+    """Median milliseconds from exec to exit of `command` --version over `runs` runs."""
+    times = []
+    for _ in range(runs):
+        start = time.monotonic()
+        subprocess.run([command, "--version"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        times.append((time.monotonic() - start) * 1000)
+    return statistics.median(times)
+
+
 def launch_once(command, env, log_line):
     """Runs `command` until `log_line` shows on its standard error (or 10 s), then ends it."""
     proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -337,12 +363,13 @@ def launch_once(command, env, log_line):
 
 
 def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, busy_seconds=10, server=None,
-            launched_before=False, mappings=None):
+            launched_before=False, mappings=None, phases=None):
     """Starts `command` and measures it. With `log_line`, also waits for that line on its
     standard error. Returns (log ms or None, X content ms, resident MiB, CPU %, switches/s);
     with `mode_key`, (log ms, CPU %, switches/s, the X server's (`server`) CPU %) of the page
     that key starts instead. With `launched_before`, a first launch on the same data folder
-    comes before the one measured; a dict `mappings` receives the resident KiB by mapping."""
+    comes before the one measured; a dict `mappings` receives the resident KiB by mapping,
+    and a dict `phases` the milliseconds at which each line of GAME_PHASES came."""
     with tempfile.TemporaryDirectory() as data:
         with open(os.path.join(data, "settings.xml"), "w") as f:
             f.write(SETTINGS)
@@ -369,8 +396,13 @@ def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, bus
                     if not chunk:
                         break
                     buffered += chunk
+                    now = (time.monotonic() - start) * 1000
+                    if phases is not None:
+                        for name, line in GAME_PHASES:
+                            if name not in phases and line in buffered:
+                                phases[name] = now
                     if log_line in buffered:
-                        logged = (time.monotonic() - start) * 1000
+                        logged = now
                 if logged is None:
                     raise RuntimeError("no first frame: " + buffered.decode(errors="replace")[-400:])
             if mode_key:
@@ -424,6 +456,8 @@ def main():
     parser.add_argument("--no-floor", action="store_true", help="leave the floor program out")
     parser.add_argument("--floor-size", default="542x962",
                         help="the floor's window size: the game's default window on the 1280x1024 server")
+    parser.add_argument("--phases", action="store_true",
+                        help="also print the game's start-up phases and exec to exit of --version")
     parser.add_argument("--launched-before", action="store_true",
                         help="measure a later launch of the game: launch it once on the data folder first")
     parser.add_argument("--by-mapping", action="store_true",
@@ -458,14 +492,33 @@ def main():
                   f"core, X server {med[3]:.2f} %, {med[2]:.1f} context switches/s")
             return
         mappings = {}
+        phase_rows = []
         for i in range(args.runs):
             for name, command, log_line in subjects:
                 game = name == "game"
+                phases = {} if game and args.phases else None
                 row = one_run(command, screen, display, args.idle_seconds, log_line,
                               launched_before=game and args.launched_before,
-                              mappings=mappings if game and args.by_mapping else None)
+                              mappings=mappings if game and args.by_mapping else None, phases=phases)
                 print(f"run {i + 1}, {name}: {describe(row)}", flush=True)
                 rows[name].append(row)
+                if phases is not None:
+                    phase_rows.append(phases)
+        if phase_rows:
+            before = 0.0
+            for phase, _ in GAME_PHASES:
+                at = statistics.median(p.get(phase, float("nan")) for p in phase_rows)
+                print(f"median of {len(phase_rows)}, game: {phase} at {at:.1f} ms (+{at - before:.1f})")
+                before = at
+            commands = [(name, command[0]) for name, command, _ in subjects if name in ("floor", "game")]
+            # Interleaved, in rounds, so both meet the machine in the same state.
+            version = {name: [] for name, _ in commands}
+            for _ in range(max(args.runs, 5)):
+                for name, binary in commands:
+                    version[name].append(version_ms(binary, 10))
+            for name, _ in commands:
+                print(f"median of {len(version[name])}x10, {name}: exec to exit of --version "
+                      f"{statistics.median(version[name]):.2f} ms")
         medians = {}
         for name, _, _ in subjects:
             columns = list(zip(*rows[name]))

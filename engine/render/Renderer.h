@@ -147,8 +147,10 @@ private:
     using Upload = KeptUpload;
     using Draw = KeptDraw;
     using Frame = KeptFrame;
+    // `sourcePixels` are the upload's texels; `resampled` says the upload is the picture
+    // resampled to the output's scale, so a draw at about its size is copied texel for pixel.
     void queueQuad(const Affine& nodeToWorld, const Rect& local, Upload upload, const Rect* sourcePixels,
-                   const float* uv, Color4B color);
+                   const float* uv, Color4B color, bool resampled = false);
     // Queues one quad by its output corners (bottom-left, bottom-right, top-right, top-left
     // of the local rectangle) with their texture coordinates.
     void queueCorners(const Vec2 (&corners)[4], Upload upload, const float* uv, Color4B color,
@@ -157,7 +159,7 @@ private:
     bool copiesUpright(const Affine& nodeToWorld) const;
     // Draws an unrotated quad with one rectangle copy or fill; false when it is turned.
     bool copyUpright(const Affine& nodeToWorld, const Rect& local, Upload upload, const Rect* sourcePixels,
-                     Color4B color);
+                     Color4B color, bool resampled);
     // Copies source texels [sx0, sx1) x [sy0, sy1) onto output pixels between the columns
     // px0, px1 and the rows py0, py1 (y down), mirrored where px0 > px1 or py0 > py1.
     void copyPixels(Upload upload, const int (&source)[4], const int (&pixels)[4], Color4B color);

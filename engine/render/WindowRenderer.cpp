@@ -1,10 +1,39 @@
 #include "render/WindowRenderer.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 #include "base/Log.h"
 
 namespace qe {
 
 namespace {
+
+// Maps the pages of the window's surface in on a thread of its own. The surface is fresh
+// memory (shared with the X server), so the first frame's clear would otherwise fault
+// every page in on the main thread, a few milliseconds for a phone-sized window, while
+// that thread could be building the first page. Nothing is written: the pages only get
+// mapped, and a frame that touches one first simply maps it itself.
+std::thread mapSurfaceAhead(SDL_Window* window, bool software) {
+#ifdef MADV_POPULATE_WRITE
+    SDL_Surface* surface = software ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || !surface->pixels)
+        return {};
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(surface->pixels) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(surface->pixels) +
+                     static_cast<std::uintptr_t>(surface->pitch) * static_cast<std::uintptr_t>(surface->h);
+    // A kernel without the advice (before Linux 5.14) refuses it: the frame maps the pages.
+    return std::thread(
+        [begin, end] { madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
+#else
+    (void)window;
+    (void)software;
+    return {};
+#endif
+}
 
 SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync, bool accelerated) {
     if (!window) {
@@ -42,6 +71,7 @@ WindowRenderer::WindowRenderer(SDL_Window* window, Size viewSize, bool vsync, bo
     SDL_RendererInfo info{};
     presentsRegions_ =
         renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    mappingSurface_ = mapSurfaceAhead(window_, presentsRegions_);
     // A game's first frames may only hand the stage on (a splash page that draws nothing):
     // presenting them would cost a whole clear and present of the window, to show the clear
     // colour for a moment before the first page.
@@ -49,12 +79,18 @@ WindowRenderer::WindowRenderer(SDL_Window* window, Size viewSize, bool vsync, bo
 }
 
 WindowRenderer::~WindowRenderer() {
+    if (mappingSurface_.joinable())
+        mappingSurface_.join();
     releaseUploads();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
 }
 
 void WindowRenderer::endFrame() {
+    // Before the first frame's drawing; the surface stays the one mapped until then, as the
+    // window is only resized between frames.
+    if (mappingSurface_.joinable())
+        mappingSurface_.join();
     Renderer::endFrame();
     presented_.clear();
     // A frame that changed no pixel leaves the window showing what it shows.

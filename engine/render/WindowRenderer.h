@@ -5,6 +5,7 @@
 #include "base/AppIdentity.h"
 #include "render/Renderer.h"
 
+#include <thread>
 #include <vector>
 
 namespace qe {
@@ -40,6 +41,9 @@ private:
     SDL_Window* window_;
     bool presentsRegions_ = false;  // software: regions go straight to the window surface
     std::vector<SDL_Rect> presented_;
+    // Maps the window surface's pages in while the first page is built; joined before the
+    // first frame that draws.
+    std::thread mappingSurface_;
 };
 
 }  // namespace qe

@@ -39,6 +39,8 @@ constexpr const char* kWindowClass = "org.quorble.Quorble";
 constexpr const char* kWindowIcon = "c/splash/splash_icon_1.png";
 
 SDL_Point fittedWindowSize(const HostOptions& o) {
+    if (o.windowWidth > 0)
+        return {o.windowWidth, o.windowHeight};
     SDL_Rect usable{0, 0, static_cast<int>(o.viewWidth), static_cast<int>(o.viewHeight)};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return {usable.w, usable.h};
