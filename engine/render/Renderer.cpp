@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "base/Log.h"
 #include "platform/View.h"
@@ -199,6 +200,7 @@ void Renderer::beginFrame() {
     triangles_ = drawCalls_ = 0;
     clips_.clear();
     frame_.clear();
+    scrolledDepth_ = 0;
     frame_.output = outputPixelSize();
     frame_.viewport = viewport_;
     frame_.clearColor = clearColor_;
@@ -207,10 +209,55 @@ void Renderer::beginFrame() {
     clips_.push_back({viewport_, viewport_.w <= 0 || viewport_.h <= 0});
 }
 
+void Renderer::beginScrolledContent() {
+    if (++scrolledDepth_ > 1 || !renderer_ || pixelArea(frame_.layer.clip) > 0 || clips_.empty() ||
+        clips_.back().empty)
+        return;
+    flush();
+    frame_.layer.first = frame_.draws.size();
+    frame_.layer.end = frame_.draws.size();
+    frame_.layer.clip = clips_.back().pixels;
+    frame_.layer.open = true;
+}
+
+void Renderer::endScrolledContent() {
+    scrolledDepth_ = std::max(0, scrolledDepth_ - 1);
+    if (scrolledDepth_ > 0 || !frame_.layer.open)
+        return;
+    flush();
+    frame_.layer.end = frame_.draws.size();
+    frame_.layer.open = false;
+}
+
+bool Renderer::movePixels(const PixelMove& move) {
+    SDL_Surface* surface = drawnSurface();
+    if (!surface || SDL_RenderFlush(renderer_) != 0)
+        return false;
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    if (!rectContains(all, move.to) || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0))
+        return false;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const int bytes = surface->format->BytesPerPixel;
+    const auto rowBytes = static_cast<std::size_t>(move.to.w) * static_cast<std::size_t>(bytes);
+    // Rows are taken in the order that reads each before it is written over.
+    for (int k = 0; k < move.to.h; ++k) {
+        const int y = move.dy > 0 ? move.to.y + move.to.h - 1 - k : move.to.y + k;
+        std::uint8_t* to = pixels + y * surface->pitch + move.to.x * bytes;
+        const std::uint8_t* from = pixels + (y - move.dy) * surface->pitch + (move.to.x - move.dx) * bytes;
+        std::memmove(to, from, rowBytes);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return true;
+}
+
 void Renderer::endFrame() {
     flush();
+    scrolledDepth_ = 1;
+    endScrolledContent();
     trianglesLastFrame_ = triangles_;
     drawCallsLastFrame_ = drawCalls_;
+    moved_ = {0, 0, 0, 0};
     if (!renderer_)
         return;
     std::vector<SDL_Rect>& regions = redrawn_;
@@ -224,13 +271,18 @@ void Renderer::endFrame() {
         blankStartFrames_ = 0;
     }
     const SDL_Rect whole{0, 0, frame_.output.x, frame_.output.y};
+    PixelMove move;
     if (sendingNow_) {
         pixelsRedrawnLastFrame_ = pixelArea(whole);
         regions.assign(1, whole);
-    } else if (wholeNext_ || !partialRedraw() || !changedRegions(frame_, last_, regions)) {
+    } else if (wholeNext_ || !partialRedraw() ||
+               !changedRegions(frame_, last_, regions, drawnSurface() ? &move : nullptr) ||
+               (move.any() && !movePixels(move))) {
         sendWhole(frame_);
         regions.assign(1, whole);
     } else {
+        if (move.any())
+            moved_ = move.to;
         pixelsRedrawnLastFrame_ = 0;
         for (const SDL_Rect& region : regions) {
             pixelsRedrawnLastFrame_ += pixelArea(region);

@@ -51,6 +51,17 @@ public:
     // The output rectangles (pixels, apart from each other) the last frame cleared and drew
     // over: the whole output for a whole frame, none when nothing differed.
     const std::vector<SDL_Rect>& regionsRedrawnLastFrame() const { return redrawn_; }
+    // Where the last frame moved pixels of the frame before instead of drawing them again
+    // (before it redrew its regions, which may lie inside); empty when it moved none.
+    const SDL_Rect& movedLastFrame() const { return moved_; }
+
+    // The draws from here to endScrolledContent() are content that moves as one piece inside
+    // the clip in force (a scroll view's): where most of it moved by the same whole pixels
+    // since the last frame, a partial redraw moves the drawn pixels and draws only what
+    // scrolled in, what moved otherwise and what lies over it. One run a frame; a second
+    // (a scroll view inside another) is drawn as ever.
+    void beginScrolledContent();
+    void endScrolledContent();
 
     void setClearColor(Color4F color) { clearColor_ = color; }
     Color4F clearColor() const { return clearColor_; }
@@ -125,6 +136,9 @@ public:
 protected:
     // Takes over `renderer` (may be null when creation failed; every draw is then a no-op).
     Renderer(SDL_Renderer* renderer, Size viewSize);
+    // The surface a software back end draws into, whose pixels a frame may move; null where
+    // they cannot be reached.
+    virtual SDL_Surface* drawnSurface() const { return nullptr; }
     // Takes over `renderer` when the subclass could only make it after construction.
     void attach(SDL_Renderer* renderer);
     // Sends the queued triangles.
@@ -170,6 +184,8 @@ private:
     void send(const Draw& draw, const Frame& frame, const SDL_Rect& clip);
     // Clears the output as a whole frame does and sends every draw of `frame`.
     void sendWhole(const Frame& frame);
+    // Moves the output's pixels as `move` says; false when the surface cannot be reached.
+    bool movePixels(const PixelMove& move);
     // Sends what was kept so far and draws the rest of the frame as it comes: a kept draw
     // names an upload that is about to change or go.
     void sendKeptNow();
@@ -193,6 +209,8 @@ private:
     int blankStartFrames_ = 0;
     std::size_t pixelsRedrawnLastFrame_ = 0;
     std::vector<SDL_Rect> redrawn_;
+    SDL_Rect moved_{0, 0, 0, 0};
+    int scrolledDepth_ = 0;  // beginScrolledContent() calls not yet ended
     std::size_t triangles_ = 0, drawCalls_ = 0;
     std::size_t trianglesLastFrame_ = 0, drawCallsLastFrame_ = 0;
 
