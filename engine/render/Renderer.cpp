@@ -447,14 +447,19 @@ void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const T
                            const Rect& sourcePixels, Color4B tint) {
     if (tint.a == 0 || texture.pixelWidth() == 0 || texture.pixelHeight() == 0 || !renderer_)
         return;
-    SDL_Texture* sdl = texture.sdlTextureFor(*this);
+    if (sourcePixels.size.width <= 0 || sourcePixels.size.height <= 0)
+        return;
+    // Output pixels a pixel of the picture covers here, along its larger axis.
+    const float drawn =
+        scale_ *
+        std::max(std::hypot(nodeToWorld.a, nodeToWorld.b) * local.size.width / sourcePixels.size.width,
+                 std::hypot(nodeToWorld.c, nodeToWorld.d) * local.size.height / sourcePixels.size.height);
+    SDL_Texture* sdl = texture.sdlTextureFor(*this, std::fabs(drawn));
     if (!sdl)
         return;
     const Upload upload{sdl, texture.uploadVersion()};
     const float tw = static_cast<float>(texture.pixelWidth());
     const float th = static_cast<float>(texture.pixelHeight());
-    if (sourcePixels.size.width <= 0 || sourcePixels.size.height <= 0)
-        return;
     // A source reaching beyond the picture would sample outside it: draw the part that
     // lies inside, where it would have been.
     const float sx0 = std::max(0.0f, sourcePixels.minX()), sx1 = std::min(tw, sourcePixels.maxX());
@@ -488,7 +493,10 @@ void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& textu
         return;
     if (clips_.empty() || clips_.back().empty)
         return;
-    SDL_Texture* sdl = texture.sdlTextureFor(*this);
+    // The corners are drawn at the node's own scale.
+    SDL_Texture* sdl =
+        texture.sdlTextureFor(*this, scale_ * std::max(std::hypot(nodeToWorld.a, nodeToWorld.b),
+                                                       std::hypot(nodeToWorld.c, nodeToWorld.d)));
     if (!sdl)
         return;
     const Upload upload{sdl, texture.uploadVersion()};

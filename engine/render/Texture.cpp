@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "render/PictureScaler.h"
 #include "render/PngFile.h"
@@ -112,10 +114,23 @@ void Texture::setSmooth(bool smooth) {
     }
 }
 
-SDL_Texture* Texture::sdlTextureFor(Renderer& renderer) const {
+SDL_Texture* Texture::sdlTextureFor(Renderer& renderer, float drawnScale) const {
     if (uploadedTo_ && uploadedTo_ != &renderer)
         dropUpload();
-    const float scale = scalesWithView_ ? renderer.pixelsPerPoint() : 1.0f;
+    const float view = scalesWithView_ ? renderer.pixelsPerPoint() : 1.0f;
+    float scale = view;
+    if (scalesWithView_) {
+        if (upload_ && uploadView_ != view)
+            drawnScale_ = 0;  // a new window scale: sizes drawn at before say nothing
+        drawnScale_ = std::max(drawnScale_, drawnScale);
+        scale = std::clamp(drawnScale_, view, std::max(1.0f, view));
+        // A draw a little larger than the upload (an animation's step) is not worth reading
+        // the picture again: only a pixel more and a few hundredths are.
+        const bool worth = (scale - uploadScale_) * static_cast<float>(std::max(width_, height_)) > 1 &&
+                           scale > uploadScale_ * 1.02f;
+        if (upload_ && uploadView_ == view && !worth)
+            scale = uploadScale_;
+    }
     if (upload_ && !uploadStale_ && scale == uploadScale_)
         return upload_;
     if (!upload_ && uploadFailed_)
@@ -131,6 +146,7 @@ SDL_Texture* Texture::sdlTextureFor(Renderer& renderer) const {
     if (!made)
         return upload_;  // an upload made for another scale still draws, resampled as it goes
     uploadScale_ = scale;
+    uploadView_ = view;
     releaseFilePixels();
     return upload_;
 }

@@ -10,9 +10,11 @@
 // A picture read from a file is drawn in view points, one point a pixel of the picture. A
 // renderer that maps a point to another number of output pixels (a window smaller or larger
 // than the view) gets the picture resampled once to that scale as its upload, so drawing it
-// at its own size is a plain copy; the upload is made again when the scale changes. Textures
-// made from pixels in memory are uploaded as they are (text is laid out at the output's
-// scale already).
+// at its own size is a plain copy. A picture drawn larger (a node scaled up) is resampled
+// again to the largest size it is drawn at, never beyond its own pixels in a window smaller
+// than the view, so it is never enlarged from a reduced copy; and again when the window's
+// scale changes. Textures made from pixels in memory are uploaded as they are (text is laid
+// out at the output's scale already).
 //
 // A texture made from a file knows its size from the file's header at once; its pixels are
 // decoded (and resampled to the scale of the renderer drawing last) on a worker
@@ -68,8 +70,11 @@ public:
     bool smooth() const { return smooth_; }
 
     // The SDL texture for `renderer`, uploading the pixels on first use or after a change.
-    // Null when the upload fails (logged once). For renderers only.
-    SDL_Texture* sdlTextureFor(Renderer& renderer) const;
+    // `drawnScale` is the output pixels a pixel of the picture covers in the draw at hand:
+    // a picture from a file is resampled to the largest scale it is drawn at, from the
+    // renderer's own up to the picture's own pixels. Null when the upload fails (logged
+    // once). For renderers only.
+    SDL_Texture* sdlTextureFor(Renderer& renderer, float drawnScale = 0) const;
     // The upload's size in texels (valid after sdlTextureFor()): the picture's own size, or
     // that size resampled to the renderer's scale.
     int uploadWidth() const { return uploadWidth_; }
@@ -118,7 +123,9 @@ private:
     bool smooth_ = true;
     mutable Renderer* uploadedTo_ = nullptr;
     mutable SDL_Texture* upload_ = nullptr;
-    mutable float uploadScale_ = 1;  // output pixels a point the upload was made for
+    mutable float uploadScale_ = 1;  // output pixels a picture pixel the upload was made for
+    mutable float uploadView_ = 1;   // the renderer's scale then
+    mutable float drawnScale_ = 0;   // the largest scale drawn at since the renderer's scale changed
     mutable int uploadWidth_ = 0;
     mutable int uploadHeight_ = 0;
     mutable bool uploadStale_ = false;

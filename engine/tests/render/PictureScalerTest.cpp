@@ -274,3 +274,36 @@ TEST_F(ResampledDrawTest, TheUploadIsMadeAgainWhenTheScaleChanges) {
     EXPECT_FALSE(tile->holdsPixels());
     EXPECT_FALSE(log_->contains("texture:"));
 }
+
+// A picture a page draws scaled up (a tile at 1.085, a title at 1.3) is resampled to the size
+// it is drawn at, or drawn from its own pixels when that is larger: never enlarged from a
+// copy reduced to the window's scale. An animation's small steps make no new upload.
+TEST_F(ResampledDrawTest, APictureDrawnLargerIsKeptAtThatSizeUpToItsOwnPixels) {
+    const Picture picture = writePattern("tile.png", 118, 118);
+    qe::RefPtr<qe::Texture> tile(qe::TextureCache::shared().get("tile.png"));
+    ASSERT_NE(tile, nullptr);
+    OffscreenRenderer r(Size(400, 400), kWindowScale);
+    auto drawAt = [&](float nodeScale) {
+        r.beginFrame();
+        r.drawTexture(Affine{nodeScale, 0, 0, nodeScale, 20, 20}, Rect(0, 0, 118, 118), *tile,
+                      Rect(0, 0, 118, 118), qe::testing::kWhite);
+        r.endFrame();
+    };
+    const float window = r.pixelsPerPoint();
+    drawAt(0.5f);  // growing in: smaller than the window's scale
+    EXPECT_EQ(tile->uploadWidth(), qe::scaledSide(118, window));
+    drawAt(1.0f);
+    EXPECT_EQ(tile->uploadWidth(), qe::scaledSide(118, window));
+    const float tileScale = 1.085f;
+    drawAt(tileScale);
+    const int tileSide = qe::scaledSide(118, window * tileScale);
+    EXPECT_EQ(tile->uploadWidth(), tileSide);
+    EXPECT_TRUE(showsAt(r, topLeftOf(r, {20, 20}, 118 * tileScale), resampled(picture, tileSide, tileSide)));
+    drawAt(tileScale * 1.005f);  // half a percent more: the same upload
+    EXPECT_EQ(tile->uploadWidth(), tileSide);
+    drawAt(1.0f);  // smaller again: the larger copy stays
+    EXPECT_EQ(tile->uploadWidth(), tileSide);
+    drawAt(1.3f);  // larger than the picture itself in this window: its own pixels
+    EXPECT_EQ(tile->uploadWidth(), 118);
+    EXPECT_FALSE(tile->uploadResampled());
+}
