@@ -45,13 +45,28 @@ pointer moves into the window and the mode's digit key starts a game of 3, 4 or 
 come in, it prints the game's CPU share of one core, the X server's, and the game's context
 switches a second over --busy-seconds while the countdown runs and the page animates,
 untouched. --mode-key N does the same for the mode the menu's digit key N starts (4: the
-timed game of 90 seconds; with "-- --lang zh", 6: the easy test).
+timed game of 90 seconds; with "-- --lang zh", 6: the easy test). Both also print the frames
+the window presents a second and the game's CPU time per presented frame.
+
+With --scroll it measures the menu while it scrolls: once the menu is shown and at rest, the
+pointer presses in the middle of the window and drags the sheet up and down at a steady
+rate (xdotool: a move of --scroll-step pixels every 20 ms, turning every 100 moves) for
+--busy-seconds, then lets go and waits for the sheet to come to rest. It prints the frames
+presented a second while it moved, the game's CPU time per presented frame, and the CPU
+shares of the game and the X server. Use "-- --lang zh" for the longer Chinese sheet (the
+English one scrolls little more than a tenth of the window).
+
+Presented frames are counted from the game's write system calls (/proc/PID/io): each present
+sends the window's changed pixels and waits for the X server in one write; the two writes
+of each log line the game prints meanwhile (standard error with -v, and its log file) are
+taken off.
 
 Usage: scripts/measure-desktop.py [--binary build/entry/desktop/quorble] [--runs 5]
                                   [--idle-seconds 20] [--command "program args"]...
                                   [--no-floor] [--floor-size 542x962] [--phases]
                                   [--launched-before] [--by-mapping]
-                                  [--classic 3|4|5 | --mode-key N [--busy-seconds 10]]
+                                  [--classic 3|4|5 | --mode-key N | --scroll]
+                                  [--busy-seconds 10] [--scroll-step 4]
                                   [-- extra game flags]
 """
 
@@ -270,6 +285,15 @@ def switches(pid):
     return total
 
 
+def writes(pid):
+    """Write system calls the process made so far: one per presented frame while it runs."""
+    with open(f"/proc/{pid}/io") as f:
+        for line in f:
+            if line.startswith("syscw:"):
+                return int(line.split()[1])
+    return 0
+
+
 def resident_mib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -300,26 +324,55 @@ def resident_by_mapping(pid):
 CLASSIC_KEYS = {3: "1", 4: "2", 5: "3"}
 
 
-def start_mode(display, key):
+def game_window(display):
+    """The game's window id for xdotool, with the pointer over it (without a window manager
+    the keyboard follows the pointer)."""
     if not shutil.which("xdotool"):
         sys.exit("xdotool is missing: run scripts/bootstrap.sh")
     env = dict(os.environ, DISPLAY=display)
-    # Without a window manager the keyboard follows the pointer: put it over the window.
     found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Quorble"], env=env,
                            capture_output=True, text=True, timeout=10)
     window = found.stdout.split()[0] if found.stdout.split() else None
     if window is None:
         raise RuntimeError("no game window to type into")
     subprocess.run(["xdotool", "mousemove", "--window", window, "100", "100"], env=env, check=True)
+    return window, env
+
+
+def start_mode(display, key):
+    _, env = game_window(display)
     subprocess.run(["xdotool", "key", key], env=env, check=True)
 
 
+def drag_steadily(display, seconds, step):
+    """Presses in the middle of the game's window and drags up and down for `seconds`: a
+    move of `step` pixels every 20 ms, turning every 100 moves; then lets go."""
+    window, env = game_window(display)
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env,
+                              capture_output=True, text=True, check=True).stdout
+    size = dict(line.split("=", 1) for line in geometry.split())
+    chain = ["mousemove", "--window", window, str(int(size["WIDTH"]) // 2), str(int(size["HEIGHT"]) // 2),
+             "mousedown", "1"]
+    for i in range(int(seconds / 0.02)):
+        dy = -step if (i // 100) % 2 == 0 else step
+        chain += ["mousemove_relative", "--", "0", str(dy), "sleep", "0.02"]
+    chain += ["mouseup", "1"]
+    subprocess.run(["xdotool", *chain], env=env, check=True)
+
+
 def drain(stream, until):
-    # Keeps the pipe drained so a chatty program cannot block on its output.
-    while time.monotonic() < until:
+    """Keeps the pipe drained until `until` (at least one look), so a chatty program cannot
+    block on its output; returns the lines read."""
+    lines = 0
+    while True:
         ready, _, _ = select.select([stream], [], [], max(0.0, until - time.monotonic()))
-        if ready and not os.read(stream.fileno(), 65536):
-            time.sleep(max(0.0, until - time.monotonic()))
+        if ready:
+            chunk = os.read(stream.fileno(), 65536)
+            lines += chunk.count(b"\n")
+            if not chunk:
+                time.sleep(max(0.0, until - time.monotonic()))
+        if time.monotonic() >= until:
+            return lines
 
 
 # The game's start-up phases by the log lines that end them (see --phases).
@@ -363,13 +416,15 @@ def launch_once(command, env, log_line):
 
 
 def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, busy_seconds=10, server=None,
-            launched_before=False, mappings=None, phases=None):
+            launched_before=False, mappings=None, phases=None, scroll_step=None):
     """Starts `command` and measures it. With `log_line`, also waits for that line on its
     standard error. Returns (log ms or None, X content ms, resident MiB, CPU %, switches/s);
-    with `mode_key`, (log ms, CPU %, switches/s, the X server's (`server`) CPU %) of the page
-    that key starts instead. With `launched_before`, a first launch on the same data folder
-    comes before the one measured; a dict `mappings` receives the resident KiB by mapping,
-    and a dict `phases` the milliseconds at which each line of GAME_PHASES came."""
+    with `mode_key`, (log ms, CPU %, switches/s, the X server's (`server`) CPU %, presented
+    frames/s, CPU ms per presented frame) of the page that key starts instead; with
+    `scroll_step`, the same of the menu while a drag scrolls it. With `launched_before`, a
+    first launch on the same data folder comes before the one measured; a dict `mappings`
+    receives the resident KiB by mapping, and a dict `phases` the milliseconds at which each
+    line of GAME_PHASES came."""
     with tempfile.TemporaryDirectory() as data:
         with open(os.path.join(data, "settings.xml"), "w") as f:
             f.write(SETTINGS)
@@ -405,16 +460,27 @@ def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, bus
                         logged = now
                 if logged is None:
                     raise RuntimeError("no first frame: " + buffered.decode(errors="replace")[-400:])
-            if mode_key:
-                start_mode(display, mode_key)
-                drain(proc.stderr, time.monotonic() + 1.5)
-                cpu0, sw0, x0 = cpu_seconds(proc.pid), switches(proc.pid), cpu_seconds(server.pid)
-                drain(proc.stderr, time.monotonic() + busy_seconds)
-                cpu1, sw1, x1 = cpu_seconds(proc.pid), switches(proc.pid), cpu_seconds(server.pid)
+            if mode_key or scroll_step:
+                if mode_key:
+                    start_mode(display, mode_key)
+                    drain(proc.stderr, time.monotonic() + 1.5)
+                else:
+                    drain(proc.stderr, time.monotonic() + 1)  # the menu comes to rest
+                t0 = time.monotonic()
+                cpu0, sw0, x0, w0 = cpu_seconds(proc.pid), switches(proc.pid), cpu_seconds(server.pid), writes(proc.pid)
+                if mode_key:
+                    logged_lines = drain(proc.stderr, time.monotonic() + busy_seconds)
+                else:
+                    drag_steadily(display, busy_seconds, scroll_step)
+                    logged_lines = drain(proc.stderr, time.monotonic() + 1.5)  # the glide after letting go
+                cpu1, sw1, x1, w1 = cpu_seconds(proc.pid), switches(proc.pid), cpu_seconds(server.pid), writes(proc.pid)
+                seconds = time.monotonic() - t0
+                logged_lines += drain(proc.stderr, time.monotonic())
                 if proc.poll() is not None:
                     raise RuntimeError("the game ended during the measurement")
-                return (logged, (cpu1 - cpu0) / busy_seconds * 100, (sw1 - sw0) / busy_seconds,
-                        (x1 - x0) / busy_seconds * 100)
+                frames = max(0, w1 - w0 - 2 * logged_lines)
+                return (logged, (cpu1 - cpu0) / seconds * 100, (sw1 - sw0) / seconds, (x1 - x0) / seconds * 100,
+                        frames / seconds, (cpu1 - cpu0) * 1000 / frames if frames else 0.0)
             shown = screen.wait_for_content(before, start, proc, 10)
             if shown is None:
                 raise RuntimeError(f"{command[0]}: no window showed content within 10 s")
@@ -452,6 +518,8 @@ def main():
     parser.add_argument("--classic", type=int, choices=sorted(CLASSIC_KEYS),
                         help="measure a classic game of this many letters instead of the menu at rest")
     parser.add_argument("--mode-key", help="measure the page the menu's digit key starts instead")
+    parser.add_argument("--scroll", action="store_true", help="measure the menu while a drag scrolls it")
+    parser.add_argument("--scroll-step", type=int, default=4, help="pixels of each move of the --scroll drag")
     parser.add_argument("--busy-seconds", type=float, default=10)
     parser.add_argument("--no-floor", action="store_true", help="leave the floor program out")
     parser.add_argument("--floor-size", default="542x962",
@@ -465,12 +533,15 @@ def main():
     parser.add_argument("extra", nargs="*", help="flags passed to the game (after --)")
     args = parser.parse_args()
     mode_key = CLASSIC_KEYS[args.classic] if args.classic else args.mode_key
-    if mode_key and args.command:
-        sys.exit("--classic and --mode-key measure the game alone; leave out --command")
+    if (mode_key or args.scroll) and args.command:
+        sys.exit("--classic, --mode-key and --scroll measure the game alone; leave out --command")
+    if mode_key and args.scroll:
+        sys.exit("--scroll measures the menu; leave out --classic and --mode-key")
+    scroll_step = args.scroll_step if args.scroll else None
     subjects = [("game", [os.path.abspath(args.binary), "-v", "--data-dir", "{data}", *args.extra],
                  b"host: first frame shown")]
     floor_dir = tempfile.TemporaryDirectory()
-    if not mode_key and not args.no_floor:
+    if not mode_key and not scroll_step and not args.no_floor:
         width, height = args.floor_size.split("x")
         subjects.insert(0, ("floor", [build_floor(floor_dir.name), width, height], b"floor: first frame shown"))
     subjects += [(command, shlex.split(command), None) for command in args.command]
@@ -478,18 +549,25 @@ def main():
     try:
         screen = XScreen(display)
         rows = {name: [] for name, _, _ in subjects}
-        if mode_key:
-            page = f"classic page of {args.classic} letters" if args.classic else f"page of mode key {mode_key}"
+        if mode_key or scroll_step:
+            if scroll_step:
+                page, doing = f"menu dragged {scroll_step} px every 20 ms", "scrolling"
+            elif args.classic:
+                page, doing = f"classic page of {args.classic} letters", "animating"
+            else:
+                page, doing = f"page of mode key {mode_key}", "animating"
             name, command, log_line = subjects[0]
             for i in range(args.runs):
                 row = one_run(command, screen, display, args.idle_seconds, log_line, mode_key,
-                              args.busy_seconds, xvfb)
+                              args.busy_seconds, xvfb, scroll_step=scroll_step)
                 print(f"run {i + 1}: {page}: game CPU {row[1]:.2f} %, X server CPU {row[3]:.2f} %, "
-                      f"{row[2]:.1f} switches/s", flush=True)
+                      f"{row[2]:.1f} switches/s, {row[4]:.1f} frames presented/s, {row[5]:.2f} ms CPU/frame",
+                      flush=True)
                 rows[name].append(row)
             med = [statistics.median(col) for col in zip(*rows[name])]
-            print(f"median of {args.runs}: {page} animating in the default window, game {med[1]:.2f} % of a "
-                  f"core, X server {med[3]:.2f} %, {med[2]:.1f} context switches/s")
+            print(f"median of {args.runs}: {page} {doing} in the default window, game {med[1]:.2f} % of a "
+                  f"core, X server {med[3]:.2f} %, {med[2]:.1f} context switches/s, {med[4]:.1f} frames "
+                  f"presented/s, {med[5]:.2f} ms of game CPU a presented frame")
             return
         mappings = {}
         phase_rows = []

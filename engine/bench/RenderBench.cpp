@@ -2,7 +2,8 @@
 // renderer at the phone's 640 x 1136, and of laying text out. The label pairs show what
 // rendering text once per change saves: a page of still labels against the same page
 // whose texts change every frame. The text-length pair shows how layout grows with length.
-// The picture pair shows what decoding a page's pictures on workers saves.
+// The picture pair shows what decoding a page's pictures on workers saves; the resampling one
+// what making a picture's upload at the window's scale costs.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include "core/Director.h"
 #include "render/FontCache.h"
 #include "render/OffscreenRenderer.h"
+#include "render/PictureScaler.h"
 #include "render/PngFile.h"
 #include "render/TextLayout.h"
 #include "render/Texture.h"
@@ -288,5 +290,23 @@ void BM_PicturesForAPage(benchmark::State& state) {
     qe::ReleasePool::shared().drain();
 }
 BENCHMARK(BM_PicturesForAPage)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Resampling a full-page picture (640 x 1136, a gradient with soft-edged shapes) once to the
+// default window's scale (542 x 962), as a picture's upload is made there.
+void BM_ResamplePageToWindowScale(benchmark::State& state) {
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < page->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(page->pixels) + y * page->pitch);
+        for (int x = 0; x < page->w; ++x)
+            row[x] = SDL_MapRGBA(page->format, static_cast<Uint8>(x / 3), static_cast<Uint8>(y / 5), 200,
+                                 static_cast<Uint8>((x * 7 + y * 3) % 256));
+    }
+    for (auto _ : state) {
+        qe::PngPixels scaled = qe::scalePicture(page->pixels, page->w, page->h, page->pitch, 542, 962);
+        benchmark::DoNotOptimize(scaled.pixels);
+    }
+    SDL_FreeSurface(page);
+}
+BENCHMARK(BM_ResamplePageToWindowScale)->Unit(benchmark::kMillisecond);
 
 }  // namespace

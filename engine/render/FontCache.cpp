@@ -2,6 +2,9 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -52,18 +55,20 @@ Font* FontCache::get(const std::string& name, int pixelSize) {
 }
 
 void FontCache::evict() {
-    while (fonts_.size() > kKeptFaces) {
-        auto oldest = fonts_.end();
-        for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
-            // A face a layout holds stays open anyway: forgetting it would only open it twice.
-            if (it->second.font.use_count() == 1 &&
-                (oldest == fonts_.end() || it->second.lastUse < oldest->second.lastUse))
-                oldest = it;
-        }
-        if (oldest == fonts_.end())
-            break;
-        fonts_.erase(oldest);
+    // A face a layout holds stays open anyway: forgetting it would only open it twice. The
+    // bound is on the others, so the face just asked for is never the one closed.
+    std::vector<decltype(fonts_)::iterator> unheld;
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+        if (it->second.font.use_count() == 1)
+            unheld.push_back(it);
     }
+    if (unheld.size() <= kKeptFaces)
+        return;
+    const auto extra = static_cast<std::ptrdiff_t>(unheld.size() - kKeptFaces);
+    std::nth_element(unheld.begin(), unheld.begin() + extra - 1, unheld.end(),
+                     [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
+    for (auto it = unheld.begin(); it != unheld.begin() + extra; ++it)
+        fonts_.erase(*it);
 }
 
 Font* FontCache::fallback(int pixelSize) {

@@ -1,7 +1,6 @@
-// Open fonts by (file, pixel size), opened on first use and kept, at most kKeptFaces of
-// them (more only while text layouts hold more): beyond that the least recently asked for
-// that no layout holds is closed, so text set at ever new sizes (a box fitting each
-// meaning) keeps no face per size for ever.
+// Open fonts by (file, pixel size), opened on first use and kept: those text layouts hold,
+// and at most kKeptFaces others, the least recently asked for closed first, so text set at
+// ever new sizes (a box fitting each meaning) keeps no face per size for ever.
 //
 // Font names go through the asset alias table, so the game's names ("fonts/Copperplate.ttf",
 // "Arial") map to the files the asset tree holds. The name "fonts/fallback-cjk.ttf" is the
@@ -22,16 +21,17 @@ namespace qe {
 class FontCache {
 public:
     static constexpr const char* kFallbackFontName = "fonts/fallback-cjk.ttf";
-    // Faces kept without a layout holding them: about twice what a tour of every page opens
-    // (some 25), so a page made again opens none.
-    static constexpr std::size_t kKeptFaces = 48;
+    // Faces kept that no layout holds: enough for the pages a player goes back to (the
+    // menu's, a result page's), few enough that faces of sizes used once cost little (a
+    // face of the CJK fallback holds 100 to 150 KB).
+    static constexpr std::size_t kKeptFaces = 16;
 
     static FontCache& shared();
 
     // The font `name` at `pixelSize`; null when the file is missing or unreadable (logged
-    // once per name). Owned by the cache, valid until clear() and until kKeptFaces - 1
-    // other faces have been asked for since; a layout made with it keeps it open as long as
-    // the layout lives.
+    // once per name). Owned by the cache, valid until clear() and until kKeptFaces other
+    // faces have been asked for since; a layout made with it keeps it open as long as the
+    // layout lives.
     Font* get(const std::string& name, int pixelSize);
     // The fallback face at `pixelSize`; null when the asset tree has none (logged once).
     Font* fallback(int pixelSize);
@@ -55,7 +55,8 @@ private:
     // A new face of `name` (the file `full`) at `pixelSize`; null when it cannot be opened
     // (logged once per file).
     std::unique_ptr<Font> open(const std::string& name, const std::string& full, int pixelSize);
-    // Closes the least recently used faces no layout holds until at most kKeptFaces are kept.
+    // Closes the least recently used faces no layout holds until at most kKeptFaces of those
+    // are kept.
     void evict();
 
     struct Kept {

@@ -27,6 +27,9 @@ public:
     // The output surface (RGBA); owned by the renderer.
     SDL_Surface* surface() const { return surface_; }
 
+protected:
+    SDL_Surface* drawnSurface() const override { return surface_; }
+
 private:
     SDL_Surface* surface_ = nullptr;
 };

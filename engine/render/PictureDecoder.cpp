@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "render/PictureScaler.h"
+
 namespace qe {
 
 namespace {
@@ -19,7 +21,8 @@ std::atomic<std::size_t> gDecodesRun{0};
 struct PictureDecoder::Job {
     enum class State { Queued, Running, Done, Taken };
 
-    Job(std::string p, int w, int h) : path(std::move(p)), width(w), height(h) {}
+    Job(std::string p, int w, int h, int tw, int th)
+        : path(std::move(p)), width(w), height(h), toWidth(tw), toHeight(th) {}
 
     // Claims a queued job for the calling thread; false when another thread has it.
     bool claim() {
@@ -32,6 +35,14 @@ struct PictureDecoder::Job {
     void run() {
         gDecodesRun.fetch_add(1, std::memory_order_relaxed);
         PngPixels decoded = decodePngFile(path, width, height);
+        if (decoded.pixels && (toWidth != width || toHeight != height)) {
+            PngPixels scaled = scalePicture(decoded.pixels, width, height, width * 4, toWidth, toHeight);
+            if (!scaled.pixels)
+                scaled.error = decoded.error.empty() ? scaled.error : decoded.error + "; " + scaled.error;
+            else
+                scaled.error = std::move(decoded.error);  // a warning of the decode stands
+            decoded = std::move(scaled);
+        }
         std::lock_guard lock(mutex);
         result = std::move(decoded);
         state = State::Done;
@@ -41,6 +52,8 @@ struct PictureDecoder::Job {
     const std::string path;
     const int width;
     const int height;
+    const int toWidth;
+    const int toHeight;
     std::mutex mutex;
     std::condition_variable done;
     State state = State::Queued;
@@ -143,8 +156,9 @@ private:
 
 }  // namespace
 
-std::shared_ptr<PictureDecoder::Job> PictureDecoder::start(const std::string& path, int width, int height) {
-    auto job = std::make_shared<Job>(path, width, height);
+std::shared_ptr<PictureDecoder::Job> PictureDecoder::start(const std::string& path, int width, int height,
+                                                           int toWidth, int toHeight) {
+    auto job = std::make_shared<Job>(path, width, height, toWidth, toHeight);
     Pool::shared().push(job);
     return job;
 }

@@ -21,9 +21,15 @@ class PictureDecoder {
 public:
     struct Job;
 
-    // Queues the decode of `path`, whose header said `width` x `height` pixels.
-    static std::shared_ptr<Job> start(const std::string& path, int width, int height);
-    // The job's pixels (or its error), once; waits for it or decodes it here.
+    // Queues the decode of `path`, whose header said `width` x `height` pixels, resampled to
+    // `toWidth` x `toHeight` (PictureScaler) when that differs.
+    static std::shared_ptr<Job> start(const std::string& path, int width, int height, int toWidth,
+                                      int toHeight);
+    static std::shared_ptr<Job> start(const std::string& path, int width, int height) {
+        return start(path, width, height, width, height);
+    }
+    // The job's pixels (or its error), once; waits for it or decodes it here. Their size
+    // is the size asked for, unless decoding or resampling failed.
     static PngPixels finish(Job& job);
 
     // Decodes run so far, on the workers and in finish() (for tests and benchmarks).

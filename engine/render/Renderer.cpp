@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "base/Log.h"
 #include "platform/View.h"
@@ -49,6 +50,48 @@ void toTexels(const float (&edges)[4], int size, int (&out)[4]) {
         out[i] = std::clamp(pixelEdge(edges[i]), low, size);
         low = out[i];
     }
+}
+
+// A resampled upload drawn within a pixel of its own size is copied texel for pixel: edges
+// that rounding puts a pixel nearer or further apart would resample it once more, blurring
+// it. Keeps the lower edge and the direction (mirrored when `from` > `to`).
+void snapToTexels(int& from, int& to, float exactFrom, float exactTo, int texels) {
+    if (std::fabs(std::fabs(exactTo - exactFrom) - static_cast<float>(texels)) >= 1)
+        return;
+    const int low = std::min(from, to);
+    if (from <= to) {
+        from = low;
+        to = low + texels;
+    } else {
+        to = low;
+        from = low + texels;
+    }
+}
+
+// The same for the edges of a picture cut in three along one axis (`edges` in output
+// pixels, `exact` before rounding, `texels` the parts' source edges): the parts drawn at
+// their own size keep it, a stretched middle takes what is left, and neighbours still share
+// their edges.
+void snapSlicesToTexels(int (&edges)[4], const float (&exact)[4], const int (&texels)[4]) {
+    bool natural[3];
+    for (int c = 0; c < 3; ++c) {
+        natural[c] =
+            std::fabs(std::fabs(exact[c + 1] - exact[c]) - static_cast<float>(texels[c + 1] - texels[c])) < 1;
+    }
+    const int dir = edges[3] >= edges[0] ? 1 : -1;
+    int snapped[4] = {edges[0], edges[1], edges[2], edges[3]};
+    if (natural[0] && natural[1] && natural[2]) {
+        for (int c = 0; c < 3; ++c)
+            snapped[c + 1] = snapped[c] + dir * (texels[c + 1] - texels[c]);
+    } else {
+        if (natural[0])
+            snapped[1] = snapped[0] + dir * (texels[1] - texels[0]);
+        if (natural[2])
+            snapped[2] = snapped[3] - dir * (texels[3] - texels[2]);
+    }
+    if (dir * (snapped[2] - snapped[1]) < 0)
+        return;  // corners that would overlap are left as they fall
+    std::copy(std::begin(snapped), std::end(snapped), std::begin(edges));
 }
 
 }  // namespace
@@ -157,6 +200,7 @@ void Renderer::beginFrame() {
     triangles_ = drawCalls_ = 0;
     clips_.clear();
     frame_.clear();
+    scrolledDepth_ = 0;
     frame_.output = outputPixelSize();
     frame_.viewport = viewport_;
     frame_.clearColor = clearColor_;
@@ -165,10 +209,55 @@ void Renderer::beginFrame() {
     clips_.push_back({viewport_, viewport_.w <= 0 || viewport_.h <= 0});
 }
 
+void Renderer::beginScrolledContent() {
+    if (++scrolledDepth_ > 1 || !renderer_ || pixelArea(frame_.layer.clip) > 0 || clips_.empty() ||
+        clips_.back().empty)
+        return;
+    flush();
+    frame_.layer.first = frame_.draws.size();
+    frame_.layer.end = frame_.draws.size();
+    frame_.layer.clip = clips_.back().pixels;
+    frame_.layer.open = true;
+}
+
+void Renderer::endScrolledContent() {
+    scrolledDepth_ = std::max(0, scrolledDepth_ - 1);
+    if (scrolledDepth_ > 0 || !frame_.layer.open)
+        return;
+    flush();
+    frame_.layer.end = frame_.draws.size();
+    frame_.layer.open = false;
+}
+
+bool Renderer::movePixels(const PixelMove& move) {
+    SDL_Surface* surface = drawnSurface();
+    if (!surface || SDL_RenderFlush(renderer_) != 0)
+        return false;
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    if (!rectContains(all, move.to) || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0))
+        return false;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const int bytes = surface->format->BytesPerPixel;
+    const auto rowBytes = static_cast<std::size_t>(move.to.w) * static_cast<std::size_t>(bytes);
+    // Rows are taken in the order that reads each before it is written over.
+    for (int k = 0; k < move.to.h; ++k) {
+        const int y = move.dy > 0 ? move.to.y + move.to.h - 1 - k : move.to.y + k;
+        std::uint8_t* to = pixels + y * surface->pitch + move.to.x * bytes;
+        const std::uint8_t* from = pixels + (y - move.dy) * surface->pitch + (move.to.x - move.dx) * bytes;
+        std::memmove(to, from, rowBytes);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return true;
+}
+
 void Renderer::endFrame() {
     flush();
+    scrolledDepth_ = 1;
+    endScrolledContent();
     trianglesLastFrame_ = triangles_;
     drawCallsLastFrame_ = drawCalls_;
+    moved_ = {0, 0, 0, 0};
     if (!renderer_)
         return;
     std::vector<SDL_Rect>& regions = redrawn_;
@@ -182,13 +271,18 @@ void Renderer::endFrame() {
         blankStartFrames_ = 0;
     }
     const SDL_Rect whole{0, 0, frame_.output.x, frame_.output.y};
+    PixelMove move;
     if (sendingNow_) {
         pixelsRedrawnLastFrame_ = pixelArea(whole);
         regions.assign(1, whole);
-    } else if (wholeNext_ || !partialRedraw() || !changedRegions(frame_, last_, regions)) {
+    } else if (wholeNext_ || !partialRedraw() ||
+               !changedRegions(frame_, last_, regions, drawnSurface() ? &move : nullptr) ||
+               (move.any() && !movePixels(move))) {
         sendWhole(frame_);
         regions.assign(1, whole);
     } else {
+        if (move.any())
+            moved_ = move.to;
         pixelsRedrawnLastFrame_ = 0;
         for (const SDL_Rect& region : regions) {
             pixelsRedrawnLastFrame_ += pixelArea(region);
@@ -375,13 +469,17 @@ void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const T
         part = Rect(local.minX() + (sx0 - sourcePixels.minX()) * kx,
                     local.minY() + (sourcePixels.maxY() - sy1) * ky, (sx1 - sx0) * kx, (sy1 - sy0) * ky);
     }
-    const Rect source(sx0, sy0, sx1 - sx0, sy1 - sy0);
+    // The copy takes the source in the upload's texels, which a resampled upload has fewer or
+    // more of than the picture has pixels.
+    const float kx = static_cast<float>(texture.uploadWidth()) / tw;
+    const float ky = static_cast<float>(texture.uploadHeight()) / th;
+    const Rect texels(sx0 * kx, sy0 * ky, (sx1 - sx0) * kx, (sy1 - sy0) * ky);
     const float u0 = sx0 / tw, u1 = sx1 / tw;
     const float v0 = sy0 / th, v1 = sy1 / th;
     // Corners in the order bottom-left, bottom-right, top-right, top-left of `local`; the
     // source's top row (v0) belongs on top because local y points up.
     const float uv[8] = {u0, v1, u1, v1, u1, v0, u0, v0};
-    queueQuad(nodeToWorld, part, upload, &source, uv, tint);
+    queueQuad(nodeToWorld, part, upload, &texels, uv, tint, texture.uploadResampled());
 }
 
 void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& texture, const SliceEdges& columns,
@@ -394,9 +492,18 @@ void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& textu
     if (!sdl)
         return;
     const Upload upload{sdl, texture.uploadVersion()};
+    // Source edges in the upload's texels (fewer or more than the picture's pixels when it
+    // is resampled).
+    const float kx = static_cast<float>(texture.uploadWidth()) / static_cast<float>(texture.pixelWidth());
+    const float ky = static_cast<float>(texture.uploadHeight()) / static_cast<float>(texture.pixelHeight());
+    float edgesX[4], edgesY[4];
+    for (int i = 0; i < 4; ++i) {
+        edgesX[i] = columns.source[i] * kx;
+        edgesY[i] = rows.source[i] * ky;
+    }
     int sx[4], sy[4];
-    toTexels(columns.source, texture.pixelWidth(), sx);
-    toTexels(rows.source, texture.pixelHeight(), sy);
+    toTexels(edgesX, texture.uploadWidth(), sx);
+    toTexels(edgesY, texture.uploadHeight(), sy);
     // The grid's corners in output pixels, each computed once, so neighbouring parts are
     // drawn to the very same points.
     Vec2 grid[4][4];  // [row][column]
@@ -408,9 +515,16 @@ void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& textu
     if (copiesUpright(nodeToWorld)) {
         flush();
         int px[4], py[4];
+        float exactX[4], exactY[4];
         for (int i = 0; i < 4; ++i) {
-            px[i] = pixelEdge(grid[0][i].x);
-            py[i] = pixelEdge(grid[i][0].y);
+            exactX[i] = grid[0][i].x;
+            exactY[i] = grid[i][0].y;
+            px[i] = pixelEdge(exactX[i]);
+            py[i] = pixelEdge(exactY[i]);
+        }
+        if (texture.uploadResampled()) {
+            snapSlicesToTexels(px, exactX, sx);
+            snapSlicesToTexels(py, exactY, sy);
         }
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c)
@@ -423,8 +537,8 @@ void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& textu
     // A filtering renderer blends the texels around the point it samples: the inner edges
     // sample half a texel inside their own part, so none reads its neighbour.
     const float inset = texture.smooth() ? 0.5f : 0.0f;
-    const float tw = static_cast<float>(texture.pixelWidth());
-    const float th = static_cast<float>(texture.pixelHeight());
+    const float tw = static_cast<float>(texture.uploadWidth());
+    const float th = static_cast<float>(texture.uploadHeight());
     const bool quarterTurn = isQuarterTurn(nodeToWorld);
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
@@ -451,7 +565,7 @@ bool Renderer::copiesUpright(const Affine& nodeToWorld) const {
 }
 
 bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, Upload upload,
-                           const Rect* sourcePixels, Color4B color) {
+                           const Rect* sourcePixels, Color4B color, bool resampled) {
     if (!copiesUpright(nodeToWorld))
         return false;
     flush();
@@ -474,10 +588,14 @@ bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, Upload 
     } else {
         // Local y points up and pixel y down: the source's top row goes where the local top
         // (p1) lands, its left column where the local left (p0) does.
-        copyPixels(upload,
-                   {pixelEdge(sourcePixels->minX()), pixelEdge(sourcePixels->minY()),
-                    pixelEdge(sourcePixels->maxX()), pixelEdge(sourcePixels->maxY())},
-                   {pixelEdge(p0.x), pixelEdge(p1.y), pixelEdge(p1.x), pixelEdge(p0.y)}, color);
+        const int source[4] = {pixelEdge(sourcePixels->minX()), pixelEdge(sourcePixels->minY()),
+                               pixelEdge(sourcePixels->maxX()), pixelEdge(sourcePixels->maxY())};
+        int pixels[4] = {pixelEdge(p0.x), pixelEdge(p1.y), pixelEdge(p1.x), pixelEdge(p0.y)};
+        if (resampled) {
+            snapToTexels(pixels[0], pixels[2], p0.x, p1.x, source[2] - source[0]);
+            snapToTexels(pixels[1], pixels[3], p1.y, p0.y, source[3] - source[1]);
+        }
+        copyPixels(upload, source, pixels, color);
     }
     return true;
 }
@@ -510,14 +628,14 @@ void Renderer::copyPixels(Upload upload, const int (&source)[4], const int (&pix
 }
 
 void Renderer::queueQuad(const Affine& nodeToWorld, const Rect& local, Upload upload,
-                         const Rect* sourcePixels, const float* uv, Color4B color) {
+                         const Rect* sourcePixels, const float* uv, Color4B color, bool resampled) {
     if (!renderer_ || clips_.empty() || clips_.back().empty)
         return;
     if (local.size.width == 0 || local.size.height == 0)
         return;
     // SDL's software renderer rasterises triangles pixel by pixel, several times slower
     // than its rectangle copy; upright quads, nearly all of a page, take the copy.
-    if (copyUpright(nodeToWorld, local, upload, sourcePixels, color))
+    if (copyUpright(nodeToWorld, local, upload, sourcePixels, color, resampled))
         return;
     Vec2 corners[4] = {{local.minX(), local.minY()},
                        {local.maxX(), local.minY()},

@@ -51,6 +51,17 @@ public:
     // The output rectangles (pixels, apart from each other) the last frame cleared and drew
     // over: the whole output for a whole frame, none when nothing differed.
     const std::vector<SDL_Rect>& regionsRedrawnLastFrame() const { return redrawn_; }
+    // Where the last frame moved pixels of the frame before instead of drawing them again
+    // (before it redrew its regions, which may lie inside); empty when it moved none.
+    const SDL_Rect& movedLastFrame() const { return moved_; }
+
+    // The draws from here to endScrolledContent() are content that moves as one piece inside
+    // the clip in force (a scroll view's): where most of it moved by the same whole pixels
+    // since the last frame, a partial redraw moves the drawn pixels and draws only what
+    // scrolled in, what moved otherwise and what lies over it. One run a frame; a second
+    // (a scroll view inside another) is drawn as ever.
+    void beginScrolledContent();
+    void endScrolledContent();
 
     void setClearColor(Color4F color) { clearColor_ = color; }
     Color4F clearColor() const { return clearColor_; }
@@ -125,6 +136,9 @@ public:
 protected:
     // Takes over `renderer` (may be null when creation failed; every draw is then a no-op).
     Renderer(SDL_Renderer* renderer, Size viewSize);
+    // The surface a software back end draws into, whose pixels a frame may move; null where
+    // they cannot be reached.
+    virtual SDL_Surface* drawnSurface() const { return nullptr; }
     // Takes over `renderer` when the subclass could only make it after construction.
     void attach(SDL_Renderer* renderer);
     // Sends the queued triangles.
@@ -147,8 +161,10 @@ private:
     using Upload = KeptUpload;
     using Draw = KeptDraw;
     using Frame = KeptFrame;
+    // `sourcePixels` are the upload's texels; `resampled` says the upload is the picture
+    // resampled to the output's scale, so a draw at about its size is copied texel for pixel.
     void queueQuad(const Affine& nodeToWorld, const Rect& local, Upload upload, const Rect* sourcePixels,
-                   const float* uv, Color4B color);
+                   const float* uv, Color4B color, bool resampled = false);
     // Queues one quad by its output corners (bottom-left, bottom-right, top-right, top-left
     // of the local rectangle) with their texture coordinates.
     void queueCorners(const Vec2 (&corners)[4], Upload upload, const float* uv, Color4B color,
@@ -157,7 +173,7 @@ private:
     bool copiesUpright(const Affine& nodeToWorld) const;
     // Draws an unrotated quad with one rectangle copy or fill; false when it is turned.
     bool copyUpright(const Affine& nodeToWorld, const Rect& local, Upload upload, const Rect* sourcePixels,
-                     Color4B color);
+                     Color4B color, bool resampled);
     // Copies source texels [sx0, sx1) x [sy0, sy1) onto output pixels between the columns
     // px0, px1 and the rows py0, py1 (y down), mirrored where px0 > px1 or py0 > py1.
     void copyPixels(Upload upload, const int (&source)[4], const int (&pixels)[4], Color4B color);
@@ -168,6 +184,8 @@ private:
     void send(const Draw& draw, const Frame& frame, const SDL_Rect& clip);
     // Clears the output as a whole frame does and sends every draw of `frame`.
     void sendWhole(const Frame& frame);
+    // Moves the output's pixels as `move` says; false when the surface cannot be reached.
+    bool movePixels(const PixelMove& move);
     // Sends what was kept so far and draws the rest of the frame as it comes: a kept draw
     // names an upload that is about to change or go.
     void sendKeptNow();
@@ -191,6 +209,8 @@ private:
     int blankStartFrames_ = 0;
     std::size_t pixelsRedrawnLastFrame_ = 0;
     std::vector<SDL_Rect> redrawn_;
+    SDL_Rect moved_{0, 0, 0, 0};
+    int scrolledDepth_ = 0;  // beginScrolledContent() calls not yet ended
     std::size_t triangles_ = 0, drawCalls_ = 0;
     std::size_t trianglesLastFrame_ = 0, drawCallsLastFrame_ = 0;
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "base/Log.h"
+#include "render/PictureScaler.h"
 #include "render/PngFile.h"
 #include "render/Renderer.h"
 
@@ -49,8 +50,13 @@ bool Texture::initWithFile(const std::string& fullPath, int width, int height, b
     file_ = fullPath;
     width_ = width;
     height_ = height;
-    if (decodeAhead)
-        decoding_ = PictureDecoder::start(fullPath, width, height);
+    scalesWithView_ = true;
+    if (decodeAhead) {
+        // Most likely drawn by the renderer that drew last, at its scale.
+        decodingScale_ = Renderer::activePixelsPerPoint();
+        decoding_ = PictureDecoder::start(fullPath, width, height, scaledSide(width, decodingScale_),
+                                          scaledSide(height, decodingScale_));
+    }
     return true;
 }
 
@@ -109,32 +115,83 @@ void Texture::setSmooth(bool smooth) {
 SDL_Texture* Texture::sdlTextureFor(Renderer& renderer) const {
     if (uploadedTo_ && uploadedTo_ != &renderer)
         dropUpload();
-    if (upload_ && uploadStale_) {
+    const float scale = scalesWithView_ ? renderer.pixelsPerPoint() : 1.0f;
+    if (upload_ && !uploadStale_ && scale == uploadScale_)
+        return upload_;
+    if (!upload_ && uploadFailed_)
+        return nullptr;
+    bool made = false;
+    if (scaledSide(width_, scale) == width_ && scaledSide(height_, scale) == height_) {
+        made = havePixels() && upload(renderer, surface_->pixels, surface_->pitch, width_, height_);
+    } else {
+        PngPixels scaled;
+        made = resampledPixels(scale, scaled) &&
+               upload(renderer, scaled.pixels, scaled.width * 4, scaled.width, scaled.height);
+    }
+    if (!made)
+        return upload_;  // an upload made for another scale still draws, resampled as it goes
+    uploadScale_ = scale;
+    releaseFilePixels();
+    return upload_;
+}
+
+SDL_Texture* Texture::upload(Renderer& renderer, const void* pixels, int pitch, int width, int height) const {
+    // A same-sized upload is refreshed in place; any other size needs a new texture.
+    if (upload_ && (width != uploadWidth_ || height != uploadHeight_))
+        dropUpload();
+    if (upload_) {
         // A draw of the old pixels may still be waiting in the renderer's frame.
         renderer.textureChanging(this);
-        SDL_UpdateTexture(upload_, nullptr, surface_->pixels, surface_->pitch);
+        SDL_UpdateTexture(upload_, nullptr, pixels, pitch);
         uploadStale_ = false;
         uploadVersion_ = nextUploadVersion();
-        releaseFilePixels();
-    }
-    if (upload_)
         return upload_;
-    if (uploadFailed_ || !havePixels())
-        return nullptr;
-    upload_ = SDL_CreateTextureFromSurface(renderer.sdlRenderer(), surface_);
-    if (!upload_) {
+    }
+    // Not SDL_CreateTextureFromSurface: the pixels are in the one format textures use, and it
+    // would need a surface around them.
+    upload_ = SDL_CreateTexture(renderer.sdlRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                width, height);
+    if (!upload_ || SDL_UpdateTexture(upload_, nullptr, pixels, pitch) != 0) {
         uploadFailed_ = true;
         log("texture: cannot upload %s: %s", name_.c_str(), SDL_GetError());
+        if (upload_)
+            SDL_DestroyTexture(upload_);
+        upload_ = nullptr;
         return nullptr;
     }
     SDL_SetTextureBlendMode(upload_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(upload_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     uploadedTo_ = &renderer;
+    uploadWidth_ = width;
+    uploadHeight_ = height;
     uploadStale_ = false;
     uploadVersion_ = nextUploadVersion();
     renderer.textureUploaded(this);
-    releaseFilePixels();
     return upload_;
+}
+
+bool Texture::resampledPixels(float scale, PngPixels& out) const {
+    const int w = scaledSide(width_, scale), h = scaledSide(height_, scale);
+    if (!surface_ && decoding_ && decodingScale_ == scale && !unreadable_) {
+        PngPixels decoded = PictureDecoder::finish(*decoding_);
+        decoding_.reset();
+        if (decoded.pixels && (decoded.width != w || decoded.height != h))
+            decoded = PngPixels();  // resampled to another size after all: read again below
+        else if (!accept(decoded))
+            return false;
+        if (decoded.pixels) {
+            out = std::move(decoded);
+            return true;
+        }
+    }
+    if (!havePixels())
+        return false;
+    out = scalePicture(surface_->pixels, width_, height_, surface_->pitch, w, h);
+    if (!out.pixels) {
+        log("texture: %s (%s)", out.error.c_str(), name_.c_str());
+        return false;
+    }
+    return true;
 }
 
 SDL_Surface* Texture::surface() const {
@@ -158,23 +215,32 @@ bool Texture::havePixels() const {
     if (decoding_) {
         decoded = PictureDecoder::finish(*decoding_);
         decoding_.reset();
-    } else {
-        decoded = decodePngFile(file_, width_, height_);
     }
-    if (!decoded.error.empty())
-        log("png: %s", decoded.error.c_str());  // the failure, or a warning beside the pixels
-    const bool wasDecoded = decoded.pixels != nullptr;
+    // The first decode may have resampled for another scale: these must be the picture's own.
+    if (!decoded.pixels || decoded.width != width_ || decoded.height != height_)
+        decoded = decodePngFile(file_, width_, height_);
+    if (!accept(decoded))
+        return false;
     SDL_Surface* pixels = surfaceOfPixels(decoded);
     if (!pixels) {
-        if (wasDecoded)
-            log("png: %s", decoded.error.c_str());
-        // Logged once: the picture is not read again until it gets new pixels.
+        log("png: %s", decoded.error.c_str());
         log("texture: cannot read picture %s; it is not drawn", file_.c_str());
         unreadable_ = true;
         return false;
     }
     surface_ = pixels;
     return true;
+}
+
+bool Texture::accept(PngPixels& decoded) const {
+    if (!decoded.error.empty())
+        log("png: %s", decoded.error.c_str());  // the failure, or a warning beside the pixels
+    if (decoded.pixels)
+        return true;
+    // Logged once: the picture is not read again until it gets new pixels.
+    log("texture: cannot read picture %s; it is not drawn", file_.c_str());
+    unreadable_ = true;
+    return false;
 }
 
 void Texture::forgetUpload(const Renderer& renderer) const {

@@ -4,11 +4,20 @@
 // ARGB8888) are kept so the texture can be uploaded again when the renderer is swapped (the
 // window is recreated, a test switches to an offscreen renderer), except those of a picture
 // read from a file: once uploaded, the renderer's copy is the only one in memory, and the
-// file is read again when the pixels are needed (another renderer, a lost upload, surface()).
+// file is read again when the pixels are needed (another renderer, a lost upload, a new
+// scale, surface()).
+//
+// A picture read from a file is drawn in view points, one point a pixel of the picture. A
+// renderer that maps a point to another number of output pixels (a window smaller or larger
+// than the view) gets the picture resampled once to that scale as its upload, so drawing it
+// at its own size is a plain copy; the upload is made again when the scale changes. Textures
+// made from pixels in memory are uploaded as they are (text is laid out at the output's
+// scale already).
 //
 // A texture made from a file knows its size from the file's header at once; its pixels are
-// decoded on a worker (PictureDecoder) meanwhile, or for a picture that may never show read
-// when first needed, and taken over then.
+// decoded (and resampled to the scale of the renderer drawing last) on a worker
+// (PictureDecoder) meanwhile, or for a picture that may never show read when first needed,
+// and taken over then.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +70,13 @@ public:
     // The SDL texture for `renderer`, uploading the pixels on first use or after a change.
     // Null when the upload fails (logged once). For renderers only.
     SDL_Texture* sdlTextureFor(Renderer& renderer) const;
+    // The upload's size in texels (valid after sdlTextureFor()): the picture's own size, or
+    // that size resampled to the renderer's scale.
+    int uploadWidth() const { return uploadWidth_; }
+    int uploadHeight() const { return uploadHeight_; }
+    // Whether the upload is the picture resampled (its texels are output pixels, not
+    // picture pixels).
+    bool uploadResampled() const { return uploadWidth_ != width_ || uploadHeight_ != height_; }
     // Called by a renderer that is going away: forget its upload.
     void forgetUpload(const Renderer& renderer) const;
     // Changes whenever the pixels or the filtering the upload draws with change; never the
@@ -82,6 +98,14 @@ private:
     // The pixels in memory: the background decode's, or the file read now; false when they
     // cannot be had (logged once).
     bool havePixels() const;
+    // Takes `decoded` (logging its warning or failure); false, and the picture marked
+    // unreadable, when it holds no pixels.
+    bool accept(PngPixels& decoded) const;
+    // The pixels resampled for `scale` output pixels a point: the background decode's when
+    // it resampled to that scale, else the pixels in memory resampled now.
+    bool resampledPixels(float scale, PngPixels& out) const;
+    // Makes or refreshes the upload for `renderer` from `pixels` (`width` x `height`).
+    SDL_Texture* upload(Renderer& renderer, const void* pixels, int pitch, int width, int height) const;
 
     mutable SDL_Surface* surface_ = nullptr;
     std::string name_;
@@ -89,9 +113,14 @@ private:
     mutable std::shared_ptr<PictureDecoder::Job> decoding_;  // the first decode, until taken
     int width_ = 0;
     int height_ = 0;
+    bool scalesWithView_ = false;  // a picture from a file: its pixels are view points
+    float decodingScale_ = 1;      // the scale the background decode resamples to
     bool smooth_ = true;
     mutable Renderer* uploadedTo_ = nullptr;
     mutable SDL_Texture* upload_ = nullptr;
+    mutable float uploadScale_ = 1;  // output pixels a point the upload was made for
+    mutable int uploadWidth_ = 0;
+    mutable int uploadHeight_ = 0;
     mutable bool uploadStale_ = false;
     mutable bool uploadFailed_ = false;
     mutable bool unreadable_ = false;  // reading the file failed: not drawn until setSurface()

@@ -86,6 +86,10 @@ WindowRenderer::~WindowRenderer() {
         SDL_DestroyRenderer(renderer_);
 }
 
+SDL_Surface* WindowRenderer::drawnSurface() const {
+    return presentsRegions_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
 void WindowRenderer::endFrame() {
     // Before the first frame's drawing; the surface stays the one mapped until then, as the
     // window is only resized between frames.
@@ -94,9 +98,14 @@ void WindowRenderer::endFrame() {
     Renderer::endFrame();
     presented_.clear();
     // A frame that changed no pixel leaves the window showing what it shows.
-    if (!renderer_ || pixelsRedrawnLastFrame() == 0)
+    const SDL_Rect& moved = movedLastFrame();
+    if (!renderer_ || (pixelsRedrawnLastFrame() == 0 && pixelArea(moved) == 0))
         return;
-    const std::vector<SDL_Rect>& regions = regionsRedrawnLastFrame();
+    std::vector<SDL_Rect> regions = regionsRedrawnLastFrame();
+    if (pixelArea(moved) > 0) {
+        std::erase_if(regions, [&](const SDL_Rect& r) { return rectContains(moved, r); });
+        regions.push_back(moved);
+    }
     const SDL_Point out = outputPixelSize();
     const bool whole = regions.size() == 1 && regions[0].x == 0 && regions[0].y == 0 &&
                        regions[0].w == out.x && regions[0].h == out.y;

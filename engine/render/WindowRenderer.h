@@ -30,12 +30,17 @@ public:
     // nothing: the window's first picture is its first page.
     static constexpr int kBlankStartFrames = 3;
     void endFrame() override;
-    // Output rectangles the last endFrame() sent to the window system (pixels); the whole
-    // output for a frame presented whole, none when the frame changed nothing.
+    // Output rectangles the last endFrame() sent to the window system (pixels): what it
+    // redrew and moved; the whole output for a frame presented whole, none when the frame
+    // changed nothing.
     const std::vector<SDL_Rect>& presentedLastFrame() const { return presented_; }
     // A window coordinate (mouse events; not pixels on a high-density display) to view
     // coordinates (points, y down); outside the view when the point lies in a bar.
     Vec2 windowToView(Vec2 windowPoint) const;
+
+protected:
+    // The window's own surface, where the software renderer draws.
+    SDL_Surface* drawnSurface() const override;
 
 private:
     SDL_Window* window_;

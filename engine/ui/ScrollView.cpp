@@ -327,7 +327,9 @@ void ScrollView::visit(Renderer& renderer, const Affine& parentToWorld) {
     const Affine toWorld = parentToWorld * nodeToParentTransform();
     const Size size = viewSize();
     renderer.pushClip(toWorld.applyToRect(Rect(0, 0, size.width, size.height)));
+    renderer.beginScrolledContent();
     Layer::visit(renderer, parentToWorld);
+    renderer.endScrolledContent();
     renderer.popClip();
 }
 

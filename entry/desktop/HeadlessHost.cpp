@@ -1,6 +1,7 @@
 #include "HeadlessHost.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "HostSession.h"
 #include "base/Log.h"
@@ -23,7 +24,12 @@ int runHeadless(const HostOptions& options) {
     if (!session.assetsReady())
         return 1;
     const qe::Size view(options.viewWidth, options.viewHeight);
-    qe::OffscreenRenderer renderer(view, 1);
+    // One pixel a point unless a window size is asked for: the view then letterboxes into
+    // that many pixels, scaled as in a window of that size.
+    const auto output = options.windowWidth > 0 ? std::make_unique<qe::OffscreenRenderer>(
+                                                      options.windowWidth, options.windowHeight, view)
+                                                : std::make_unique<qe::OffscreenRenderer>(view, 1);
+    qe::OffscreenRenderer& renderer = *output;
     if (!renderer.ok()) {
         std::fprintf(stderr, "quorble: cannot create the offscreen renderer (see the log)\n");
         return 1;

@@ -62,6 +62,8 @@ const std::vector<HostOptions::FlagHelp>& HostOptions::flagTable() {
     static const std::vector<FlagHelp> table = {
         {"--lang", "zh|en", "language of the game (default: the locale's)"},
         {"--size", "WxH", "logical view in points (default 640x1136)"},
+        {"--window-size", "WxH",
+         "window size in pixels (default: fits the screen; headless: the view's size)"},
         {"--fullscreen", "", "fill the screen (window mode)"},
         {"--gpu", "", "draw the window through the graphics card (default: in software)"},
         {"--data-dir", "DIR", "writable directory for settings, logs and the word list"},
@@ -69,7 +71,8 @@ const std::vector<HostOptions::FlagHelp>& HostOptions::flagTable() {
         {"--seed", "N", "seed of the random generator"},
         {"-v", "", "log to standard error as well", "--verbose"},
         {"--headless", "", "no window, no sound device; game time steps 1/60 s per frame"},
-        {"--script", "FILE", "input script to play (headless); see docs/headless.md"},
+        {"--script", "FILE",
+         "input script to play in game time (headless or in a window); see docs/headless.md"},
         {"--screenshot", "FILE", "write a PNG of the last frame at exit"},
         {"--dump", "FILE", "write the node tree as JSON at exit"},
         {"--showcase", "", "run the engine showcase instead of the game"},
@@ -152,6 +155,17 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 error = "--size takes WIDTHxHEIGHT in points (16 to 8192 each), got \"" + value + "\"";
                 return std::nullopt;
             }
+        } else if (flag == "--window-size") {
+            if (!takeValue())
+                return std::nullopt;
+            float w = 0, h = 0;
+            if (!parseSize(value, w, h) || w != std::floor(w) || h != std::floor(h)) {
+                error = "--window-size takes WIDTHxHEIGHT in whole pixels (16 to 8192 each), got \"" + value +
+                        "\"";
+                return std::nullopt;
+            }
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (flag == "--seed") {
             if (!takeValue())
                 return std::nullopt;

@@ -9,6 +9,8 @@ struct HostOptions {
     std::string lang;       // "zh", "en" or empty for the locale's
     float viewWidth = 640;  // logical view in points
     float viewHeight = 1136;
+    int windowWidth = 0;  // the window's (headless: the output's) pixels; 0 to fit the screen
+    int windowHeight = 0;
     std::string dataDir;       // writable directory; empty for the default
     std::string assetDir;      // asset root; empty for the default
     std::optional<long> seed;  // random seed; none for the application's own

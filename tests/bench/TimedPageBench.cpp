@@ -4,6 +4,8 @@
 // run hides the tiles, so the two show what the tiles cost and what the rest of the page does.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "core/Director.h"
 #include "render/OffscreenRenderer.h"
 #include "testing/EngineHarness.h"
@@ -72,11 +74,15 @@ void BM_TimedPageFrame(benchmark::State& state) {
 }
 
 // A frame of the timed game between clock changes, untouched: only the time bars grow, a
-// pixel every few ticks. Counters: "frames_drawn", the share of frames that redrew any
-// pixel (the others present nothing), and "redrawn", the share of the output redrawn per
-// frame on average.
+// pixel every few ticks, beside the blinking prompt and the shaking check button. At one
+// pixel a point and at the default window's scale (542 x 962). Counters: "frames_drawn",
+// the share of frames that redrew any pixel (the others present nothing), and "redrawn",
+// the share of the output redrawn per frame on average.
 void BM_TimedPageBetweenClockChanges(benchmark::State& state) {
-    qe::EngineHarness h;
+    qe::EngineHarness::Options options;
+    options.pixelsPerPoint = static_cast<float>(state.range(0)) / 640;
+    state.SetLabel(std::to_string(state.range(0)) + " pixels wide");
+    qe::EngineHarness h(options);
     SpellTimedPage* page = timedPage(h, state);
     if (!page)
         return;
@@ -100,5 +106,5 @@ void BM_TimedPageBetweenClockChanges(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TimedPageBetweenClockChanges)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimedPageBetweenClockChanges)->Arg(640)->Arg(542)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimedPageFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

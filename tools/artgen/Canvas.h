@@ -23,8 +23,8 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
 
-    // Writes the picture as PNG, creating parent folders; false with a message on stderr.
-    // cairo writes no time stamp, so equal drawings give byte-identical files.
+    // Writes the picture as an 8-bit RGBA PNG, creating parent folders; false with a message
+    // on stderr. No time stamp is written, so equal drawings give byte-identical files.
     bool savePng(const std::string& path) const;
     // Ends an SVG canvas's file; false with a message on stderr.
     bool finishSvg();

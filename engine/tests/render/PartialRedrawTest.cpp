@@ -17,6 +17,7 @@
 #include "testing/StageTest.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"
+#include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 
 namespace {
@@ -72,6 +73,15 @@ TEST_P(PartialRedrawTest, EveryFrameMatchesAWholeRedraw) {
         page()->addChild(s);
         tiles.push_back(s);
     }
+    // Scaled pictures laid edge to edge, like a grid of tiles.
+    std::vector<qe::Sprite*> row;
+    for (int i = 0; i < 3; ++i) {
+        qe::Sprite* s = qe::Sprite::createWithTexture(card);
+        s->setScale(1.3f);
+        s->setPosition(100 + i * 78, 250);
+        page()->addChild(s);
+        row.push_back(s);
+    }
     // Bars at both edges of the view: two regions far apart, not the band between them.
     auto* bar = qe::ColorLayer::create({255, 84, 60, 255}, 6, 0);
     page()->addChild(bar);
@@ -114,6 +124,8 @@ TEST_P(PartialRedrawTest, EveryFrameMatchesAWholeRedraw) {
          true},
         {"a tile goes", [&] { tiles[0]->removeFromParent(); }, true},
         {"the veil fades over the nine-slice", [&] { veil->setOpacity(40); }, true},
+        {"the middle of three pictures edge to edge fades", [&] { row[1]->setOpacity(150); }, true},
+        {"it turns a little", [&] { row[1]->setRotation(4); }, true},
         {"the page colour changes",
          [&] {
              background->setColor({200, 228, 216});
@@ -136,6 +148,72 @@ TEST_P(PartialRedrawTest, EveryFrameMatchesAWholeRedraw) {
         } else if (c.small) {
             EXPECT_GT(redrawn, 0u);
             EXPECT_LT(redrawn * 10, whole);
+        }
+    }
+}
+
+// A sheet scrolled by a drag, a glide or the wheel: where the frame moves the pixels drawn
+// before instead of drawing them again, it must still come out as a whole redraw would.
+TEST_P(PartialRedrawTest, AScrolledSheetMatchesAWholeRedraw) {
+    qe::RefPtr<qe::Texture> tile(patternTexture(118, 118, 200));
+    qe::RefPtr<qe::Texture> card(patternTexture(60, 40, 40));
+    page()->addChild(qe::ColorLayer::create({232, 228, 216, 255}));
+    // A picture under the sheet that stays where it is.
+    qe::Sprite* under = qe::Sprite::createWithTexture(card);
+    under->setPosition(500, 700);
+    page()->addChild(under);
+    auto* view = qe::ScrollView::create({600, 900});
+    view->setPosition(20, 100);
+    view->setDirection(qe::ScrollDirection::Vertical);
+    view->setScrollContentSize({600, 2000});
+    page()->addChild(view);
+    for (int i = 0; i < 12; ++i) {
+        qe::Sprite* s = qe::Sprite::createWithTexture(i % 3 ? tile : card);
+        s->setScale(i % 2 ? 1.27f : 1.0f);
+        s->setPosition(100 + (i % 4) * 130, 80 + i * 160);
+        view->addChild(s);
+        auto* label = qe::Label::create(std::to_string(i * 7), "fonts/Copperplate.ttf", 40);
+        label->setPosition(300, 100 + i * 160);
+        view->addChild(label);
+    }
+    auto* slice = qe::NineSlice::createWithTexture(tile);
+    slice->setContentSize({400, 150});
+    slice->setPosition(300, 1000);
+    view->addChild(slice);
+    // A bar over the sheet, like a scroll indicator.
+    auto* bar = qe::ColorLayer::create({60, 60, 60, 140}, 6, 300);
+    bar->setPosition(610, 400);
+    page()->addChild(bar);
+
+    struct Step {
+        const char* name;
+        float offsetY;
+        bool wholePixels;  // the sheet moved by whole output pixels
+    };
+    const Step steps[] = {
+        {"the first frame", -1100, false},
+        {"up by 50 points", -1050, true},
+        {"up by 2 points", -1048, true},
+        {"down by 13.6 points", -1061.6f, false},
+        {"up by 310 points, cards coming in", -751.6f, false},
+        {"a fraction of a point", -751.3f, false},
+        {"past the top end", 40, false},
+    };
+    const float scale = GetParam();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        view->setContentOffset({0, step.offsetY});
+        bar->setPositionY(400 - step.offsetY / 10);
+        h().step();
+        const std::vector<Uint32> partial = pixelsOf(h().renderer());
+        const SDL_Rect moved = h().renderer().movedLastFrame();
+        const std::size_t redrawn = h().renderer().pixelsRedrawnLastFrame();
+        h().renderer().invalidate();
+        qe::Director::shared().drawScene(h().renderer());
+        EXPECT_TRUE(partial == pixelsOf(h().renderer()));
+        if (step.wholePixels && scale == 1.0f) {
+            EXPECT_GT(moved.w * moved.h, 0) << "the sheet's pixels were drawn again";
+            EXPECT_LT(redrawn * 4, h().renderer().pixelsRedrawnLastFrame());
         }
     }
 }

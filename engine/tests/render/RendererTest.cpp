@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -387,13 +388,22 @@ TEST_F(RendererTest, TheWindowPresentsOnlyWhatChangedAndShowsWhatOffscreenDraws)
             qe::Texture::createWithFile((root_ / "quad.png").string(), false)};
         ASSERT_NE(cards[0].get(), nullptr);
         ASSERT_NE(cards[1].get(), nullptr);
-        auto frame = [&](qe::Renderer& r, float x, float barHeight) {
+        // A sheet scrolled by `sheetY` points in a clip at the top: stripes and a card.
+        auto frame = [&](qe::Renderer& r, float x, float barHeight, float sheetY) {
             r.setClearColor({0.9f, 0.88f, 0.85f, 1});
             r.beginFrame();
             r.fillRect(Affine::identity(), Rect(0, 0, 7, barHeight), kGreen);
             const qe::Texture& card = *cards[&r == &onWindow ? 0 : 1];
             r.drawTexture(Affine::identity(), Rect(x, 300, 40, 40), card, Rect(0, 0, 4, 4), kWhite);
             r.fillRect(Affine::identity(), Rect(200, 100, 60, 20), Color4B{200, 40, 40, 160});
+            r.pushClip(Rect(20, 380, 280, 180));
+            r.beginScrolledContent();
+            for (int i = 0; i < 8; ++i)
+                r.fillRect(translate(30, 300 + sheetY + 40 * i), Rect(0, 0, 200, 20),
+                           Color4B{static_cast<Uint8>(30 * i), 90, 160, 255});
+            r.drawTexture(translate(240, 420 + sheetY), Rect(0, 0, 40, 40), card, Rect(0, 0, 4, 4), kWhite);
+            r.endScrolledContent();
+            r.popClip();
             r.endFrame();
         };
         auto pixels = [](qe::Renderer& r) {
@@ -408,28 +418,40 @@ TEST_F(RendererTest, TheWindowPresentsOnlyWhatChangedAndShowsWhatOffscreenDraws)
             return px;
         };
         struct Step {
-            float x, barHeight;
-            bool presents, whole;
+            float x, barHeight, sheetY;
+            bool presents, whole, moves;
         };
+        // Points that make whole pixels in this window.
+        const float pixel = 320.0f / 271;
         const Step steps[] = {
-            {50, 100, true, true},       // the first frame: all of it
-            {50, 100, false, false},     // nothing changed: nothing sent
-            {50, 100.1f, false, false},  // the bar grew by less than a pixel
-            {50, 103, true, false},      // the bar grew: its strip only
-            {90, 103, true, false},      // the card moved
+            {50, 100, 0, true, true, false},           // the first frame: all of it
+            {50, 100, 0, false, false, false},         // nothing changed: nothing sent
+            {50, 100.1f, 0, false, false, false},      // the bar grew by less than a pixel
+            {50, 103, 0, true, false, false},          // the bar grew: its strip only
+            {90, 103, 0, true, false, false},          // the card moved
+            {90, 103, 12 * pixel, true, false, true},  // the sheet moved: its pixels with it
+            {90, 103, 7 * pixel, true, false, true},   // and back
+            {90, 103, 3.3f, true, false, true},        // by a part of a pixel: most of it alike
         };
         for (const Step& step : steps) {
-            SCOPED_TRACE(testing::Message() << "card at " << step.x << ", bar " << step.barHeight);
-            frame(onWindow, step.x, step.barHeight);
-            frame(offscreen, step.x, step.barHeight);
+            SCOPED_TRACE(testing::Message() << "card at " << step.x << ", bar " << step.barHeight
+                                            << ", sheet at " << step.sheetY);
+            frame(onWindow, step.x, step.barHeight, step.sheetY);
+            frame(offscreen, step.x, step.barHeight, step.sheetY);
             const std::vector<SDL_Rect>& sent = onWindow.presentedLastFrame();
             EXPECT_EQ(!sent.empty(), step.presents);
             std::size_t area = 0;
             for (const SDL_Rect& r : sent)
                 area += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+            EXPECT_EQ(qe::pixelArea(onWindow.movedLastFrame()) > 0, step.moves);
             if (step.presents) {
                 if (step.whole) {
                     EXPECT_EQ(area, 271u * 481u);
+                } else if (step.moves) {
+                    EXPECT_LT(area, 271u * 481u / 3);  // about the sheet's clip, not the window
+                    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const SDL_Rect& r) {
+                        return qe::rectContains(r, onWindow.movedLastFrame());
+                    })) << "the moved pixels are sent too";
                 } else {
                     EXPECT_LT(area, 271u * 481u / 10);
                 }
@@ -437,7 +459,7 @@ TEST_F(RendererTest, TheWindowPresentsOnlyWhatChangedAndShowsWhatOffscreenDraws)
             EXPECT_TRUE(pixels(onWindow) == pixels(offscreen));
         }
         onWindow.invalidate();  // the window system lost what it showed: all again
-        frame(onWindow, 90, 103);
+        frame(onWindow, 90, 103, 0);
         ASSERT_EQ(onWindow.presentedLastFrame().size(), 1u);
         EXPECT_EQ(onWindow.presentedLastFrame()[0].w, 271);
     }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "render/Font.h"
 #include "render/FontCache.h"
@@ -307,9 +308,10 @@ TEST_F(TextLayoutTest, FontCacheKeepsABoundedSetOfFacesAndLayoutsKeepTheirsOpen)
     const int firstWidth = held.width();
     for (int size = 12; size < 12 + 2 * static_cast<int>(FontCache::kKeptFaces); ++size) {
         TextLayout::make(text, cache.get("Arial", size), cache.fallback(size), 150);
-        ASSERT_LE(cache.keptCount(), FontCache::kKeptFaces);
+        ASSERT_LE(cache.keptCount(), FontCache::kKeptFaces + 2);
     }
-    EXPECT_EQ(cache.keptCount(), FontCache::kKeptFaces);
+    // The bound, and the held layout's two faces.
+    EXPECT_EQ(cache.keptCount(), FontCache::kKeptFaces + 2);
     EXPECT_FALSE(heldFace.expired()) << "a face the layout is set in was closed";
     EXPECT_TRUE(unheld.expired()) << "the oldest face no layout holds is still open";
     SDL_Surface* after = held.rasterize(qe::TextHAlign::Left);
@@ -322,6 +324,20 @@ TEST_F(TextLayoutTest, FontCacheKeepsABoundedSetOfFacesAndLayoutsKeepTheirsOpen)
     const TextLayout again = TextLayout::make(text, cache.get("Arial", 11), cache.fallback(11), 150);
     EXPECT_EQ(joined(again, "|"), firstLines);
     EXPECT_EQ(again.width(), firstWidth);
+}
+
+// Faces held by layouts do not count against the bound: with more of them held than it, the
+// face just asked for is still open after the next one is asked for.
+TEST_F(TextLayoutTest, AFaceJustAskedForStaysOpenWhenLayoutsHoldMoreThanTheBound) {
+    auto& cache = FontCache::shared();
+    std::vector<TextLayout> held;
+    for (int size = 10; size < 12 + static_cast<int>(FontCache::kKeptFaces); ++size)
+        held.push_back(TextLayout::make("abc", cache.get("Arial", size), nullptr, 0));
+    const std::weak_ptr<const qe::Font> first = cache.fallback(70)->weak_from_this();
+    const qe::Font* second = cache.get("Arial", 70);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(first.expired());
+    EXPECT_GT(TextLayout::make("拼写 abc", second, first.lock().get(), 0).width(), 0);
 }
 
 TEST_F(TextLayoutTest, AMeasuringFaceSetsTextAsAFaceOpenedAtItsSize) {

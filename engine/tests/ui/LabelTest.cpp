@@ -382,7 +382,8 @@ TEST_F(LabelTest, FittingManyLengthsKeepsTheOpenFacesBounded) {
         label->setString(meaning);
         h.step();
         sizes.insert(label->fittedFontSize());
-        ASSERT_LE(qe::FontCache::shared().keptCount(), qe::FontCache::kKeptFaces);
+        // The bound, and the four faces the label is set in.
+        ASSERT_LE(qe::FontCache::shared().keptCount(), qe::FontCache::kKeptFaces + 4);
     }
     // Four faces a size (the label's face and the fallback, in points and in pixels).
     ASSERT_GT(4 * sizes.size(), qe::FontCache::kKeptFaces) << "too few sizes to reach the bound";

@@ -25,8 +25,8 @@ TEST(HostOptionsTest, DefaultsAreAPhoneViewInAWindow) {
 
 TEST(HostOptionsTest, ReadsEveryFlagInBothSpellings) {
     const auto o = parse({"--lang", "zh", "--size=320x480", "--data-dir", "d", "--assets=a", "--seed", "-7",
-                          "-v", "--headless", "--script", "s.txt", "--screenshot=shot.png", "--dump",
-                          "tree.json", "--fullscreen", "--showcase"});
+                          "--window-size", "542x962", "-v", "--headless", "--script", "s.txt",
+                          "--screenshot=shot.png", "--dump", "tree.json", "--fullscreen", "--showcase"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->lang, "zh");
     EXPECT_EQ(o->viewWidth, 320);
@@ -34,6 +34,8 @@ TEST(HostOptionsTest, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(o->dataDir, "d");
     EXPECT_EQ(o->assetDir, "a");
     EXPECT_EQ(o->seed, -7);
+    EXPECT_EQ(o->windowWidth, 542);
+    EXPECT_EQ(o->windowHeight, 962);
     EXPECT_TRUE(o->verbose && o->headless && o->fullscreen && o->showcase);
     EXPECT_EQ(o->scriptPath, "s.txt");
     EXPECT_EQ(o->screenshotPath, "shot.png");
@@ -90,15 +92,15 @@ TEST_P(HostOptionsErrorTest, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, HostOptionsErrorTest,
-    ::testing::Values(BadFlags{{"--lang", "fr"}, "zh or en"}, BadFlags{{"--lang"}, "needs a value"},
-                      BadFlags{{"--size", "640"}, "WIDTHxHEIGHT"},
-                      BadFlags{{"--size", "0x100"}, "WIDTHxHEIGHT"},
-                      BadFlags{{"--size", "99999x100"}, "WIDTHxHEIGHT"},
-                      BadFlags{{"--size", "64x"}, "WIDTHxHEIGHT"},
-                      BadFlags{{"--seed", "12abc"}, "whole number"}, BadFlags{{"--script="}, "non-empty"},
-                      BadFlags{{"--headless=yes"}, "takes no value"},
-                      BadFlags{{"--frobnicate"}, "unknown flag \"--frobnicate\""},
-                      BadFlags{{"--headless", "--", "extra"}, "unexpected argument \"extra\""}));
+    ::testing::Values(
+        BadFlags{{"--lang", "fr"}, "zh or en"}, BadFlags{{"--lang"}, "needs a value"},
+        BadFlags{{"--size", "640"}, "WIDTHxHEIGHT"}, BadFlags{{"--size", "0x100"}, "WIDTHxHEIGHT"},
+        BadFlags{{"--size", "99999x100"}, "WIDTHxHEIGHT"}, BadFlags{{"--size", "64x"}, "WIDTHxHEIGHT"},
+        BadFlags{{"--window-size", "542.5x962"}, "whole pixels"},
+        BadFlags{{"--window-size", "8x8"}, "whole pixels"}, BadFlags{{"--seed", "12abc"}, "whole number"},
+        BadFlags{{"--script="}, "non-empty"}, BadFlags{{"--headless=yes"}, "takes no value"},
+        BadFlags{{"--frobnicate"}, "unknown flag \"--frobnicate\""},
+        BadFlags{{"--headless", "--", "extra"}, "unexpected argument \"extra\""}));
 
 }  // namespace
 
@@ -125,9 +127,10 @@ TEST(HostOptionsDocs, HelpAndManualListEveryFlag) {
         // A documented flag parses (a value where it takes one).
         std::vector<std::string> args{f.flag};
         if (*f.argument)
-            args.push_back(std::string(f.flag) == "--lang"   ? "en"
-                           : std::string(f.flag) == "--size" ? "640x1136"
-                                                             : "7");
+            args.push_back(std::string(f.flag) == "--lang" ? "en"
+                           : std::string(f.flag) == "--size" || std::string(f.flag) == "--window-size"
+                               ? "640x1136"
+                               : "7");
         std::string error;
         EXPECT_TRUE(HostOptions::parse(args, error)) << error;
     }
