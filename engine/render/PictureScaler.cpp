@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qe {
 
 namespace {
@@ -58,62 +62,77 @@ namespace {
 // Four channels of one pixel in one register (SSE2, NEON): the compiler's vector type, in
 // floating point, which both multiply four lanes at once in one instruction.
 using Pixel = float __attribute__((vector_size(16)));
-using Lanes = std::int32_t __attribute__((vector_size(16)));
-using Bytes = std::uint8_t __attribute__((vector_size(4)));
 
-template <int Count>
-inline Pixel sumTaps(const float* w, const Pixel* const* rows, std::size_t at) {
-    Pixel sum = Pixel{0, 0, 0, 0};
-    for (int t = 0; t < Count; ++t)
-        sum += w[t] * rows[t][at];
-    return sum;
+// One pixel's four bytes to four floats, and back (rounded, clamped to 0..255). SSE2 has
+// single instructions for the widening, the conversions and the saturating narrowing, which
+// the compiler does not find by itself.
+#if defined(__SSE2__)
+inline Pixel toPixel(const std::uint8_t* bytes) {
+    std::int32_t word;
+    std::memcpy(&word, bytes, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+    return reinterpret_cast<Pixel>(_mm_cvtepi32_ps(lanes));
 }
-
-template <int Count>
-inline Pixel sumRun(const float* w, const Pixel* run) {
-    Pixel sum = Pixel{0, 0, 0, 0};
-    for (int t = 0; t < Count; ++t)
-        sum += w[t] * run[t];
-    return sum;
+inline void toBytes(Pixel p, std::uint8_t* bytes) {
+    const __m128i lanes = _mm_cvtps_epi32(reinterpret_cast<__m128>(p));
+    const __m128i narrow = _mm_packus_epi16(_mm_packs_epi32(lanes, lanes), lanes);
+    const std::int32_t word = _mm_cvtsi128_si32(narrow);
+    std::memcpy(bytes, &word, 4);
 }
+#else
+inline Pixel toPixel(const std::uint8_t* bytes) {
+    return Pixel{static_cast<float>(bytes[0]), static_cast<float>(bytes[1]), static_cast<float>(bytes[2]),
+                 static_cast<float>(bytes[3])};
+}
+inline void toBytes(Pixel p, std::uint8_t* bytes) {
+    for (int c = 0; c < 4; ++c)
+        bytes[c] = static_cast<std::uint8_t>(std::lround(std::clamp(p[c], 0.0f, 255.0f)));
+}
+#endif
 
-// Filters old rows across into `out` (premultiplied, `toWidth` pixels); `Count` taps a pixel.
+// Filters old rows across into `out` (premultiplied, `toWidth` pixels); `Count` taps a
+// pixel (0: any number). The weights come spread over four lanes, ready to multiply.
 template <int Count>
-void filterAcross(const Pixel* premultiplied, const Taps& across, int toWidth, Pixel* out) {
+void filterAcross(const Pixel* premultiplied, const Taps& across, const Pixel* spread, int toWidth,
+                  Pixel* out) {
+    const int stride = Count > 0 ? Count : across.stride;
     for (int i = 0; i < toWidth; ++i) {
-        const float* w = &across.weights[static_cast<std::size_t>(i) * across.stride];
+        const Pixel* w = spread + static_cast<std::size_t>(i) * stride;
         const Pixel* run = premultiplied + across.first[static_cast<std::size_t>(i)];
-        if constexpr (Count > 0) {
-            out[i] = sumRun<Count>(w, run);
-        } else {
-            Pixel sum = Pixel{0, 0, 0, 0};
-            for (int t = 0; t < across.stride; ++t)
-                sum += w[t] * run[t];
-            out[i] = sum;
-        }
+        Pixel sum = w[0] * run[0];
+        for (int t = 1; t < stride; ++t)
+            sum += w[t] * run[t];
+        out[i] = sum;
     }
 }
 
 // Sums the rows down into straight ARGB8888 pixels at `dst`.
 template <int Count>
-void filterDown(const float* w, const Pixel* const* rows, int stride, int toWidth, std::uint8_t* dst) {
+void filterDown(const float* weights, const Pixel* const* rows, int stride, int toWidth, std::uint8_t* dst) {
+    constexpr int kMost = Count > 0 ? Count : 1;
+    const Pixel* row[kMost];
+    float w[kMost];
+    for (int t = 0; t < kMost; ++t) {
+        row[t] = rows[t];
+        w[t] = weights[t];
+    }
     for (int i = 0; i < toWidth; ++i) {
         Pixel sum;  // premultiplied colour, and alpha times 255
         if constexpr (Count > 0) {
-            sum = sumTaps<Count>(w, rows, static_cast<std::size_t>(i));
+            sum = w[0] * row[0][i];
+            for (int t = 1; t < Count; ++t)
+                sum += w[t] * row[t][i];
         } else {
             sum = Pixel{0, 0, 0, 0};
             for (int t = 0; t < stride; ++t)
-                sum += w[t] * rows[t][i];
+                sum += weights[t] * rows[t][i];
         }
         const float alpha = sum[3];
         // Back to straight colour: (colour times alpha) over alpha; nothing where nothing shows.
         const float k = alpha >= 127.5f ? 255.0f / alpha : 0.0f;
         // The alpha lane comes out as alpha itself: times 255 over 255 squared.
-        Pixel straight = sum * Pixel{k, k, k, 1.0f / 255} + 0.5f;
-        straight = straight > 255.0f ? Pixel{255, 255, 255, 255} : straight;
-        const Bytes out = __builtin_convertvector(__builtin_convertvector(straight, Lanes), Bytes);
-        std::memcpy(dst + 4 * static_cast<std::size_t>(i), &out, 4);
+        toBytes(sum * Pixel{k, k, k, 1.0f / 255}, dst + 4 * static_cast<std::size_t>(i));
     }
 }
 
@@ -141,6 +160,9 @@ PngPixels scalePicture(const void* source, int width, int height, int pitch, int
     std::vector<Pixel> ring(rowPixels * static_cast<std::size_t>(ringRows));
     std::vector<int> ringHolds(static_cast<std::size_t>(ringRows), -1);
     std::vector<Pixel> premultiplied(static_cast<std::size_t>(width + across.stride), Pixel{0, 0, 0, 0});
+    std::vector<Pixel> spread(across.weights.size());
+    for (std::size_t k = 0; k < spread.size(); ++k)
+        spread[k] = Pixel{0, 0, 0, 0} + across.weights[k];
     const std::vector<Pixel> zeros(rowPixels, Pixel{0, 0, 0, 0});
     auto filteredRow = [&](int y) -> const Pixel* {
         if (y >= height)
@@ -153,21 +175,18 @@ PngPixels scalePicture(const void* source, int width, int height, int pitch, int
         const auto* in = static_cast<const std::uint8_t*>(source) + static_cast<std::size_t>(y) * pitch;
         for (int x = 0; x < width; ++x) {
             // ARGB8888 in memory: blue, green, red, alpha.
-            Bytes bytes;
-            std::memcpy(&bytes, in + 4 * x, 4);
-            const float a = static_cast<float>(bytes[3]);
-            premultiplied[static_cast<std::size_t>(x)] =
-                __builtin_convertvector(bytes, Pixel) * Pixel{a, a, a, 255.0f};
+            const float a = static_cast<float>(in[4 * x + 3]);
+            premultiplied[static_cast<std::size_t>(x)] = toPixel(in + 4 * x) * Pixel{a, a, a, 255.0f};
         }
         switch (across.stride) {
             case 2:
-                filterAcross<2>(premultiplied.data(), across, toWidth, row);
+                filterAcross<2>(premultiplied.data(), across, spread.data(), toWidth, row);
                 break;
             case 3:
-                filterAcross<3>(premultiplied.data(), across, toWidth, row);
+                filterAcross<3>(premultiplied.data(), across, spread.data(), toWidth, row);
                 break;
             default:
-                filterAcross<0>(premultiplied.data(), across, toWidth, row);
+                filterAcross<0>(premultiplied.data(), across, spread.data(), toWidth, row);
         }
         return row;
     };

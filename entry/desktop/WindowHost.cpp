@@ -17,6 +17,10 @@
 #include "HostSession.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/RunLoop.h"
+#include "devtools/EngineDriver.h"
+#include "devtools/InputScript.h"
+#include "devtools/ScriptRunner.h"
 #include "net/HttpClient.h"
 #include "platform/FileUtils.h"
 #include "platform/HostServices.h"
@@ -336,6 +340,40 @@ void setWindowIcon(SDL_Window* window) {
     }
 }
 
+// A script in a window plays in game time as a headless run does (1/60 s a frame, as fast as
+// the machine goes), with every frame drawn and shown in the window: what a long session
+// costs a real window, played in minutes. The window's events are taken at every frame, so
+// none pile up, and closing the window ends the script.
+class WindowScriptDriver : public qe::EngineDriver {
+public:
+    explicit WindowScriptDriver(qe::Renderer& renderer) : EngineDriver(&renderer) {}
+
+    void stepFrame(float dt) override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT)
+                qe::HostServices::shared().leaveApp();
+        }
+        EngineDriver::stepFrame(dt);
+    }
+};
+
+bool playScript(const std::string& scriptPath, qe::Renderer& renderer, HostSession& session) {
+    WindowScriptDriver driver(renderer);
+    // The script's focus changes do what the window's do.
+    driver.setFocusHandler([&session](bool gained) {
+        if (qe::RunLoop* loop = session.loop())
+            gained ? loop->resume() : loop->pause();
+    });
+    qe::ScriptRunner runner(driver);
+    // A frame first, so the first page is on stage before the script looks for nodes.
+    driver.stepFrame(qe::ScriptRunner::kFrame);
+    const bool ok = runner.run(qe::InputScript::load(scriptPath));
+    for (const auto& e : runner.errors())
+        std::fprintf(stderr, "quorble: %s line %d: %s\n", scriptPath.c_str(), e.line, e.message.c_str());
+    return ok;
+}
+
 bool driverAsked() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver && *driver;
@@ -454,6 +492,12 @@ int runWindow(const HostOptions& options) {
                 SDL_StartTextInput();
                 if (!session.launch()) {
                     status = 1;
+                } else if (!options.scriptPath.empty()) {
+                    setWindowIcon(window);
+                    if (!playScript(options.scriptPath, renderer, session))
+                        status = 1;
+                    if (!session.writeExitFiles(&renderer))
+                        status = 1;
                 } else {
                     WindowLoop(renderer, session, [window] { setWindowIcon(window); }).run();
                     if (!session.writeExitFiles(&renderer))

@@ -47,9 +47,5 @@ int main(int argc, char** argv) {
         return printed(HostOptions::usage());
     if (options->version)
         return printed("quorble " QUORBLE_VERSION "\n");
-    if (!options->scriptPath.empty() && !options->headless) {
-        std::fprintf(stderr, "quorble: --script plays in game time and needs --headless\n");
-        return 2;
-    }
     return options->headless ? runHeadless(*options) : runWindow(*options);
 }

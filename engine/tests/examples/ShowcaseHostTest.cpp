@@ -189,9 +189,6 @@ TEST_F(ShowcaseHostTest, BadFlagsAreRefusedAndHelpListsThem) {
     HostRun r = run({"--size", "big"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--size takes WIDTHxHEIGHT"), std::string::npos) << r.err;
-    r = run({"--script", path("s.txt")});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("needs --headless"), std::string::npos) << r.err;
     EXPECT_EQ(run({"--help"}).status, 0);
 }
 
