@@ -45,8 +45,12 @@ pointer moves into the window and the mode's digit key starts a game of 3, 4 or 
 come in, it prints the game's CPU share of one core, the X server's, and the game's context
 switches a second over --busy-seconds while the countdown runs and the page animates,
 untouched. --mode-key N does the same for the mode the menu's digit key N starts (4: the
-timed game of 90 seconds; with "-- --lang zh", 6: the easy test). Both also print the frames
-the window presents a second and the game's CPU time per presented frame.
+timed game of 90 seconds; with "-- --lang zh", 6: the easy test; keys in a comma-separated
+list are pressed a second and a half apart: "4,space" pauses the timed game). The page is
+measured from --settle seconds after the last key (1.5 by default; "--classic 3 --settle
+9.9 --busy-seconds 0.9" takes the fade to the result page as the first word's time runs
+out). Both also print the frames the window presents a second and the game's CPU time per
+presented frame.
 
 With --scroll it measures the menu while it scrolls: once the menu is shown and at rest, the
 pointer presses in the middle of the window and drags the sheet up and down at a steady
@@ -66,7 +70,7 @@ Usage: scripts/measure-desktop.py [--binary build/entry/desktop/quorble] [--runs
                                   [--no-floor] [--floor-size 542x962] [--phases]
                                   [--launched-before] [--by-mapping]
                                   [--classic 3|4|5 | --mode-key N | --scroll]
-                                  [--busy-seconds 10] [--scroll-step 4]
+                                  [--busy-seconds 10] [--settle 1.5] [--scroll-step 4]
                                   [-- extra game flags]
 """
 
@@ -339,9 +343,14 @@ def game_window(display):
     return window, env
 
 
-def start_mode(display, key):
+def start_mode(display, keys):
+    """Presses the keys of a comma-separated list ("4,space": the timed game, then pause it),
+    a second and a half apart."""
     _, env = game_window(display)
-    subprocess.run(["xdotool", "key", key], env=env, check=True)
+    for i, key in enumerate(keys.split(",")):
+        if i:
+            time.sleep(1.5)
+        subprocess.run(["xdotool", "key", key], env=env, check=True)
 
 
 def drag_steadily(display, seconds, step):
@@ -416,12 +425,13 @@ def launch_once(command, env, log_line):
 
 
 def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, busy_seconds=10, server=None,
-            launched_before=False, mappings=None, phases=None, scroll_step=None):
+            launched_before=False, mappings=None, phases=None, scroll_step=None, settle_seconds=1.5):
     """Starts `command` and measures it. With `log_line`, also waits for that line on its
     standard error. Returns (log ms or None, X content ms, resident MiB, CPU %, switches/s);
     with `mode_key`, (log ms, CPU %, switches/s, the X server's (`server`) CPU %, presented
     frames/s, CPU ms per presented frame) of the page that key starts instead; with
-    `scroll_step`, the same of the menu while a drag scrolls it. With `launched_before`, a
+    `scroll_step`, the same of the menu while a drag scrolls it; the page is measured from
+    `settle_seconds` after its key on. With `launched_before`, a
     first launch on the same data folder comes before the one measured; a dict `mappings`
     receives the resident KiB by mapping, and a dict `phases` the milliseconds at which each
     line of GAME_PHASES came."""
@@ -463,7 +473,7 @@ def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, bus
             if mode_key or scroll_step:
                 if mode_key:
                     start_mode(display, mode_key)
-                    drain(proc.stderr, time.monotonic() + 1.5)
+                    drain(proc.stderr, time.monotonic() + settle_seconds)
                 else:
                     drain(proc.stderr, time.monotonic() + 1)  # the menu comes to rest
                 t0 = time.monotonic()
@@ -521,6 +531,8 @@ def main():
     parser.add_argument("--scroll", action="store_true", help="measure the menu while a drag scrolls it")
     parser.add_argument("--scroll-step", type=int, default=4, help="pixels of each move of the --scroll drag")
     parser.add_argument("--busy-seconds", type=float, default=10)
+    parser.add_argument("--settle", type=float, default=1.5,
+                        help="seconds from the (last) mode key to the measurement")
     parser.add_argument("--no-floor", action="store_true", help="leave the floor program out")
     parser.add_argument("--floor-size", default="542x962",
                         help="the floor's window size: the game's default window on the 1280x1024 server")
@@ -559,7 +571,7 @@ def main():
             name, command, log_line = subjects[0]
             for i in range(args.runs):
                 row = one_run(command, screen, display, args.idle_seconds, log_line, mode_key,
-                              args.busy_seconds, xvfb, scroll_step=scroll_step)
+                              args.busy_seconds, xvfb, scroll_step=scroll_step, settle_seconds=args.settle)
                 print(f"run {i + 1}: {page}: game CPU {row[1]:.2f} %, X server CPU {row[3]:.2f} %, "
                       f"{row[2]:.1f} switches/s, {row[4]:.1f} frames presented/s, {row[5]:.2f} ms CPU/frame",
                       flush=True)

@@ -225,13 +225,15 @@ PixelMove layerMove(const KeptFrame& now, const KeptFrame& last, std::vector<SDL
         out.push_back({clip.x, clip.y, dx, clip.h});
     else if (dx < 0)
         out.push_back({clip.x + clip.w + dx, clip.y, -dx, clip.h});
-    // A draw that moved otherwise, or is cut by the clip in either frame (its pixels inside
-    // the clip may differ where the cut is elsewhere), is redrawn where it is and where its
-    // last pixels went; a draw that scrolled in or out, where it is or where it went.
+    // A draw that moved otherwise, or a scaled one cut by the clip in either frame (its
+    // pixels inside the clip may differ where the cut is elsewhere), is redrawn where it is
+    // and where its last pixels went; a draw that scrolled in or out, where it is or where
+    // it went.
     for (const Pair& p : pairs) {
         const KeptDraw& a = now.draws[p.now];
         const KeptDraw& b = last.draws[p.last];
-        if (p.dx != dx || p.dy != dy || !sameRect(a.reach, rectOf(a)) || !sameRect(b.reach, rectOf(b))) {
+        const bool cut = !sameRect(a.reach, rectOf(a)) || !sameRect(b.reach, rectOf(b));
+        if (p.dx != dx || p.dy != dy || (cut && !cutsCleanly(a))) {
             out.push_back(a.reach);
             addWithin(out, shifted(b.reach, dx, dy), clip);
         }

@@ -1,7 +1,9 @@
 // One frame of the menu page (actions, timers and drawing into the offscreen software
-// renderer at 640 x 1136): at rest, and while the sheet glides after a fling. Goal: under
-// 1.5 ms on one core.
+// renderer at 640 x 1136): at rest, while the sheet glides after a fling and while a finger
+// drags it. Goal: under 1.5 ms on one core.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "core/Director.h"
 #include "data/SpellMusic.h"
@@ -52,7 +54,45 @@ void BM_MenuFrameScrolling(benchmark::State& state) {
     }
 }
 
+// A frame of the Chinese menu while a finger drags the sheet 4 output pixels a frame, up and
+// down, at one pixel a point and at the default window's scale (542 x 962). Counters:
+// "moved", the share of frames that moved the drawn pixels instead of drawing them again,
+// and "redrawn", the share of the output redrawn per frame on average.
+void BM_MenuFrameDragged(benchmark::State& state) {
+    qe::EngineHarness::Options o = options(qe::Language::Chinese);
+    o.pixelsPerPoint = static_cast<float>(state.range(0)) / 640;
+    o.inputFrame = qe::EngineHarness::kFrame;
+    qe::EngineHarness harness(o);
+    SpellMenuPage* menu = showMenu(harness);
+    qe::ScrollView* view = menu->scrollView;
+    const float step = 4 / o.pixelsPerPoint;
+    qe::Vec2 finger(320, 600);
+    harness.touchDown(finger);
+    const SDL_Point out = harness.renderer().outputPixelSize();
+    const double pixels = static_cast<double>(out.x) * out.y;
+    double frames = 0, moved = 0, redrawn = 0;
+    float direction = 1;
+    for (auto _ : state) {
+        // Turn before the sheet's ends, where it would follow the finger at half speed.
+        const float y = view->contentOffset().y;
+        if (y + direction * step * 3 > view->maxContainerOffset().y ||
+            y + direction * step * 3 < view->minContainerOffset().y)
+            direction = -direction;
+        finger.y += direction * step;
+        harness.touchMove(finger);
+        const SDL_Rect m = harness.renderer().movedLastFrame();
+        frames += 1;
+        moved += m.w > 0 && m.h > 0 ? 1 : 0;
+        redrawn += static_cast<double>(harness.renderer().pixelsRedrawnLastFrame()) / pixels;
+    }
+    harness.touchUp(finger);
+    state.counters["moved"] = frames > 0 ? moved / frames : 0;
+    state.counters["redrawn"] = frames > 0 ? redrawn / frames : 0;
+    state.SetLabel(std::to_string(state.range(0)) + " pixels wide");
+}
+
 }  // namespace
 
 BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrameScrolling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameDragged)->Arg(640)->Arg(542)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The word list at its shipped size: the answer-list run against a baseline that groups the
 // same words by their sorted letters in memory and writes the same answers (printed as the
-// counter "ratio"), and the three word queries of the game (see the median of each).
+// counter "ratio"), the three word queries of the game (see the median of each), and opening
+// the store with and without its full check.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -242,6 +243,34 @@ BENCHMARK(BM_GetTestWord)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+
+// Opening the store on a copy already in the writable directory: one that passed its full
+// check before and is unchanged (0: the header and schema are read, at every launch) or one
+// without a record of a check (1: every page is read, once per copy).
+void BM_OpenWordList(benchmark::State& state) {
+    if (!scratch().ok)
+        return state.SkipWithError("the shipped word list was not built");
+    shippedStore();  // the copy, checked once
+    const bool full = state.range(0) != 0;
+    const fs::path record = scratch().dir / (std::string(WordDB::kFileName) + ".checked");
+    for (auto _ : state) {
+        if (full) {
+            state.PauseTiming();
+            std::error_code ec;
+            fs::remove(record, ec);
+            state.ResumeTiming();
+        }
+        WordDB db(WordDB::kFileName);
+        benchmark::DoNotOptimize(db.handle());
+    }
+    state.SetLabel(full ? "full check" : "checked before");
+}
+BENCHMARK(BM_OpenWordList)
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_IsWordExist(benchmark::State& state) {
     if (!scratch().ok)

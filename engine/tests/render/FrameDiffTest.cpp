@@ -265,6 +265,12 @@ INSTANTIATE_TEST_SUITE_P(
                  layeredFrame({kPage}, {{4, 120, 22, 30, 10}, card(30), card(70), card(110), card(170)}),
                  {{0, 40, kOutput, 140}, 0, 20},
                  {{0, 20, kOutput, 40}, {20, 170, 60, 10}}},
+        // A copy of one texel a pixel shows the same pixels however the clip cuts it.
+        MoveCase{{"ACopyOfOneTexelAPixelCutByTheClipMovesWithTheSheet"},
+                 layeredFrame({kPage}, {{1, 20, 10, 60, 30}, card(80)}),
+                 layeredFrame({kPage}, {{1, 20, 30, 60, 30}, card(100)}),
+                 {{0, 40, kOutput, 140}, 0, 20},
+                 {{0, 20, kOutput, 20}}},
         MoveCase{{"ACardThatMovedOtherwiseIsRedrawnWhereItIsAndWhereItsPixelsWent"},
                  layeredFrame({kPage}, {card(40), card(80), card(120)}),
                  layeredFrame({kPage}, {card(30), card(72), card(110)}),
