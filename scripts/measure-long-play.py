@@ -77,7 +77,7 @@ def main():
     binary = os.path.abspath(args.binary)
     server, display = None, None
     if args.window:
-        server, display = xserver.start_xvfb(range(140, 200))
+        server, display = xserver.start_xvfb(range(140, 180))
         if not server:
             sys.exit("cannot start Xvfb on a free display (scripts/bootstrap.sh installs it)")
     where = "in a window" if display else "headless"
