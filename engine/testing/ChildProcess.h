@@ -26,6 +26,8 @@ struct ChildSpawn {
     std::function<bool(const std::string&)> keep;
     // Standard error goes here (made or emptied); empty: thrown away.
     std::filesystem::path errFile;
+    // The child's working directory, where relative paths it is given land; empty: the test's.
+    std::filesystem::path workingDir;
 };
 
 // The child's process id, or -1 when it could not be started.

@@ -2,13 +2,13 @@
 // to its result page: two runs with the same seed leave the same node tree and the same
 // screenshots, byte for byte.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "testing/ChildProcess.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -30,54 +30,43 @@ constexpr const char* kScript =
     "wait 4.5\n"
     "shot result.png\n";
 
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 class ClassicHostRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorble-classic-run-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        std::ofstream(dir_ / "game.txt") << kScript;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { std::ofstream(dir_ / "game.txt") << kScript; }
 
     // Plays the script in a fresh data directory `name` (the first run's copy of the list
     // included); the shots and the dump land there.
     fs::path play(const std::string& name, long seed) {
         const fs::path run = dir_ / name;
         fs::create_directories(run);
-        const std::string cmd =
-            "cd '" + run.string() + "' && '" + QUORBLE_GAME_BINARY + "' --headless --lang en --seed " +
-            std::to_string(seed) + " --assets '" + QUORBLE_TEST_ASSET_DIR + "' --data-dir '" +
-            (run / "data").string() + "/' --script '" + (dir_ / "game.txt").string() + "' --dump '" +
-            (run / "end.json").string() + "' > /dev/null 2> '" + (run / "err.txt").string() + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << bytesOf(run / "err.txt");
+        qe::ChildSpawn spawn{{QUORBLE_GAME_BINARY, "--headless", "--lang", "en", "--seed",
+                              std::to_string(seed), "--assets", QUORBLE_TEST_ASSET_DIR, "--data-dir",
+                              (run / "data").string() + "/", "--script", (dir_ / "game.txt").string(),
+                              "--dump", (run / "end.json").string()}};
+        spawn.errFile = run / "err.txt";
+        spawn.workingDir = run;
+        EXPECT_EQ(qe::runChild(spawn), 0) << qe::fileText(spawn.errFile);
         return run;
     }
 
-    fs::path dir_;
+    qe::ScratchDir scratch_{"classic-run"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(ClassicHostRunTest, SeededRunsRepeatTheirDumpAndScreenshotsByteForByte) {
     const fs::path first = play("first", 5);
     const fs::path second = play("second", 5);
-    const std::string dump = bytesOf(first / "end.json");
+    const std::string dump = qe::fileText(first / "end.json");
     ASSERT_NE(dump.find("\"gameClass\": \"SpellScorePage\""), std::string::npos)
         << "the run ends on the result";
-    EXPECT_TRUE(dump == bytesOf(second / "end.json")) << "the dumps differ";
+    EXPECT_TRUE(dump == qe::fileText(second / "end.json")) << "the dumps differ";
     for (const char* shot : {"mid.png", "timeup.png", "result.png"}) {
-        const std::string png = bytesOf(first / shot);
+        const std::string png = qe::fileText(first / shot);
         EXPECT_FALSE(png.empty()) << shot;
-        EXPECT_TRUE(png == bytesOf(second / shot)) << shot << " differs";
+        EXPECT_TRUE(png == qe::fileText(second / shot)) << shot << " differs";
     }
     const fs::path other = play("other", 6);
-    EXPECT_FALSE(bytesOf(other / "end.json") == dump) << "another seed plays other words";
+    EXPECT_FALSE(qe::fileText(other / "end.json") == dump) << "another seed plays other words";
 }
 
 #endif
