@@ -32,10 +32,7 @@ protected:
         return qe::runChild(spawn);
     }
     std::string dir(const std::string& name) const { return (scratch_.path() / name).string(); }
-    std::string text(const std::string& name) const {
-        std::ifstream in(dir(name));
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string text(const std::string& name) const { return qe::fileText(dir(name)); }
 
     qe::ScratchDir scratch_{"window-script"};
 };
