@@ -6,9 +6,7 @@
 #include "HostSession.h"
 #include "base/Log.h"
 #include "core/Director.h"
-#include "core/RunLoop.h"
 #include "devtools/EngineDriver.h"
-#include "devtools/InputScript.h"
 #include "devtools/ScriptRunner.h"
 #include "render/OffscreenRenderer.h"
 
@@ -44,24 +42,11 @@ int runHeadless(const HostOptions& options) {
         return 1;
 
     qe::EngineDriver driver(&renderer);
-    // The script's focus changes do what the window's do.
-    driver.setFocusHandler([&session](bool gained) {
-        if (qe::RunLoop* loop = session.loop())
-            gained ? loop->resume() : loop->pause();
-    });
-    qe::ScriptRunner runner(driver);
     bool scriptOk = true;
-    if (!options.scriptPath.empty()) {
-        // A frame first, so the first page is on stage before the script looks for nodes.
-        driver.stepFrame(qe::ScriptRunner::kFrame);
-        scriptOk = runner.run(qe::InputScript::load(options.scriptPath));
-        for (const auto& e : runner.errors()) {
-            std::fprintf(stderr, "quorble: %s line %d: %s\n", options.scriptPath.c_str(), e.line,
-                         e.message.c_str());
-        }
-    } else {
-        runner.wait(kUnscriptedSeconds);
-    }
+    if (!options.scriptPath.empty())
+        scriptOk = session.playScript(driver);
+    else
+        qe::ScriptRunner(driver).wait(kUnscriptedSeconds);
     const bool filesOk = session.writeExitFiles(&renderer);
     return scriptOk && filesOk ? 0 : 1;
 }

@@ -18,7 +18,9 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "devtools/EngineDriver.h"
+#include "devtools/InputScript.h"
 #include "devtools/NodeInspector.h"
+#include "devtools/ScriptRunner.h"
 #include "platform/FileUtils.h"
 #include "platform/HostServices.h"
 #include "platform/Language.h"
@@ -149,6 +151,20 @@ bool told(bool written, const char* what, const std::string& path, KeepingSink& 
 }
 
 }  // namespace
+
+bool HostSession::playScript(qe::EngineDriver& driver) const {
+    driver.setFocusHandler([this](bool gained) {
+        if (qe::RunLoop* loop = loop_.get())
+            gained ? loop->resume() : loop->pause();
+    });
+    qe::ScriptRunner runner(driver);
+    driver.stepFrame(qe::ScriptRunner::kFrame);
+    const bool ok = runner.run(qe::InputScript::load(options_.scriptPath));
+    for (const auto& e : runner.errors())
+        std::fprintf(stderr, "quorble: %s line %d: %s\n", options_.scriptPath.c_str(), e.line,
+                     e.message.c_str());
+    return ok;
+}
 
 bool HostSession::writeExitFiles(qe::Renderer* renderer) const {
     const std::shared_ptr<qe::LogSink> previous = qe::logSink();

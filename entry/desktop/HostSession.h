@@ -10,8 +10,9 @@
 #include "platform/Application.h"
 
 namespace qe {
+class EngineDriver;
 class Renderer;
-}
+}  // namespace qe
 
 class HostSession {
 public:
@@ -37,6 +38,11 @@ public:
     // Whether the asset root is a whole asset tree; when not, says so on standard error with
     // the folder and the reason.
     bool assetsReady() const;
+
+    // Plays the --script file through `driver`: one frame first, so the first page is on
+    // stage before the script looks for nodes; the script's focus changes pause and resume
+    // the loop as the window's do. False when a line failed, each named on standard error.
+    bool playScript(qe::EngineDriver& driver) const;
 
     // Writes --screenshot / --dump of the running page; false when one of them failed,
     // which standard error then names with its path and the reason.

@@ -19,8 +19,6 @@
 #include "core/Director.h"
 #include "core/RunLoop.h"
 #include "devtools/EngineDriver.h"
-#include "devtools/InputScript.h"
-#include "devtools/ScriptRunner.h"
 #include "net/HttpClient.h"
 #include "platform/FileUtils.h"
 #include "platform/HostServices.h"
@@ -358,22 +356,6 @@ public:
     }
 };
 
-bool playScript(const std::string& scriptPath, qe::Renderer& renderer, HostSession& session) {
-    WindowScriptDriver driver(renderer);
-    // The script's focus changes do what the window's do.
-    driver.setFocusHandler([&session](bool gained) {
-        if (qe::RunLoop* loop = session.loop())
-            gained ? loop->resume() : loop->pause();
-    });
-    qe::ScriptRunner runner(driver);
-    // A frame first, so the first page is on stage before the script looks for nodes.
-    driver.stepFrame(qe::ScriptRunner::kFrame);
-    const bool ok = runner.run(qe::InputScript::load(scriptPath));
-    for (const auto& e : runner.errors())
-        std::fprintf(stderr, "quorble: %s line %d: %s\n", scriptPath.c_str(), e.line, e.message.c_str());
-    return ok;
-}
-
 bool driverAsked() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver && *driver;
@@ -494,7 +476,8 @@ int runWindow(const HostOptions& options) {
                     status = 1;
                 } else if (!options.scriptPath.empty()) {
                     setWindowIcon(window);
-                    if (!playScript(options.scriptPath, renderer, session))
+                    WindowScriptDriver driver(renderer);
+                    if (!session.playScript(driver))
                         status = 1;
                     if (!session.writeExitFiles(&renderer))
                         status = 1;
