@@ -416,12 +416,7 @@ def launch_once(command, env, log_line):
         # The worker that copies and checks the list finishes before the host ends.
         time.sleep(0.5)
     finally:
-        proc.terminate()
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        xserver.end_process(proc, 5)
 
 
 def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, busy_seconds=10, server=None,
@@ -504,12 +499,7 @@ def one_run(command, screen, display, idle_seconds, log_line, mode_key=None, bus
             cpu1, sw1 = cpu_seconds(proc.pid), switches(proc.pid)
             return logged, shown, rss, (cpu1 - cpu0) / idle_seconds * 100, (sw1 - sw0) / idle_seconds
         finally:
-            proc.terminate()
-            try:
-                proc.wait(5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+            xserver.end_process(proc, 5)
 
 
 def describe(row):
@@ -629,8 +619,7 @@ def main():
                 print(f"{name} against the floor: {logged}first content (X) {med[1] / floor[1]:.2f}x, "
                       f"resident {med[2] / floor[2]:.2f}x")
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        xserver.stop_xvfb(xvfb)
         floor_dir.cleanup()
 
 

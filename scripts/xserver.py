@@ -27,14 +27,20 @@ def display_in_use(display):
     return True
 
 
-def stop_xvfb(proc):
-    """Ends a server start_xvfb started, letting it remove its lock file and socket."""
+def end_process(proc, timeout):
+    """Asks a child process to leave (SIGTERM) and waits up to `timeout` seconds for it; one
+    still running then is killed."""
     proc.terminate()
     try:
-        proc.wait(timeout=10)
+        proc.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
+
+
+def stop_xvfb(proc):
+    """Ends a server start_xvfb started, letting it remove its lock file and socket."""
+    end_process(proc, 10)
 
 
 def start_xvfb(displays=range(90, 200), screen="1280x1024x24"):

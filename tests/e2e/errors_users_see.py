@@ -165,12 +165,7 @@ else:
         check("window carries the icon", "_NET_WM_ICON(CARDINAL) = " in props, props)
         # The menu's music opens the sound device within moments.
         time.sleep(2)
-        proc.terminate()
-        try:
-            proc.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        xserver.end_process(proc, 15)
         err = proc.stderr.read()
         log_path = os.path.join(home, ".local/state/quorble/quorble.log")
         log = open(log_path).read() if os.path.isfile(log_path) else ""
