@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "base/Log.h"
 #include "testing/Deadline.h"
 #include "testing/ScopedEnv.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -25,15 +25,10 @@ using qe::ScopedEnv;
 
 class KvBuildSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorble-settings-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        qe::setLogSink(log_);
-    }
+    void SetUp() override { qe::setLogSink(log_); }
     void TearDown() override {
         qe::setLogSink(nullptr);
         KvBuildSettings::shared().clear();
-        fs::remove_all(dir_);
     }
     std::string write(const std::string& text) {
         const std::string path = (dir_ / "settings.json").string();
@@ -42,7 +37,8 @@ protected:
     }
     const std::string& value(KvBuildSetting s) { return KvBuildSettings::shared().value(s); }
 
-    fs::path dir_;
+    qe::ScratchDir scratch_{"build-settings"};
+    const fs::path dir_ = scratch_.path();
     std::shared_ptr<qe::MemoryLogSink> log_ = std::make_shared<qe::MemoryLogSink>();
 };
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,31 +17,21 @@
 #include "devtools/NodeInspector.h"
 #include "platform/Settings.h"
 #include "render/OffscreenRenderer.h"
+#include "testing/ChildProcess.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qe-atomic-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         log_ = std::make_shared<qe::MemoryLogSink>();
         qe::setLogSink(log_);
     }
-    void TearDown() override {
-        qe::setLogSink(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { qe::setLogSink(nullptr); }
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_))
@@ -50,7 +39,8 @@ protected:
         return names;
     }
 
-    fs::path dir_;
+    qe::ScratchDir scratch_{"atomic"};
+    const fs::path dir_ = scratch_.path();
     std::shared_ptr<qe::MemoryLogSink> log_;
 };
 
@@ -90,7 +80,7 @@ TEST_F(AtomicFileTest, EachWriterReplacesTheFileWhole) {
         const fs::path path = dir_ / w.name;
         { std::ofstream(path) << w.old; }
         ASSERT_TRUE(w.write(path.string()));
-        EXPECT_NE(readAll(path), w.old);
+        EXPECT_NE(qe::fileText(path), w.old);
         EXPECT_GT(fs::file_size(path), 4u);
     }
     EXPECT_EQ(entries().size(), writers().size()) << "a temporary file was left behind";
@@ -108,7 +98,7 @@ TEST_F(AtomicFileTest, OnAFullDiskEachWriterFailsAndKeepsTheOldFile) {
             written = w.write(path.string());
         }
         EXPECT_FALSE(written);
-        EXPECT_EQ(readAll(path), w.old);
+        EXPECT_EQ(qe::fileText(path), w.old);
         EXPECT_TRUE(log_->contains("cannot write")) << w.name;
     }
     EXPECT_EQ(entries().size(), writers().size()) << "a part of a file was left behind";
@@ -180,7 +170,7 @@ TEST_F(AtomicFileTest, ALogFileThatCannotGrowSaysSoAndGoesOnOnStandardError) {
         sink.write("first line");
         EXPECT_FALSE(sink.failed());
     }
-    EXPECT_TRUE(readAll(path).ends_with(" first line\n")) << readAll(path);
+    EXPECT_TRUE(qe::fileText(path).ends_with(" first line\n")) << qe::fileText(path);
 
     qe::FileLogSink full("/dev/full");
     ASSERT_TRUE(full.isOpen());
