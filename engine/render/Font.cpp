@@ -56,11 +56,13 @@ SDL_Surface* Font::render(const std::string& utf8) const {
     return TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
 }
 
-void Font::dropGlyphs() {
+bool Font::dropGlyphs() {
     // SDL_ttf has no call of its own for this: setting the size, the same one, empties the
     // face's glyph cache.
-    if (font_ && rendered_ && TTF_SetFontSize(font_, pixelSize_) == 0)
-        rendered_ = false;
+    if (!font_ || !rendered_ || TTF_SetFontSize(font_, pixelSize_) != 0)
+        return false;
+    rendered_ = false;
+    return true;
 }
 
 Font::~Font() {

@@ -56,8 +56,8 @@ public:
     // up to 256 of them) for the next text, until dropGlyphs().
     SDL_Surface* render(const std::string& utf8) const;
     // Lets the rendered glyphs go, keeping the face open at its size; text set in it later
-    // renders them again, to the same pixels.
-    void dropGlyphs();
+    // renders them again, to the same pixels. Returns whether it held any.
+    bool dropGlyphs();
     // Whether the face has rendered text since it last let its glyphs go.
     bool keepsGlyphs() const { return rendered_; }
 

@@ -61,10 +61,20 @@ void FontCache::evict() {
     // asks for its faces again while its old layout still holds them, so the glyphs of a
     // text that changes, a clock, stay.)
     std::size_t unheldCount = 0;
+    bool textGone = false;
     for (auto& entry : fonts_) {
         if (entry.second.font.use_count() == 1) {
             ++unheldCount;
-            entry.second.font->dropGlyphs();
+            textGone |= entry.second.font->dropGlyphs();
+        }
+    }
+    // Likewise the pages of the face files that glyphs were read from: those of the text
+    // still shown are rendered already, and the next text reads its glyphs again from the
+    // system's cache. (A CJK file is 5 MB; its pages would stay for every character shown.)
+    if (textGone) {
+        for (auto& file : files_) {
+            if (file.second)
+                file.second->dropResidentPages();
         }
     }
     if (unheldCount <= kKeptFaces)

@@ -1,9 +1,10 @@
 // Open fonts by (file, pixel size), opened on first use and kept: those text layouts hold,
 // and at most kKeptFaces others, the least recently asked for closed first, so text set at
 // ever new sizes (a box fitting each meaning) keeps no face per size for ever. A face no
-// layout holds keeps no rendered glyphs either: they go at the next get() or fallback(), so
-// the glyphs kept are those of text that can still be drawn again, not of every word shown
-// since the start (a CJK face's cache fills with each new meaning's characters).
+// layout holds keeps no rendered glyphs either: they go at the next get() or fallback(),
+// with the resident pages of the face files, so what stays is what text still on show
+// needs, not the characters of every word shown since the start (a CJK face's cache and
+// its file's pages fill with each new meaning's).
 //
 // Font names go through the asset alias table, so the game's names ("fonts/Copperplate.ttf",
 // "Arial") map to the files the asset tree holds. The name "fonts/fallback-cjk.ttf" is the
