@@ -64,8 +64,13 @@ os.makedirs(runtime, mode=0o700)
 empty_assets = os.path.join(work, "empty-assets")
 os.makedirs(empty_assets)
 missing = os.path.join(work, "no", "such", "folder")
+# A display with no server behind it, found free now (the window case below and other runs
+# start their servers on other displays).
+stale = xserver.unused_display()
+if not stale:
+    sys.exit("no display without a server between :300 and :399")
 error_cases = [
-    ("stale DISPLAY", [], {"DISPLAY": ":187"}, 1, ["cannot open a window", "DISPLAY=:187", "--headless"]),
+    ("stale DISPLAY", [], {"DISPLAY": stale}, 1, ["cannot open a window", "DISPLAY=" + stale, "--headless"]),
     ("stale WAYLAND_DISPLAY", [], {"WAYLAND_DISPLAY": "wayland-gone", "XDG_RUNTIME_DIR": runtime}, 1,
      ["cannot open a window", "WAYLAND_DISPLAY=wayland-gone"]),
     ("no display variable", [], {}, 1, ["cannot open a window", "neither DISPLAY nor WAYLAND_DISPLAY"]),
@@ -85,7 +90,7 @@ for name, args, extra, status, fragments in error_cases:
 
 # A driver without a screen that the environment asks for is used, stale display or not: the
 # game runs (and is stopped here) instead of refusing.
-env, home = environment("offscreen asked for", {"DISPLAY": ":187", "SDL_VIDEODRIVER": "offscreen"})
+env, home = environment("offscreen asked for", {"DISPLAY": stale, "SDL_VIDEODRIVER": "offscreen"})
 proc = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, cwd=home)
 time.sleep(3)
 still = proc.poll() is None
