@@ -168,12 +168,21 @@ else:
         check("window class is the desktop entry's", 'WM_CLASS(STRING) = "' in props and '"org.quorble.Quorble"' in props,
               props or found.stderr)
         check("window carries the icon", "_NET_WM_ICON(CARDINAL) = " in props, props)
+        # Keys reach a page while it animates, when the loop takes the events once a frame: the
+        # timed game (the menu's fourth button) takes typed letters onto its word row. Without a
+        # window manager the keyboard follows the pointer.
+        if window:
+            for chain in (["mousemove", "--window", window, "100", "100"], ["key", "4"], ["sleep", "1.5"],
+                          ["type", "--delay", "40", "abcdefghijklmnopqrstuvwxyz"]):
+                subprocess.run(["xdotool", *chain], env=env, timeout=30)
         # The menu's music opens the sound device within moments.
         time.sleep(2)
         xserver.end_process(proc, 15)
         err = proc.stderr.read()
         log_path = os.path.join(home, ".local/state/quorble/quorble.log")
         log = open(log_path).read() if os.path.isfile(log_path) else ""
+        check("typed letters reach the animating timed game", "update word label1:" in log,
+              f"log lines of the word row: {[l for l in log.splitlines() if 'word label' in l][-3:]}")
         check("ALSA's messages stay out of the terminal", "ALSA lib" not in err and "audio: ALSA" in log,
               f"standard error: {err!r}; audio lines in the log: {[l for l in log.splitlines() if 'audio:' in l]}")
     finally:
