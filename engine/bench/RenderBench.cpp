@@ -8,11 +8,8 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +23,7 @@
 #include "render/TextLayout.h"
 #include "render/Texture.h"
 #include "scene/Scene.h"
+#include "testing/ScratchDir.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"
 #include "ui/Sprite.h"
@@ -236,12 +234,10 @@ BENCHMARK(BM_TextLayoutLength)->Arg(420)->Arg(100000)->Unit(benchmark::kMicrosec
 
 // Twelve card pictures in a folder of their own, removed at exit.
 struct CardFiles {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("qe-bench-pictures-" + std::to_string(::getpid()));
+    qe::ScratchDir dir{"bench-pictures"};
     std::vector<std::string> paths;
 
     CardFiles() {
-        std::filesystem::create_directories(dir);
         for (int i = 0; i < 12; ++i) {
             // A gradient and a few flat shapes: PNG compresses it about as well as the art.
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 154, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -260,10 +256,6 @@ struct CardFiles {
                 std::fclose(f);
             SDL_FreeSurface(s);
         }
-    }
-    ~CardFiles() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 };
 
