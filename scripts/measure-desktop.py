@@ -50,7 +50,9 @@ list are pressed a second and a half apart: "4,space" pauses the timed game). Th
 measured from --settle seconds after the last key (1.5 by default; "--classic 3 --settle
 9.9 --busy-seconds 0.9" takes the fade to the result page as the first word's time runs
 out). Both also print the frames the window presents a second and the game's CPU time per
-presented frame.
+presented frame. With --against BINARY, another build of the game (an earlier one) is
+measured the same way in every run, right after the first, and the medians of the two are
+printed with their ratios.
 
 With --scroll it measures the menu while it scrolls: once the menu is shown and at rest, the
 pointer presses in the middle of the window and drags the sheet up and down at a steady
@@ -71,6 +73,7 @@ Usage: scripts/measure-desktop.py [--binary build/entry/desktop/quorble] [--runs
                                   [--launched-before] [--by-mapping]
                                   [--classic 3|4|5 | --mode-key N | --scroll]
                                   [--busy-seconds 10] [--settle 1.5] [--scroll-step 4]
+                                  [--against BINARY]
                                   [-- extra game flags]
 """
 
@@ -523,6 +526,9 @@ def main():
     parser.add_argument("--busy-seconds", type=float, default=10)
     parser.add_argument("--settle", type=float, default=1.5,
                         help="seconds from the (last) mode key to the measurement")
+    parser.add_argument("--against", metavar="BINARY",
+                        help="with --classic, --mode-key or --scroll: also measure this build of the game "
+                             "(an earlier one), run for run beside the first, and print the ratios")
     parser.add_argument("--no-floor", action="store_true", help="leave the floor program out")
     parser.add_argument("--floor-size", default="542x962",
                         help="the floor's window size: the game's default window on the 1280x1024 server")
@@ -558,18 +564,29 @@ def main():
                 page, doing = f"classic page of {args.classic} letters", "animating"
             else:
                 page, doing = f"page of mode key {mode_key}", "animating"
-            name, command, log_line = subjects[0]
+            games = [subjects[0]]
+            if args.against:
+                games.append(("against", [os.path.abspath(args.against), *subjects[0][1][1:]], subjects[0][2]))
+                rows["against"] = []
             for i in range(args.runs):
-                row = one_run(command, screen, display, args.idle_seconds, log_line, mode_key,
-                              args.busy_seconds, xvfb, scroll_step=scroll_step, settle_seconds=args.settle)
-                print(f"run {i + 1}: {page}: game CPU {row[1]:.2f} %, X server CPU {row[3]:.2f} %, "
-                      f"{row[2]:.1f} switches/s, {row[4]:.1f} frames presented/s, {row[5]:.2f} ms CPU/frame",
-                      flush=True)
-                rows[name].append(row)
-            med = [statistics.median(col) for col in zip(*rows[name])]
-            print(f"median of {args.runs}: {page} {doing} in the default window, game {med[1]:.2f} % of a "
-                  f"core, X server {med[3]:.2f} %, {med[2]:.1f} context switches/s, {med[4]:.1f} frames "
-                  f"presented/s, {med[5]:.2f} ms of game CPU a presented frame")
+                for name, command, log_line in games:
+                    row = one_run(command, screen, display, args.idle_seconds, log_line, mode_key,
+                                  args.busy_seconds, xvfb, scroll_step=scroll_step, settle_seconds=args.settle)
+                    print(f"run {i + 1}, {name}: {page}: game CPU {row[1]:.2f} %, X server CPU {row[3]:.2f} %, "
+                          f"{row[2]:.1f} switches/s, {row[4]:.1f} frames presented/s, {row[5]:.2f} ms CPU/frame",
+                          flush=True)
+                    rows[name].append(row)
+            medians = {}
+            for name, _, _ in games:
+                med = medians[name] = [statistics.median(col) for col in zip(*rows[name])]
+                print(f"median of {args.runs}, {name}: {page} {doing} in the default window, game {med[1]:.2f} % "
+                      f"of a core, X server {med[3]:.2f} %, {med[2]:.1f} context switches/s, {med[4]:.1f} frames "
+                      f"presented/s, {med[5]:.2f} ms of game CPU a presented frame")
+            if args.against:
+                game, other = medians["game"], medians["against"]
+                ratio = lambda a, b: f"{a / b:.2f}x" if b else "n/a"
+                print(f"game against the --against build: game CPU {ratio(game[1], other[1])}, X server CPU "
+                      f"{ratio(game[3], other[3])}, game CPU a presented frame {ratio(game[5], other[5])}")
             return
         mappings = {}
         phase_rows = []

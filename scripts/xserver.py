@@ -27,6 +27,26 @@ def display_in_use(display):
     return True
 
 
+def unused_display(displays=range(300, 400)):
+    """A display number ":N" that no X server holds now nor left behind: neither its lock file
+    nor its socket exists, and no process listens on its abstract socket (a Linux server
+    listens there too, even once its socket file is gone). Checked at the call. start_xvfb's
+    callers take their displays below 300, so a display found here stays free while a run
+    uses it as one with no server behind it. None when every display of `displays` is taken."""
+    try:
+        with open("/proc/net/unix") as f:
+            listening = f.read()
+    except OSError:
+        listening = ""
+    for display in displays:
+        if os.path.lexists(f"/tmp/.X{display}-lock") or os.path.lexists(f"/tmp/.X11-unix/X{display}"):
+            continue
+        if f"@/tmp/.X11-unix/X{display}\n" in listening:
+            continue
+        return f":{display}"
+    return None
+
+
 def end_process(proc, timeout):
     """Asks a child process to leave (SIGTERM) and waits up to `timeout` seconds for it; one
     still running then is killed."""

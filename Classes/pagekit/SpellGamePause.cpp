@@ -47,13 +47,39 @@ bool SpellGamePause::open() {
     page_->addChild(layer, kPauseZ);
     page_->setKeypadEnabled(false);
     layer_ = layer;
+    hold(page_->root());
     qe::log("%s: paused", owner_);
     return true;
 }
 
 void SpellGamePause::closed() {
     layer_ = nullptr;
+    release();
     page_->setKeypadEnabled(true);
+}
+
+void SpellGamePause::hold(qe::Node* node) {
+    if (node == layer_)
+        return;
+    if (!node->isPaused()) {
+        node->pause();
+        bool above = false;
+        for (const qe::Node* n = page_; n && !above; n = n->parent())
+            above = n == node;
+        if (above)
+            heldAbove_.push_back(node);
+        else
+            held_.emplace_back(node);
+    }
+    for (qe::Node* child : node->children())
+        hold(child);
+}
+
+void SpellGamePause::release() {
+    for (qe::Node* node : std::exchange(heldAbove_, {}))
+        node->resume();
+    for (const qe::RefPtr<qe::Node>& node : std::exchange(held_, {}))
+        node->resume();
 }
 
 void SpellGamePause::enterStage() {

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "platform/View.h"
 #include "render/Texture.h"
+#include "render/TintedCopy.h"
 
 namespace qe {
 
@@ -125,6 +126,9 @@ void Renderer::releaseUploads() {
     frame_.clear();
     last_.clear();
     wholeNext_ = true;
+    under_.clear();
+    underLast_.clear();
+    coveredLast_ = false;
     // forgetUpload() calls back into textureDropped(), so walk a copy.
     const auto uploads = uploads_;
     uploads_.clear();
@@ -272,38 +276,47 @@ void Renderer::endFrame() {
     }
     const SDL_Rect whole{0, 0, frame_.output.x, frame_.output.y};
     PixelMove move;
+    bool covered = false;
     if (sendingNow_) {
         pixelsRedrawnLastFrame_ = pixelArea(whole);
         regions.assign(1, whole);
     } else if (wholeNext_ || !partialRedraw() ||
                !changedRegions(frame_, last_, regions, drawnSurface() ? &move : nullptr) ||
                (move.any() && !movePixels(move))) {
-        sendWhole(frame_);
-        regions.assign(1, whole);
+        covered = endCoveredFrame();
+        if (!covered) {
+            sendWhole(frame_);
+            regions.assign(1, whole);
+        }
     } else {
         if (move.any())
             moved_ = move.to;
         pixelsRedrawnLastFrame_ = 0;
         for (const SDL_Rect& region : regions) {
             pixelsRedrawnLastFrame_ += pixelArea(region);
-            SDL_RenderSetClipRect(renderer_, &region);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, toByte(frame_.clearColor.r), toByte(frame_.clearColor.g),
-                                   toByte(frame_.clearColor.b), toByte(frame_.clearColor.a));
-            SDL_RenderFillRect(renderer_, &region);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            for (const Draw& d : frame_.draws) {
-                if (!SDL_HasIntersection(&d.reach, &region))
-                    continue;
-                bool outside = false;
-                const SDL_Rect clip = intersect(d.clip, region, outside);
-                if (!outside)
-                    send(d, frame_, clip);
-            }
+            redrawRegion(frame_, region);
         }
     }
+    coveredLast_ = covered;
     wholeNext_ = false;
     std::swap(last_, frame_);
+}
+
+void Renderer::redrawRegion(const Frame& frame, const SDL_Rect& region) {
+    SDL_RenderSetClipRect(renderer_, &region);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, toByte(frame.clearColor.r), toByte(frame.clearColor.g),
+                           toByte(frame.clearColor.b), toByte(frame.clearColor.a));
+    SDL_RenderFillRect(renderer_, &region);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Draw& d : frame.draws) {
+        if (!SDL_HasIntersection(&d.reach, &region))
+            continue;
+        bool outside = false;
+        const SDL_Rect clip = intersect(d.clip, region, outside);
+        if (!outside)
+            send(d, frame, clip);
+    }
 }
 
 void Renderer::sendWhole(const Frame& frame) {
@@ -319,6 +332,104 @@ void Renderer::sendWhole(const Frame& frame) {
     for (const Draw& d : frame.draws)
         send(d, frame, d.clip);
     pixelsRedrawnLastFrame_ = pixelArea({0, 0, out.x, out.y});
+}
+
+bool Renderer::endCoveredFrame() {
+    SDL_Surface* surface = drawnSurface();
+    const SDL_Point out = frame_.output;
+    if (!partialRedraw() || sendingNow_ || !surface || surface->w != out.x || surface->h != out.y ||
+        surface->format->BytesPerPixel != 4)
+        return false;
+    const SDL_Rect whole{0, 0, out.x, out.y};
+    // The cover: the last translucent fill over at least half the output. A fill's reach is
+    // exactly the pixels SDL blends.
+    auto isCover = [&](const Draw& d) {
+        return d.kind == Draw::Kind::Fill && d.color.a > 0 && d.color.a < 255 &&
+               2 * pixelArea(d.reach) >= pixelArea(whole);
+    };
+    std::size_t end = frame_.draws.size();
+    while (end > 0 && !isCover(frame_.draws[end - 1]))
+        --end;
+    if (end == 0)
+        return false;
+    const std::size_t c = end - 1;
+    const Draw& cover = frame_.draws[c];
+    if (!coverBlend_.learn(surface->format->format, cover.color))
+        return false;
+
+    Frame under = frame_;
+    under.draws.resize(c);
+    if (under.layer.end > c)
+        under.layer = {};
+    const std::size_t pixels = static_cast<std::size_t>(out.x) * static_cast<std::size_t>(out.y);
+    std::vector<SDL_Rect> changed;
+    if (wholeNext_ || under_.size() != pixels || !changedRegions(under, underLast_, changed))
+        changed.assign(1, whole);
+    if (under_.size() != pixels)
+        under_.assign(pixels, 0);
+
+    // Where this frame writes the output: wherever the cover, what changed under it or what
+    // lies over it reaches, now or in the last frame.
+    SDL_Rect composed = coveredLast_ ? composedLast_ : whole;
+    auto include = [&](const SDL_Rect& r) {
+        if (pixelArea(r) > 0)
+            SDL_UnionRect(&composed, &r, &composed);
+    };
+    include(cover.reach);
+    for (const SDL_Rect& r : changed)
+        include(r);
+    for (std::size_t i = c + 1; i < frame_.draws.size(); ++i)
+        include(frame_.draws[i].reach);
+    bool outside = false;
+    composed = intersect(composed, whole, outside);
+
+    // The pixels under the cover where they changed, drawn by SDL and kept.
+    for (const SDL_Rect& region : changed)
+        redrawRegion(under, region);
+    if (SDL_RenderFlush(renderer_) != 0 || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+        under_.clear();
+        return false;
+    }
+    auto row = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                static_cast<std::size_t>(y) * surface->pitch);
+    };
+    auto kept = [&](int y) { return under_.data() + static_cast<std::size_t>(y) * out.x; };
+    for (const SDL_Rect& r : changed) {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::memcpy(kept(y) + r.x, row(y) + r.x, static_cast<std::size_t>(r.w) * 4);
+    }
+    // The kept pixels, with the cover blended over them where it lies.
+    const SDL_Rect& blended = cover.reach;
+    for (int y = composed.y; y < composed.y + composed.h; ++y) {
+        std::uint32_t* to = row(y);
+        const std::uint32_t* from = kept(y);
+        const bool crossed = y >= blended.y && y < blended.y + blended.h;
+        const int x0 = composed.x, x3 = composed.x + composed.w;
+        const int x1 = crossed ? std::clamp(blended.x, x0, x3) : x3;
+        const int x2 = crossed ? std::clamp(blended.x + blended.w, x1, x3) : x3;
+        std::memcpy(to + x0, from + x0, static_cast<std::size_t>(x1 - x0) * 4);
+        coverBlend_.blend(from + x1, to + x1, static_cast<std::size_t>(x2 - x1));
+        std::memcpy(to + x2, from + x2, static_cast<std::size_t>(x3 - x2) * 4);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    // What lies over the cover, drawn again over the blend.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (std::size_t i = c + 1; i < frame_.draws.size(); ++i) {
+        const Draw& d = frame_.draws[i];
+        bool clippedAway = false;
+        const SDL_Rect clip = intersect(d.clip, composed, clippedAway);
+        if (!clippedAway)
+            send(d, frame_, clip);
+    }
+    SDL_RenderFlush(renderer_);
+
+    underLast_ = std::move(under);
+    composedLast_ = composed;
+    pixelsRedrawnLastFrame_ = pixelArea(composed);
+    redrawn_.assign(1, composed);
+    return true;
 }
 
 void Renderer::sendKeptNow() {
@@ -338,6 +449,8 @@ void Renderer::send(const Draw& d, const Frame& frame, const SDL_Rect& clip) {
     SDL_RenderSetClipRect(renderer_, &clip);
     switch (d.kind) {
         case Draw::Kind::Copy:
+            if (sendTintedCopy(d, clip))
+                break;
             SDL_SetTextureColorMod(d.upload.texture, d.color.r, d.color.g, d.color.b);
             SDL_SetTextureAlphaMod(d.upload.texture, d.color.a);
             SDL_RenderCopyExF(renderer_, d.upload.texture, &d.src, &d.dst, 0, nullptr,
@@ -370,6 +483,44 @@ void Renderer::send(const Draw& d, const Frame& frame, const SDL_Rect& clip) {
             }
             break;
     }
+}
+
+bool Renderer::sendTintedCopy(const Draw& d, const SDL_Rect& clip) {
+    if (!ownTintedCopies_ || !software_ || d.flip != 0 || d.src.w != static_cast<int>(d.dst.w) ||
+        d.src.h != static_cast<int>(d.dst.h) || d.dst.x != std::floor(d.dst.x) ||
+        d.dst.y != std::floor(d.dst.y))
+        return false;
+    SDL_Surface* out = drawnSurface();
+    if (!out || !copiesTinted(out->format->format, d.color))
+        return false;
+    Uint32 format = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(d.upload.texture, &format, nullptr, &width, &height) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetTextureBlendMode(d.upload.texture, &blend) != 0 ||
+        blend != SDL_BLENDMODE_BLEND)
+        return false;
+    // What SDL has queued goes under this copy.
+    if (SDL_RenderFlush(renderer_) != 0)
+        return false;
+    PixelBlock texels{nullptr, 0, width, height};
+    if (SDL_LockTexture(d.upload.texture, nullptr, &texels.pixels, &texels.pitch) != 0)
+        return false;  // not made to be read (not a software upload)
+    if (!SDL_MUSTLOCK(out) || SDL_LockSurface(out) == 0) {
+        bool outside = false;
+        const SDL_Rect within = intersect(clip, SDL_Rect{0, 0, out->w, out->h}, outside);
+        if (!outside) {
+            const PixelBlock target{out->pixels, out->pitch, out->w, out->h};
+            tintedCopy(
+                texels, d.src, target,
+                out->format->format == SDL_PIXELFORMAT_ARGB8888 ? CopyTarget::Argb8888 : CopyTarget::Rgb888,
+                {static_cast<int>(d.dst.x), static_cast<int>(d.dst.y)}, within, d.color);
+        }
+        if (SDL_MUSTLOCK(out))
+            SDL_UnlockSurface(out);
+    }
+    SDL_UnlockTexture(d.upload.texture);
+    return true;
 }
 
 Vec2 Renderer::worldToPixel(Vec2 world) const {

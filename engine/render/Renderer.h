@@ -12,7 +12,9 @@
 // Frame: beginFrame(), draws, endFrame() (submits; presents on a window). The draws of a
 // frame are kept and sent at endFrame(). A software back end keeps its pixels from frame to
 // frame, so there a frame sends only the draws over the region where its draws differ from
-// the last frame's (partial redraw); pixels come out as a whole frame would draw them.
+// the last frame's (partial redraw); pixels come out as a whole frame would draw them. A
+// frame under a translucent cover whose colour changes (a page fade) keeps the pixels under
+// the cover apart and blends the cover anew over them, drawing only what changed beneath.
 #pragma once
 
 #include <SDL.h>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "render/CoverBlend.h"
 #include "render/FrameDiff.h"
 
 namespace qe {
@@ -51,6 +54,8 @@ public:
     // The output rectangles (pixels, apart from each other) the last frame cleared and drew
     // over: the whole output for a whole frame, none when nothing differed.
     const std::vector<SDL_Rect>& regionsRedrawnLastFrame() const { return redrawn_; }
+    // Whether the last frame blended a cover anew over the pixels kept under it.
+    bool coverBlendedLastFrame() const { return coveredLast_; }
     // Where the last frame moved pixels of the frame before instead of drawing them again
     // (before it redrew its regions, which may lie inside); empty when it moved none.
     const SDL_Rect& movedLastFrame() const { return moved_; }
@@ -113,6 +118,14 @@ public:
     // several times faster than its triangles; true sends everything as triangles.
     void setGeometryOnly(bool geometryOnly) { geometryOnly_ = geometryOnly; }
     bool isGeometryOnly() const { return geometryOnly_; }
+
+    // On a software back end, tinted and faded copies of one texel a pixel are blended here
+    // (TintedCopy), to the same pixels as SDL's blit and several times faster; false leaves
+    // them to SDL (for comparisons).
+    void setOwnTintedCopies(bool own) { ownTintedCopies_ = own; }
+    // Whether the output is drawn by SDL's software renderer (textures are then made so their
+    // texels can be read).
+    bool isSoftware() const { return software_; }
 
     // Triangles and SDL draw calls of the last finished frame (for benchmarks).
     std::size_t trianglesLastFrame() const { return trianglesLastFrame_; }
@@ -185,8 +198,19 @@ private:
     // frame could not be kept.
     void keep(Draw draw);
     void send(const Draw& draw, const Frame& frame, const SDL_Rect& clip);
+    // Blends a copy `draw` within `clip` into the drawn surface itself; false, nothing done,
+    // when it is not a tinted copy of one texel a pixel that TintedCopy draws as SDL would.
+    bool sendTintedCopy(const Draw& draw, const SDL_Rect& clip);
     // Clears the output as a whole frame does and sends every draw of `frame`.
     void sendWhole(const Frame& frame);
+    // Clears `region` (output pixels) and sends the draws of `frame` that reach into it.
+    void redrawRegion(const Frame& frame, const SDL_Rect& region);
+    // Ends a frame whose draws end in a translucent fill over at least half the output (the
+    // cover) and the draws over it, where the last frame had another cover: draws the
+    // regions where the draws under the cover changed, keeps those pixels in under_, blends
+    // the cover over under_ and draws what lies over it. False, with nothing drawn, for a
+    // frame without such a cover or a surface it cannot reach.
+    bool endCoveredFrame();
     // Moves the output's pixels as `move` says; false when the surface cannot be reached.
     bool movePixels(const PixelMove& move);
     // Sends what was kept so far and draws the rest of the frame as it comes: a kept draw
@@ -197,6 +221,7 @@ private:
     Size viewSize_;
     bool software_ = false;
     bool geometryOnly_ = false;
+    bool ownTintedCopies_ = true;
     float scale_ = 1;
     SDL_Rect viewport_{0, 0, 0, 0};
     Color4F clearColor_{0, 0, 0, 1};
@@ -218,6 +243,15 @@ private:
     std::size_t trianglesLastFrame_ = 0, drawCallsLastFrame_ = 0;
 
     std::unordered_set<const Texture*> uploads_;
+
+    // The output's pixels as the draws under the last cover left them (underLast_), one row
+    // of the output after another; empty while unknown.
+    std::vector<std::uint32_t> under_;
+    Frame underLast_;
+    // The last frame ended in endCoveredFrame(), which wrote the output in composedLast_.
+    bool coveredLast_ = false;
+    SDL_Rect composedLast_{0, 0, 0, 0};
+    CoverBlend coverBlend_;
 };
 
 }  // namespace qe

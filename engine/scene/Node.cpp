@@ -377,7 +377,7 @@ Action* Node::runAction(Action* action) {
         log("Node: runAction with no action ignored; pass a created action");
         return nullptr;
     }
-    Director::shared().actionManager().addAction(action, this, !running_);
+    Director::shared().actionManager().addAction(action, this, !running_ || paused_);
     changed_ = true;
     return action;
 }
@@ -406,7 +406,7 @@ int Node::numberOfRunningActions() const {
 // ---- Timers ----------------------------------------------------------------------------
 
 void Node::scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval, int repeat) {
-    Director::shared().scheduler().schedule(this, key, std::move(fn), interval, repeat, !running_);
+    Director::shared().scheduler().schedule(this, key, std::move(fn), interval, repeat, !running_ || paused_);
 }
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval) {
@@ -460,8 +460,10 @@ void Node::forEachChild(const std::function<void(Node*)>& fn) {
 
 void Node::onEnter() {
     running_ = true;
-    Director::shared().scheduler().resumeTarget(this);
-    Director::shared().actionManager().resumeTarget(this);
+    if (!paused_) {
+        Director::shared().scheduler().resumeTarget(this);
+        Director::shared().actionManager().resumeTarget(this);
+    }
     // A child added by an earlier sibling's onEnter has entered already.
     forEachChild([](Node* child) {
         if (!child->running_)
@@ -485,6 +487,22 @@ void Node::onExit() {
         if (child->running_)
             child->onExit();
     });
+}
+
+void Node::pause() {
+    paused_ = true;
+    Director::shared().scheduler().pauseTarget(this);
+    Director::shared().actionManager().pauseTarget(this);
+}
+
+void Node::resume() {
+    if (!paused_)
+        return;
+    paused_ = false;
+    if (running_) {
+        Director::shared().scheduler().resumeTarget(this);
+        Director::shared().actionManager().resumeTarget(this);
+    }
 }
 
 void Node::cleanup() {

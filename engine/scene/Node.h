@@ -13,7 +13,8 @@
 //
 // Stage: a node is "running" between onEnter() and onExit(), i.e. while it belongs to the
 // page the director shows. Off stage its actions and timers are paused, not dropped;
-// cleanup() (removal with clean-up, or the page leaving for good) drops them.
+// cleanup() (removal with clean-up, or the page leaving for good) drops them. A paused node
+// (pause()) keeps them held on stage too.
 #pragma once
 
 #include <cstdint>
@@ -198,6 +199,12 @@ public:
     virtual void onExitTransitionDidStart();
     virtual void onExit();
     bool isRunning() const { return running_; }
+    // Holds this node's own actions and timers where they stand (children are not touched):
+    // they neither advance nor end, also across leaving and entering the stage, and those
+    // started meanwhile wait too, until resume() lets them all go on from there.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
     // Drops the actions and timers of this node and its subtree.
     virtual void cleanup();
 
@@ -257,6 +264,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     bool running_ = false;
+    bool paused_ = false;
     bool visiting_ = false;
 
     mutable Affine localTransform_;

@@ -80,13 +80,18 @@ public:
         FramePacer pacer;
         while (!session_.leaveRequested() && !director.isEnded()) {
             SDL_Event event;
-            // Nothing can change until something happens: sleep in the event wait. Idle, the
-            // wait has no timeout: input, window events and HTTP answers (which push an event
-            // of their own) are the only things that bring work, and timers and actions keep
-            // frames coming while they run.
+            // Idle, nothing can change until something happens: sleep in the event wait, which
+            // has no timeout, as input, window events and HTTP answers (which push an event of
+            // their own) are the only things that bring work. While frames come (timers and
+            // actions keep them coming), sleep until the next one is due and take the events
+            // once, just before it: the director hands input on at the frame anyway, and each
+            // look at SDL's queue costs round trips to the window system (an event wait with a
+            // timeout looks three times).
             const int sleep = pacer.sleepMs(now(), wantsFrame());
-            if (sleep < 0 ? SDL_WaitEvent(&event) != 0 : sleep > 0 && SDL_WaitEventTimeout(&event, sleep))
+            if (sleep < 0 && SDL_WaitEvent(&event) != 0)
                 handle(event);
+            else if (sleep > 0)
+                SDL_Delay(static_cast<Uint32>(sleep));
             while (SDL_PollEvent(&event))
                 handle(event);
             if (session_.leaveRequested() || director.isEnded())

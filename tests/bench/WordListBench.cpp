@@ -4,7 +4,6 @@
 // the store with and without its full check.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "data/WordDB.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
+#include "testing/ScratchDir.h"
 #include "wordtools/DataGenerator.h"
 
 namespace {
@@ -34,10 +34,7 @@ public:
 // A scratch directory holding a copy of the shipped list, as writable directory.
 struct Scratch {
     Scratch() {
-        dir = fs::temp_directory_path() / ("quorble-bench-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        qe::FileUtils::shared().setWritableDir(dir.string());
+        qe::FileUtils::shared().setWritableDir(dir.str());
         qe::FileUtils::shared().setAssetRoot(QUORBLE_TEST_ASSET_DIR);
         qe::Settings::shared().open((dir / "settings.xml").string());
         qe::setLogSink(std::make_shared<NullLogSink>());
@@ -58,17 +55,15 @@ struct Scratch {
                           nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
     }
-    ~Scratch() {
-        qe::setLogSink(nullptr);
-        fs::remove_all(dir);
-    }
+    ~Scratch() { qe::setLogSink(nullptr); }
     // A fresh pre-answer copy as `name` in the writable directory.
     void reset(const char* name) const {
         fs::copy_file(pristine, dir / name, fs::copy_options::overwrite_existing);
         std::error_code ec;
         fs::remove(dir / (std::string(name) + "-journal"), ec);
     }
-    fs::path dir, shipped, pristine;
+    qe::ScratchDir dir{"bench"};
+    fs::path shipped, pristine;
     bool ok = false;
 };
 

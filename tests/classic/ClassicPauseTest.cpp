@@ -7,6 +7,7 @@
 
 #include "ClassicStage.h"
 #include "app/SpellApplication.h"
+#include "pagekit/PausedPage.h"
 #include "pagekit/SpellGamePause.h"
 #include "scene/Scene.h"
 #include "widgets/SpellChoiceLayer.h"
@@ -92,6 +93,27 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"FocusLost", [](qe::EngineHarness& h) { h.focus(false); },
                                [](qe::EngineHarness& h) { h.focus(true); }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ClassicPause, ATileMovingUnderThePauseStopsAndArrivesAfterIt) {
+    startOverMenu();
+    SpellLetterButton* tile = homeTile(currentWord()[0]);
+    ASSERT_NE(tile, nullptr);
+    const qe::Vec2 home = tile->position();
+    tapTile(tile);
+    wait(0.1);
+    h().key("space");
+    ASSERT_NE(layer(), nullptr);
+    const qe::Vec2 midway = tile->position();
+    EXPECT_NE(midway, home) << "the tile is on its way";
+    expectPageStandsStill(h(), 3);
+    EXPECT_EQ(tile->position(), midway);
+    h().key("space");
+    wait(0.5);
+    ASSERT_EQ(layer(), nullptr);
+    expectPageMovesAgain(h(), 0.5);
+    EXPECT_TRUE(tile->inVacancy);
+    EXPECT_EQ(tile->position(), game()->slotPos[0]) << "the move ends where it was going";
+}
 
 TEST_F(ClassicPause, NothingPausesBeforeTheGameOrAfterItsTime) {
     focusThroughTheApp();

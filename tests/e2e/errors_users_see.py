@@ -64,8 +64,13 @@ os.makedirs(runtime, mode=0o700)
 empty_assets = os.path.join(work, "empty-assets")
 os.makedirs(empty_assets)
 missing = os.path.join(work, "no", "such", "folder")
+# A display with no server behind it, found free now (the window case below and other runs
+# start their servers on other displays).
+stale = xserver.unused_display()
+if not stale:
+    sys.exit("no display without a server between :300 and :399")
 error_cases = [
-    ("stale DISPLAY", [], {"DISPLAY": ":187"}, 1, ["cannot open a window", "DISPLAY=:187", "--headless"]),
+    ("stale DISPLAY", [], {"DISPLAY": stale}, 1, ["cannot open a window", "DISPLAY=" + stale, "--headless"]),
     ("stale WAYLAND_DISPLAY", [], {"WAYLAND_DISPLAY": "wayland-gone", "XDG_RUNTIME_DIR": runtime}, 1,
      ["cannot open a window", "WAYLAND_DISPLAY=wayland-gone"]),
     ("no display variable", [], {}, 1, ["cannot open a window", "neither DISPLAY nor WAYLAND_DISPLAY"]),
@@ -85,7 +90,7 @@ for name, args, extra, status, fragments in error_cases:
 
 # A driver without a screen that the environment asks for is used, stale display or not: the
 # game runs (and is stopped here) instead of refusing.
-env, home = environment("offscreen asked for", {"DISPLAY": ":187", "SDL_VIDEODRIVER": "offscreen"})
+env, home = environment("offscreen asked for", {"DISPLAY": stale, "SDL_VIDEODRIVER": "offscreen"})
 proc = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, cwd=home)
 time.sleep(3)
 still = proc.poll() is None
@@ -163,12 +168,21 @@ else:
         check("window class is the desktop entry's", 'WM_CLASS(STRING) = "' in props and '"org.quorble.Quorble"' in props,
               props or found.stderr)
         check("window carries the icon", "_NET_WM_ICON(CARDINAL) = " in props, props)
+        # Keys reach a page while it animates, when the loop takes the events once a frame: the
+        # timed game (the menu's fourth button) takes typed letters onto its word row. Without a
+        # window manager the keyboard follows the pointer.
+        if window:
+            for chain in (["mousemove", "--window", window, "100", "100"], ["key", "4"], ["sleep", "1.5"],
+                          ["type", "--delay", "40", "abcdefghijklmnopqrstuvwxyz"]):
+                subprocess.run(["xdotool", *chain], env=env, timeout=30)
         # The menu's music opens the sound device within moments.
         time.sleep(2)
         xserver.end_process(proc, 15)
         err = proc.stderr.read()
         log_path = os.path.join(home, ".local/state/quorble/quorble.log")
         log = open(log_path).read() if os.path.isfile(log_path) else ""
+        check("typed letters reach the animating timed game", "update word label1:" in log,
+              f"log lines of the word row: {[l for l in log.splitlines() if 'word label' in l][-3:]}")
         check("ALSA's messages stay out of the terminal", "ALSA lib" not in err and "audio: ALSA" in log,
               f"standard error: {err!r}; audio lines in the log: {[l for l in log.splitlines() if 'audio:' in l]}")
     finally:

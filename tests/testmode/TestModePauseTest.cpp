@@ -4,6 +4,7 @@
 
 #include "TestModeStage.h"
 #include "data/SPELL_GAME_TYPE.h"
+#include "pagekit/PausedPage.h"
 #include "widgets/SpellPauseLayer.h"
 
 namespace {
@@ -32,6 +33,19 @@ TEST_F(TestModePause, EscapeFreezesTheWordsClockAndTheMenuChoiceLeaves) {
     h().key("back");
     h().advance(1.0);
     EXPECT_TRUE(menuOnTop());
+}
+
+TEST_F(TestModePause, TheBlinkingPromptStandsStillUntilResumed) {
+    useWords({{"cat", 4}, {"dog", 4}});
+    SpellTestPage* page = start(SPELL_GAME_TEST_MEDIUM);
+    h().advance(1.0);
+    h().key("space");
+    ASSERT_TRUE(page->pause.isPaused());
+    expectPageStandsStill(h(), 3);
+    h().key("space");
+    h().advance(0.5);
+    ASSERT_FALSE(page->pause.isPaused());
+    expectPageMovesAgain(h(), 0.5);
 }
 
 }  // namespace

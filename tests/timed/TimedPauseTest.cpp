@@ -4,6 +4,7 @@
 
 #include "TimedStage.h"
 #include "data/SPELL_GAME_TYPE.h"
+#include "pagekit/PausedPage.h"
 #include "widgets/SpellPauseLayer.h"
 
 namespace {
@@ -38,6 +39,19 @@ TEST_F(TimedPause, SpaceFreezesTheClockAndRestartDealsANewGame) {
     qe::Director::shared().popScene();
     h().step(0);
     EXPECT_EQ(qe::Director::shared().runningScene(), menu());
+}
+
+TEST_F(TimedPause, ThePromptAndTheShakingButtonStandStillUntilResumed) {
+    useStandardWords();
+    startWithBoard();
+    h().advance(1.0);  // the prompt blinks, the check button shakes
+    h().key("space");
+    ASSERT_TRUE(page()->pause.isPaused());
+    expectPageStandsStill(h(), 5.5);  // longer than the button's rest between shakes
+    h().key("space");
+    h().advance(0.5);
+    ASSERT_FALSE(page()->pause.isPaused());
+    expectPageMovesAgain(h(), 0.5);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "render/OffscreenRenderer.h"
 #include "render/Texture.h"
 #include "scene/ColorLayer.h"
+#include "scene/FadeTransition.h"
 #include "testing/StageTest.h"
 #include "ui/Label.h"
 #include "ui/NineSlice.h"
@@ -216,6 +217,79 @@ TEST_P(PartialRedrawTest, AScrolledSheetMatchesAWholeRedraw) {
             EXPECT_LT(redrawn * 4, h().renderer().pixelsRedrawnLastFrame());
         }
     }
+}
+
+// A translucent cover over the page whose colour changes every frame: the frame blends it
+// anew over the pixels kept under it and draws only what changed there and what lies over
+// it. Every few frames (between them the frames build on each other) the output must be
+// what SDL draws for the whole frame.
+TEST_P(PartialRedrawTest, FramesUnderAChangingCoverMatchAWholeRedraw) {
+    qe::RefPtr<qe::Texture> tile(patternTexture(118, 118, 200));
+    qe::RefPtr<qe::Texture> card(patternTexture(60, 40, 40));
+    auto fill = [&](qe::Node* page, qe::Color4B color) {
+        page->addChild(qe::ColorLayer::create(color));
+        for (int i = 0; i < 4; ++i) {
+            qe::Sprite* s = qe::Sprite::createWithTexture(i % 2 ? tile : card);
+            s->setScale(i % 2 ? 1.08f : 1.0f);
+            s->setPosition(120 + i * 125, 300 + i * 150);
+            page->addChild(s);
+        }
+        auto* label = qe::Label::create("42", "fonts/Copperplate.ttf", 48);
+        label->setPosition(320, 1000);
+        page->addChild(label);
+    };
+    fill(page(), {232, 228, 216, 255});
+    qe::Sprite* moving = qe::Sprite::createWithTexture(tile);
+    moving->setPosition(100, 800);
+    page()->addChild(moving);
+    // A dimming veil over most of the page with a picture over it, as a dialog shows; the
+    // picture comes down across the veil's upper edge.
+    auto* veil = qe::ColorLayer::create({0, 0, 0, 0}, 640, 1000);
+    page()->addChild(veil);
+    qe::Sprite* over = qe::Sprite::createWithTexture(card);
+    over->setPosition(320, 1050);
+    page()->addChild(over);
+
+    qe::Director& director = qe::Director::shared();
+    qe::OffscreenRenderer& renderer = h().renderer();
+    auto expectWholeRedrawPixels = [&](int frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const std::vector<Uint32> partial = pixelsOf(renderer);
+        renderer.setPartialRedraw(false);
+        director.drawScene(renderer);
+        renderer.setPartialRedraw(true);
+        EXPECT_TRUE(partial == pixelsOf(renderer));
+    };
+    h().step();
+    int covered = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        veil->setOpacity(static_cast<std::uint8_t>(10 + frame * 9));
+        over->setPosition(320 + frame * 3.4f, 1050 - frame * 2.5f);
+        if (frame % 3 == 0)
+            moving->setPosition(moving->position() + qe::Vec2(7.3f, 1.1f));
+        h().step();
+        covered += renderer.coverBlendedLastFrame() ? 1 : 0;
+        if (frame % 4 == 3)
+            expectWholeRedrawPixels(frame);
+    }
+    EXPECT_GT(covered, 12) << "the veil was blended over kept pixels";
+
+    // A fade to another page, the outgoing one still moving under its colour.
+    veil->setOpacity(0);
+    auto* next = qe::Scene::create();
+    fill(next, {60, 90, 120, 255});
+    director.pushScene(qe::FadeTransition::create(0.6f, next, {209, 206, 195}));
+    covered = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame % 2 == 0)
+            moving->setPosition(moving->position() + qe::Vec2(-3.1f, 2.0f));
+        h().step();
+        covered += renderer.coverBlendedLastFrame() ? 1 : 0;
+        if (frame % 4 == 3 || frame == 39)
+            expectWholeRedrawPixels(frame);
+    }
+    EXPECT_GT(covered, 20) << "the fade's colour was blended over kept pixels";
+    EXPECT_FALSE(director.isInTransition());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PartialRedrawTest, ::testing::Values(1.0f, 0.847f));

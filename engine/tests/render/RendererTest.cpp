@@ -413,7 +413,8 @@ TEST_F(RendererTest, TheWindowPresentsOnlyWhatChangedAndShowsWhatOffscreenDraws)
         ASSERT_NE(cards[0].get(), nullptr);
         ASSERT_NE(cards[1].get(), nullptr);
         // A sheet scrolled by `sheetY` points in a clip at the top: stripes and a card.
-        auto frame = [&](qe::Renderer& r, float x, float barHeight, float sheetY) {
+        // With `veil`, a translucent colour over the whole view, as a page fade draws it.
+        auto frame = [&](qe::Renderer& r, float x, float barHeight, float sheetY, Uint8 veil = 0) {
             r.setClearColor({0.9f, 0.88f, 0.85f, 1});
             r.beginFrame();
             r.fillRect(Affine::identity(), Rect(0, 0, 7, barHeight), kGreen);
@@ -428,6 +429,8 @@ TEST_F(RendererTest, TheWindowPresentsOnlyWhatChangedAndShowsWhatOffscreenDraws)
             r.drawTexture(translate(240, 420 + sheetY), Rect(0, 0, 40, 40), card, Rect(0, 0, 4, 4), kWhite);
             r.endScrolledContent();
             r.popClip();
+            if (veil)
+                r.fillRect(Affine::identity(), Rect(0, 0, 320, 568), Color4B{209, 206, 195, veil});
             r.endFrame();
         };
         auto pixels = [](qe::Renderer& r) {
@@ -444,30 +447,37 @@ TEST_F(RendererTest, TheWindowPresentsOnlyWhatChangedAndShowsWhatOffscreenDraws)
         struct Step {
             float x, barHeight, sheetY;
             bool presents, whole, moves;
+            Uint8 veil = 0;
         };
         // Points that make whole pixels in this window.
         const float pixel = 320.0f / 271;
         const Step steps[] = {
-            {50, 100, 0, true, true, false},           // the first frame: all of it
-            {50, 100, 0, false, false, false},         // nothing changed: nothing sent
-            {50, 100.1f, 0, false, false, false},      // the bar grew by less than a pixel
-            {50, 103, 0, true, false, false},          // the bar grew: its strip only
-            {90, 103, 0, true, false, false},          // the card moved
-            {90, 103, 12 * pixel, true, false, true},  // the sheet moved: its pixels with it
-            {90, 103, 7 * pixel, true, false, true},   // and back
-            {90, 103, 3.3f, true, false, true},        // by a part of a pixel: most of it alike
+            {50, 100, 0, true, true, false},            // the first frame: all of it
+            {50, 100, 0, false, false, false},          // nothing changed: nothing sent
+            {50, 100.1f, 0, false, false, false},       // the bar grew by less than a pixel
+            {50, 103, 0, true, false, false},           // the bar grew: its strip only
+            {90, 103, 0, true, false, false},           // the card moved
+            {90, 103, 12 * pixel, true, false, true},   // the sheet moved: its pixels with it
+            {90, 103, 7 * pixel, true, false, true},    // and back
+            {90, 103, 3.3f, true, false, true},         // by a part of a pixel: most of it alike
+            {90, 103, 3.3f, true, true, false, 60},     // a fade's colour comes over it all
+            {90, 103, 3.3f, true, true, false, 90},     // and thickens: blended over kept pixels
+            {60, 106, 3.3f, true, true, false, 130},    // while the card moves under it
+            {60, 106, 3.3f, false, false, false, 130},  // nothing changed: nothing sent
+            {60, 106, 3.3f, true, true, false},         // the colour has gone
         };
         for (const Step& step : steps) {
             SCOPED_TRACE(testing::Message() << "card at " << step.x << ", bar " << step.barHeight
                                             << ", sheet at " << step.sheetY);
-            frame(onWindow, step.x, step.barHeight, step.sheetY);
-            frame(offscreen, step.x, step.barHeight, step.sheetY);
+            frame(onWindow, step.x, step.barHeight, step.sheetY, step.veil);
+            frame(offscreen, step.x, step.barHeight, step.sheetY, step.veil);
             const std::vector<SDL_Rect>& sent = onWindow.presentedLastFrame();
             EXPECT_EQ(!sent.empty(), step.presents);
             std::size_t area = 0;
             for (const SDL_Rect& r : sent)
                 area += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
             EXPECT_EQ(qe::pixelArea(onWindow.movedLastFrame()) > 0, step.moves);
+            EXPECT_EQ(onWindow.coverBlendedLastFrame(), step.veil > 0 && step.presents);
             if (step.presents) {
                 if (step.whole) {
                     EXPECT_EQ(area, 271u * 481u);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "actions/MoveTo.h"
+#include "actions/RotateTo.h"
 #include "render/OffscreenRenderer.h"
 #include "scene/ColorLayer.h"
 #include "scene/FadeTransition.h"
@@ -365,6 +367,47 @@ TEST_F(NodeTest, RemovalWithCleanupStopsTheSubtreeAndWithoutKeepsIt) {
     page->addChild(parent);
     parent->removeFromParent(true);
     EXPECT_FALSE(child->isScheduled("t"));
+}
+
+TEST_F(NodeTest, PausedNodeHoldsItsActionsAndTimersUntilResumed) {
+    Scene* page = startPage();
+    Node* node = Node::create();
+    Node* child = Node::create();
+    node->addChild(child);
+    page->addChild(node);
+    int ticks = 0;
+    node->schedule(
+        "t", [&](float) { ++ticks; }, 0.1f);
+    node->runAction(MoveTo::create(1.0f, {100, 0}));
+    child->runAction(MoveTo::create(1.0f, {100, 0}));
+    h().advance(0.5);
+    node->pause();
+    const int ticksAtPause = ticks;
+    const float xAtPause = node->position().x;
+    node->runAction(RotateTo::create(0.5f, 90));  // started while paused: waits too
+    h().advance(2.0);
+    EXPECT_EQ(ticks, ticksAtPause);
+    EXPECT_FLOAT_EQ(node->position().x, xAtPause);
+    EXPECT_FLOAT_EQ(node->rotation(), 0);
+    EXPECT_FLOAT_EQ(child->position().x, 100) << "a child is not paused with its parent";
+
+    // Leaving and entering the stage keeps it paused.
+    RefPtr<Node> keep(node);
+    node->removeFromParent(false);
+    page->addChild(node);
+    h().advance(1.0);
+    EXPECT_EQ(ticks, ticksAtPause);
+    EXPECT_FLOAT_EQ(node->position().x, xAtPause);
+
+    node->resume();
+    h().advance(0.25);
+    EXPECT_GT(node->position().x, xAtPause);
+    EXPECT_LT(node->position().x, 100) << "the move goes on from where it stood";
+    EXPECT_GT(node->rotation(), 0);
+    h().advance(1.0);
+    EXPECT_FLOAT_EQ(node->position().x, 100);
+    EXPECT_FLOAT_EQ(node->rotation(), 90);
+    EXPECT_GT(ticks, ticksAtPause);
 }
 
 TEST_F(NodeTest, GameClassIsEmptyForEngineNodesUntilNamed) {

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -36,6 +35,7 @@
 #include "jni/PluginJavaBridge.h"
 #include "platform/View.h"
 #include "scene/Scene.h"
+#include "testing/ScratchDir.h"
 
 namespace {
 
@@ -46,14 +46,17 @@ constexpr int kHeight = 640;
 constexpr float kFrame = 1.0f / 60;
 
 // A fresh data directory per process, so the game's first run copies its word list there;
-// QE_KEEP_TEST_OUTPUT=1 keeps it (and the frames the play writes).
-const fs::path& dataDir() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "quorble-phone-XXXXXX").string();
-        const char* made = ::mkdtemp(pattern.data());
-        return made ? fs::path(made) : fs::path();
-    }();
+// QE_KEEP_TEST_OUTPUT=1 keeps it (and the frames the play writes). Made at the first call,
+// removed by the test environment's tear-down once the launch's worker is done with it.
+std::unique_ptr<qe::ScratchDir>& scratch() {
+    static std::unique_ptr<qe::ScratchDir> dir;
     return dir;
+}
+
+const fs::path& dataDir() {
+    if (!scratch())
+        scratch() = std::make_unique<qe::ScratchDir>("phone");
+    return scratch()->path();
 }
 
 // What the library reads from the environment when the engine first looks: its data
@@ -69,11 +72,7 @@ struct Environment : ::testing::Environment {
     void TearDown() override {
         // The launch copies the word list into the directory on a worker, which may still run.
         WordDB::finishPreparing();
-        const char* keep = std::getenv("QE_KEEP_TEST_OUTPUT");
-        if (keep && *keep == '1')
-            std::fprintf(stderr, "kept %s\n", dataDir().c_str());
-        else if (!dataDir().empty())
-            fs::remove_all(dataDir());
+        scratch().reset();
     }
 };
 

@@ -1,16 +1,14 @@
 #include "DictionaryBuilder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
+
+#include "testing/ScratchDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using wordlist::cleanMeaning;
 using wordlist::cutToBudget;
 
@@ -523,16 +521,14 @@ TEST(DictionaryBuilderSelection, LeavingTheBandsKeepsTheClassicPoolsOrLater) {
 }
 
 TEST(DictionaryBuilderSelection, ScowlListsUpToTheSizeGiveTheCommonWords) {
-    const fs::path dir = fs::temp_directory_path() / ("quorble-scowl-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "english-words.10") << "tea\nox\nTea\nice-cream\nstrainers\nbread\r\n";
-    std::ofstream(dir / "american-words.20") << "color\n";
-    std::ofstream(dir / "british-words.50") << "colour\n";
-    std::ofstream(dir / "english-words.60") << "rarity\n";
-    std::ofstream(dir / "english-abbreviations.10") << "abc\n";
-    EXPECT_EQ(wordlist::loadScowl(dir.string(), 50),
+    const qe::ScratchDir dir("scowl");
+    dir.write("english-words.10", "tea\nox\nTea\nice-cream\nstrainers\nbread\r\n");
+    dir.write("american-words.20", "color\n");
+    dir.write("british-words.50", "colour\n");
+    dir.write("english-words.60", "rarity\n");
+    dir.write("english-abbreviations.10", "abc\n");
+    EXPECT_EQ(wordlist::loadScowl(dir.path().string(), 50),
               (std::set<std::string>{"tea", "bread", "color", "colour"}));
-    fs::remove_all(dir);
 }
 
 TEST(DictionaryBuilderTable, CountsEachLengthByGrade) {
