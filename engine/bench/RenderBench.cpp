@@ -103,6 +103,38 @@ void BM_DrawNineSlices(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawNineSlices)->Arg(26)->Unit(benchmark::kMicrosecond);
 
+// A fading, tinted text-sized picture (a blinking prompt: mostly transparent texels around
+// soft letters) copied over the cleared page, one texel a pixel, forty times a frame: with
+// range(0) = 0 SDL blends the copies, with 1 the renderer does (the same pixels).
+void BM_TintedCopies(benchmark::State& state) {
+    Page page;
+    const bool own = state.range(0) == 1;
+    page.renderer.setOwnTintedCopies(own);
+    SDL_Surface* text = SDL_CreateRGBSurfaceWithFormat(0, 164, 51, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < text->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(text->pixels) + y * text->pitch);
+        for (int x = 0; x < text->w; ++x) {
+            // Strokes three texels wide every eleven, with a texel of soft edge on each side.
+            const int at = x % 11;
+            const Uint32 alpha = at >= 4 && at <= 6 ? 255 : at == 3 || at == 7 ? 110 : 0;
+            row[x] = alpha << 24 | 0xffffff;
+        }
+    }
+    qe::RefPtr<qe::Texture> texture(qe::Texture::createWithSurface(text, "bench text"));
+    for (int i = 0; i < 40; ++i) {
+        qe::Sprite* s = qe::Sprite::createWithTexture(texture);
+        s->setPosition(100 + (i % 4) * 150, 60 + (i / 4) * 100);
+        s->setColor({104, 100, 94});
+        s->setOpacity(static_cast<std::uint8_t>(60 + i * 4));
+        page.scene->addChild(s);
+    }
+    for (auto _ : state)
+        page.frame();
+    state.SetLabel(own ? "blended by the renderer" : "blended by SDL");
+    state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(BM_TintedCopies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // Fifty score-sized labels; with range(0) = 1 every text changes every frame.
 void BM_LabelsFrame(benchmark::State& state) {
     if (!qe::FontCache::shared().get("fonts/Copperplate.ttf", 48)) {

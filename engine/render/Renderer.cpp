@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "platform/View.h"
 #include "render/Texture.h"
+#include "render/TintedCopy.h"
 
 namespace qe {
 
@@ -451,6 +452,8 @@ void Renderer::send(const Draw& d, const Frame& frame, const SDL_Rect& clip) {
     SDL_RenderSetClipRect(renderer_, &clip);
     switch (d.kind) {
         case Draw::Kind::Copy:
+            if (sendTintedCopy(d, clip))
+                break;
             SDL_SetTextureColorMod(d.upload.texture, d.color.r, d.color.g, d.color.b);
             SDL_SetTextureAlphaMod(d.upload.texture, d.color.a);
             SDL_RenderCopyExF(renderer_, d.upload.texture, &d.src, &d.dst, 0, nullptr,
@@ -483,6 +486,44 @@ void Renderer::send(const Draw& d, const Frame& frame, const SDL_Rect& clip) {
             }
             break;
     }
+}
+
+bool Renderer::sendTintedCopy(const Draw& d, const SDL_Rect& clip) {
+    if (!ownTintedCopies_ || !software_ || d.flip != 0 || d.src.w != static_cast<int>(d.dst.w) ||
+        d.src.h != static_cast<int>(d.dst.h) || d.dst.x != std::floor(d.dst.x) ||
+        d.dst.y != std::floor(d.dst.y))
+        return false;
+    SDL_Surface* out = drawnSurface();
+    if (!out || !copiesTinted(out->format->format, d.color))
+        return false;
+    Uint32 format = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(d.upload.texture, &format, nullptr, &width, &height) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetTextureBlendMode(d.upload.texture, &blend) != 0 ||
+        blend != SDL_BLENDMODE_BLEND)
+        return false;
+    // What SDL has queued goes under this copy.
+    if (SDL_RenderFlush(renderer_) != 0)
+        return false;
+    PixelBlock texels{nullptr, 0, width, height};
+    if (SDL_LockTexture(d.upload.texture, nullptr, &texels.pixels, &texels.pitch) != 0)
+        return false;  // not made to be read (not a software upload)
+    if (!SDL_MUSTLOCK(out) || SDL_LockSurface(out) == 0) {
+        bool outside = false;
+        const SDL_Rect within = intersect(clip, SDL_Rect{0, 0, out->w, out->h}, outside);
+        if (!outside) {
+            const PixelBlock target{out->pixels, out->pitch, out->w, out->h};
+            tintedCopy(
+                texels, d.src, target,
+                out->format->format == SDL_PIXELFORMAT_ARGB8888 ? CopyTarget::Argb8888 : CopyTarget::Rgb888,
+                {static_cast<int>(d.dst.x), static_cast<int>(d.dst.y)}, within, d.color);
+        }
+        if (SDL_MUSTLOCK(out))
+            SDL_UnlockSurface(out);
+    }
+    SDL_UnlockTexture(d.upload.texture);
+    return true;
 }
 
 Vec2 Renderer::worldToPixel(Vec2 world) const {

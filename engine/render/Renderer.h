@@ -119,6 +119,14 @@ public:
     void setGeometryOnly(bool geometryOnly) { geometryOnly_ = geometryOnly; }
     bool isGeometryOnly() const { return geometryOnly_; }
 
+    // On a software back end, tinted and faded copies of one texel a pixel are blended here
+    // (TintedCopy), to the same pixels as SDL's blit and several times faster; false leaves
+    // them to SDL (for comparisons).
+    void setOwnTintedCopies(bool own) { ownTintedCopies_ = own; }
+    // Whether the output is drawn by SDL's software renderer (textures are then made so their
+    // texels can be read).
+    bool isSoftware() const { return software_; }
+
     // Triangles and SDL draw calls of the last finished frame (for benchmarks).
     std::size_t trianglesLastFrame() const { return trianglesLastFrame_; }
     std::size_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
@@ -187,6 +195,9 @@ private:
     // frame could not be kept.
     void keep(Draw draw);
     void send(const Draw& draw, const Frame& frame, const SDL_Rect& clip);
+    // Blends a copy `draw` within `clip` into the drawn surface itself; false, nothing done,
+    // when it is not a tinted copy of one texel a pixel that TintedCopy draws as SDL would.
+    bool sendTintedCopy(const Draw& draw, const SDL_Rect& clip);
     // Clears the output as a whole frame does and sends every draw of `frame`.
     void sendWhole(const Frame& frame);
     // Clears `region` (output pixels) and sends the draws of `frame` that reach into it.
@@ -207,6 +218,7 @@ private:
     Size viewSize_;
     bool software_ = false;
     bool geometryOnly_ = false;
+    bool ownTintedCopies_ = true;
     float scale_ = 1;
     SDL_Rect viewport_{0, 0, 0, 0};
     Color4F clearColor_{0, 0, 0, 1};

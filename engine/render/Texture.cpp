@@ -164,9 +164,11 @@ SDL_Texture* Texture::upload(Renderer& renderer, const void* pixels, int pitch, 
         return upload_;
     }
     // Not SDL_CreateTextureFromSurface: the pixels are in the one format textures use, and it
-    // would need a surface around them.
-    upload_ = SDL_CreateTexture(renderer.sdlRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                width, height);
+    // would need a surface around them. A software renderer's textures are made to be locked,
+    // which costs it nothing and lets it read their texels (for tinted copies).
+    upload_ = SDL_CreateTexture(
+        renderer.sdlRenderer(), SDL_PIXELFORMAT_ARGB8888,
+        renderer.isSoftware() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!upload_ || SDL_UpdateTexture(upload_, nullptr, pixels, pitch) != 0) {
         uploadFailed_ = true;
         log("texture: cannot upload %s: %s", name_.c_str(), SDL_GetError());
