@@ -57,6 +57,13 @@ std::shared_ptr<const MappedFile> MappedFile::open(const std::string& fullPath) 
     return file;
 }
 
+void MappedFile::dropResidentPages() const {
+    // The mapping is private and read-only, so no page of it holds anything but the file's
+    // bytes: dropping them loses nothing.
+    if (mapped_ && size_ > 0)
+        ::madvise(const_cast<unsigned char*>(data_), size_, MADV_DONTNEED);
+}
+
 MappedFile::~MappedFile() {
     if (mapped_) {
         ::munmap(const_cast<unsigned char*>(data_), size_);

@@ -24,6 +24,10 @@ public:
     // Valid while this object lives.
     const unsigned char* data() const { return data_; }
     std::size_t size() const { return size_; }
+    // Gives the pages read so far back to the system: the process no longer counts them as
+    // resident, and a later read maps them again from the system's file cache, same bytes.
+    // Nothing for a heap copy.
+    void dropResidentPages() const;
 
 private:
     MappedFile() = default;

@@ -44,7 +44,24 @@ bool Font::setPixelSize(int pixelSize) {
     if (TTF_SetFontSize(font_, pixelSize) != 0)
         return false;
     pixelSize_ = pixelSize;
+    rendered_ = false;
     readMetrics();
+    return true;
+}
+
+SDL_Surface* Font::render(const std::string& utf8) const {
+    if (!font_ || utf8.empty())
+        return nullptr;
+    rendered_ = true;
+    return TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+bool Font::dropGlyphs() {
+    // SDL_ttf has no call of its own for this: setting the size, the same one, empties the
+    // face's glyph cache.
+    if (!font_ || !rendered_ || TTF_SetFontSize(font_, pixelSize_) != 0)
+        return false;
+    rendered_ = false;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace qe {
 
@@ -50,7 +51,15 @@ public:
     // measures each start as part of the whole text, so kerning with the next character
     // can make a start's width differ by a pixel or two from measure() of that start alone.
     Fit fit(std::string_view utf8, int maxWidth) const;
-    TTF_Font* ttf() const { return font_; }
+    // `utf8` set in this face alone, white on transparent; the caller owns the surface. Null
+    // when the face renders nothing. The face keeps the glyphs it rendered (SDL_ttf's cache,
+    // up to 256 of them) for the next text, until dropGlyphs().
+    SDL_Surface* render(const std::string& utf8) const;
+    // Lets the rendered glyphs go, keeping the face open at its size; text set in it later
+    // renders them again, to the same pixels. Returns whether it held any.
+    bool dropGlyphs();
+    // Whether the face has rendered text since it last let its glyphs go.
+    bool keepsGlyphs() const { return rendered_; }
 
 private:
     void readMetrics();
@@ -60,6 +69,7 @@ private:
     std::string path_;
     int pixelSize_ = 0;
     int lineHeight_ = 0, ascent_ = 0, descent_ = 0, height_ = 0;
+    mutable bool rendered_ = false;
 };
 
 }  // namespace qe

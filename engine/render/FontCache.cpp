@@ -42,6 +42,7 @@ Font* FontCache::get(const std::string& name, int pixelSize) {
     const auto key = std::make_pair(full, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         it->second.lastUse = ++uses_;
+        evict();
         return it->second.font.get();
     }
     std::unique_ptr<Font> opened = open(name, full, pixelSize);
@@ -56,14 +57,33 @@ Font* FontCache::get(const std::string& name, int pixelSize) {
 
 void FontCache::evict() {
     // A face a layout holds stays open anyway: forgetting it would only open it twice. The
-    // bound is on the others, so the face just asked for is never the one closed.
+    // bound is on the others, so the face just asked for is never the one closed. (A label
+    // asks for its faces again while its old layout still holds them, so the glyphs of a
+    // text that changes, a clock, stay.)
+    std::size_t unheldCount = 0;
+    bool textGone = false;
+    for (auto& entry : fonts_) {
+        if (entry.second.font.use_count() == 1) {
+            ++unheldCount;
+            textGone |= entry.second.font->dropGlyphs();
+        }
+    }
+    // Likewise the pages of the face files that glyphs were read from: those of the text
+    // still shown are rendered already, and the next text reads its glyphs again from the
+    // system's cache. (A CJK file is 5 MB; its pages would stay for every character shown.)
+    if (textGone) {
+        for (auto& file : files_) {
+            if (file.second)
+                file.second->dropResidentPages();
+        }
+    }
+    if (unheldCount <= kKeptFaces)
+        return;
     std::vector<decltype(fonts_)::iterator> unheld;
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
         if (it->second.font.use_count() == 1)
             unheld.push_back(it);
     }
-    if (unheld.size() <= kKeptFaces)
-        return;
     const auto extra = static_cast<std::ptrdiff_t>(unheld.size() - kKeptFaces);
     std::nth_element(unheld.begin(), unheld.begin() + extra - 1, unheld.end(),
                      [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });

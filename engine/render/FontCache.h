@@ -1,6 +1,10 @@
 // Open fonts by (file, pixel size), opened on first use and kept: those text layouts hold,
 // and at most kKeptFaces others, the least recently asked for closed first, so text set at
-// ever new sizes (a box fitting each meaning) keeps no face per size for ever.
+// ever new sizes (a box fitting each meaning) keeps no face per size for ever. A face no
+// layout holds keeps no rendered glyphs either: they go at the next get() or fallback(),
+// with the resident pages of the face files, so what stays is what text still on show
+// needs, not the characters of every word shown since the start (a CJK face's cache and
+// its file's pages fill with each new meaning's).
 //
 // Font names go through the asset alias table, so the game's names ("fonts/Copperplate.ttf",
 // "Arial") map to the files the asset tree holds. The name "fonts/fallback-cjk.ttf" is the
@@ -56,7 +60,7 @@ private:
     // (logged once per file).
     std::unique_ptr<Font> open(const std::string& name, const std::string& full, int pixelSize);
     // Closes the least recently used faces no layout holds until at most kKeptFaces of those
-    // are kept.
+    // are kept, and lets the rendered glyphs of the others go.
     void evict();
 
     struct Kept {

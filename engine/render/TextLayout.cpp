@@ -1,7 +1,6 @@
 #include "render/TextLayout.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstring>
@@ -303,7 +302,6 @@ SDL_Surface* TextLayout::rasterize(TextHAlign align) const {
     if (!out)
         return nullptr;
     SDL_FillRect(out, nullptr, 0x00FFFFFFu);
-    const SDL_Color white{255, 255, 255, 255};
     for (std::size_t li = 0; li < lines_.size(); ++li) {
         const TextLine& line = lines_[li];
         int x0 = 0;
@@ -315,7 +313,7 @@ SDL_Surface* TextLayout::rasterize(TextHAlign align) const {
         for (const TextRun& run : line.runs) {
             if (!run.font || run.text.empty() || run.width == 0)
                 continue;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font->ttf(), run.text.c_str(), white);
+            SDL_Surface* glyphs = run.font->render(run.text);
             if (!glyphs)
                 continue;
             SDL_Surface* argb = glyphs;

@@ -326,6 +326,53 @@ TEST_F(TextLayoutTest, FontCacheKeepsABoundedSetOfFacesAndLayoutsKeepTheirsOpen)
     EXPECT_EQ(again.width(), firstWidth);
 }
 
+// The glyphs a face renders stay in it (SDL_ttf's cache, counted among SDL's live
+// allocations) while a layout holds the face, so a clock drawn again renders nothing anew;
+// once no layout holds it, the next request to the cache lets them go, so the characters of
+// every meaning shown in a long session do not pile up in the CJK face. Text set in the face
+// again renders to the same pixels.
+TEST_F(TextLayoutTest, AFaceNoLayoutHoldsLetsItsRenderedGlyphsGo) {
+    auto& cache = FontCache::shared();
+    qe::Font* face = cache.fallback(37);
+    ASSERT_NE(face, nullptr);
+    std::string text;
+    int characters = 0;
+    for (char32_t cp = 0x4E00; characters < 200 && cp < 0x9FA5; ++cp) {
+        if (face->hasGlyph(cp)) {
+            qe::utf8::append(text, cp);
+            ++characters;
+        }
+    }
+    ASSERT_EQ(characters, 200);
+    const auto rasterized = [](const TextLayout& l) {
+        SDL_Surface* s = l.rasterize(qe::TextHAlign::Left);
+        std::vector<unsigned char> pixels;
+        if (s) {
+            const auto* bytes = static_cast<const unsigned char*>(s->pixels);
+            pixels.assign(bytes, bytes + static_cast<std::size_t>(s->h * s->pitch));
+            SDL_FreeSurface(s);
+        }
+        return pixels;
+    };
+    cache.get("Arial", 11);  // opened now, and the other faces' glyphs let go
+    std::vector<unsigned char> first;
+    int withGlyphs = 0;
+    {
+        const TextLayout held = TextLayout::make(text, nullptr, face, 0);
+        const int before = SDL_GetNumAllocations();
+        first = rasterized(held);
+        ASSERT_FALSE(first.empty());
+        withGlyphs = SDL_GetNumAllocations();
+        EXPECT_GT(withGlyphs - before, 100) << "the face kept none of the glyphs it rendered";
+        cache.get("Arial", 11);
+        EXPECT_EQ(SDL_GetNumAllocations(), withGlyphs) << "a face a layout holds let its glyphs go";
+    }
+    cache.get("Arial", 11);
+    EXPECT_LT(SDL_GetNumAllocations(), withGlyphs - 100) << "a face no layout holds kept its glyphs";
+    EXPECT_EQ(cache.fallback(37), face) << "the face itself stays open";
+    EXPECT_EQ(rasterized(TextLayout::make(text, nullptr, face, 0)), first);
+}
+
 // Faces held by layouts do not count against the bound: with more of them held than it, the
 // face just asked for is still open after the next one is asked for.
 TEST_F(TextLayoutTest, AFaceJustAskedForStaysOpenWhenLayoutsHoldMoreThanTheBound) {
