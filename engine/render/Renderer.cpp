@@ -440,7 +440,7 @@ void Renderer::sendKeptNow() {
     sendingNow_ = true;
 }
 
-void Renderer::keep(Draw draw) {
+void Renderer::keep(Draw& draw) {
     if (clips_.empty() || clips_.back().empty)
         return;
     draw.clip = clips_.back().pixels;
