@@ -142,11 +142,11 @@ SDL_Rect shifted(SDL_Rect r, int dx, int dy) {
 // Whether `a` of `now` is `b` of `last` moved by whole pixels: the same copy or fill of the
 // same size, in the same clip.
 bool sameDrawMoved(const KeptDraw& a, const KeptDraw& b) {
-    return a.kind != KeptDraw::Kind::Triangles && a.kind == b.kind && reachesItsRectangle(a) &&
-           reachesItsRectangle(b) && a.upload.texture == b.upload.texture &&
-           a.upload.version == b.upload.version && sameRect(a.clip, b.clip) && sameRect(a.src, b.src) &&
-           a.dst.w == b.dst.w && a.dst.h == b.dst.h && a.flip == b.flip && a.color.r == b.color.r &&
-           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+    return a.kind != KeptDraw::Kind::Triangles && a.kind == b.kind && a.rectangle && b.rectangle &&
+           a.upload.texture == b.upload.texture && a.upload.version == b.upload.version &&
+           sameRect(a.clip, b.clip) && sameRect(a.src, b.src) && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
+           a.flip == b.flip && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.color.a == b.color.a;
 }
 
 // Adds `r` within `clip` to `changed` when anything of it is left.
@@ -233,7 +233,7 @@ PixelMove layerMove(const KeptFrame& now, const KeptFrame& last, std::vector<SDL
         const KeptDraw& a = now.draws[p.now];
         const KeptDraw& b = last.draws[p.last];
         const bool cut = !sameRect(a.reach, rectOf(a)) || !sameRect(b.reach, rectOf(b));
-        if (p.dx != dx || p.dy != dy || (cut && !cutsCleanly(a))) {
+        if (p.dx != dx || p.dy != dy || (cut && !a.cutsCleanly)) {
             out.push_back(a.reach);
             addWithin(out, shifted(b.reach, dx, dy), clip);
         }
@@ -286,8 +286,9 @@ void KeptFrame::clear() {
     layer = {};
 }
 
-bool KeptFrame::add(KeptDraw draw) {
+bool KeptFrame::add(const KeptDraw& draw) {
     SDL_Rect bounds{0, 0, 0, 0};
+    const bool rectangle = reachesItsRectangle(draw);
     if (draw.kind == KeptDraw::Kind::Triangles) {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (std::size_t i = 0; i < draw.vertexCount; ++i) {
@@ -298,16 +299,19 @@ bool KeptFrame::add(KeptDraw draw) {
             y1 = i ? std::max(y1, p.y) : p.y;
         }
         bounds = reachOf(x0, y0, x1, y1);
-    } else if (reachesItsRectangle(draw)) {
+    } else if (rectangle) {
         bounds = rectOf(draw);
     } else {
         bounds = reachOf(draw.dst.x, draw.dst.y, draw.dst.x + draw.dst.w, draw.dst.y + draw.dst.h);
     }
     bool outside = false;
-    draw.reach = intersect(bounds, draw.clip, outside);
+    const SDL_Rect reach = intersect(bounds, draw.clip, outside);
     if (outside)
         return false;  // clipped away: it changes no pixel
-    draws.push_back(draw);
+    KeptDraw& kept = draws.emplace_back(draw);
+    kept.reach = reach;
+    kept.rectangle = rectangle;
+    kept.cutsCleanly = cutsCleanly(draw);
     return true;
 }
 
@@ -356,7 +360,7 @@ bool changedRegions(const KeptFrame& now, const KeptFrame& last, std::vector<SDL
     for (bool grown = true; grown;) {
         grown = false;
         for (const KeptDraw& d : now.draws) {
-            if (cutsCleanly(d))
+            if (d.cutsCleanly)
                 continue;
             const bool cut = std::any_of(regions.begin(), regions.end(), [&](const SDL_Rect& r) {
                 return SDL_HasIntersection(&d.reach, &r) && !rectContains(r, d.reach);

@@ -36,6 +36,11 @@ struct KeptDraw {
     // The output pixels it may change, within its clip: the output rectangle of a fill or an
     // unmirrored copy in whole pixels (what Renderer sends), else a pixel more on every side.
     SDL_Rect reach{};
+    // Set with the reach: it changes exactly the whole pixels of its output rectangle (a fill
+    // or an unmirrored copy), and a region's edge may cut it and leave every pixel inside as
+    // the whole draw colours it (a fill, or a copy of one texel a pixel).
+    bool rectangle = false;
+    bool cutsCleanly = false;
 };
 
 // A run of a frame's draws that moves as one piece inside a clip (a scroll view's content):
@@ -60,7 +65,7 @@ struct KeptFrame {
     void clear();
     // Appends `draw` (its clip set; a Triangles draw's vertices already in `vertices`) with
     // its reach computed here; false, and nothing kept, when its clip leaves it no pixel.
-    bool add(KeptDraw draw);
+    bool add(const KeptDraw& draw);
 };
 
 // Pixels in `r`; 0 for an empty rectangle.

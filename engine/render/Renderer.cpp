@@ -300,6 +300,9 @@ void Renderer::endFrame() {
     coveredLast_ = covered;
     wholeNext_ = false;
     std::swap(last_, frame_);
+    // Until the next beginFrame() no frame is being drawn: a texture that changes or goes
+    // meanwhile must not send the one before last again (textureChanging()).
+    frame_.clear();
 }
 
 void Renderer::redrawRegion(const Frame& frame, const SDL_Rect& region) {
@@ -437,7 +440,7 @@ void Renderer::sendKeptNow() {
     sendingNow_ = true;
 }
 
-void Renderer::keep(Draw draw) {
+void Renderer::keep(Draw& draw) {
     if (clips_.empty() || clips_.back().empty)
         return;
     draw.clip = clips_.back().pixels;

@@ -196,7 +196,7 @@ private:
     void detectSoftware();
     // Keeps `draw` (its reach computed here) for endFrame(), or sends it at once when the
     // frame could not be kept.
-    void keep(Draw draw);
+    void keep(Draw& draw);
     void send(const Draw& draw, const Frame& frame, const SDL_Rect& clip);
     // Blends a copy `draw` within `clip` into the drawn surface itself; false, nothing done,
     // when it is not a tinted copy of one texel a pixel that TintedCopy draws as SDL would.

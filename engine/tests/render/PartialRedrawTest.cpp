@@ -292,4 +292,27 @@ TEST_P(PartialRedrawTest, FramesUnderAChangingCoverMatchAWholeRedraw) {
     EXPECT_FALSE(director.isInTransition());
 }
 
+// A picture that goes between two frames (a label removed by an action's call-back) is no
+// reason to draw anything then: the frame before last, drawn again, would leave its pixels
+// (a card where it stood two frames ago) wherever the next frame draws nothing.
+TEST_P(PartialRedrawTest, APictureGoneBetweenFramesLeavesNoOlderFrameBehind) {
+    qe::RefPtr<qe::Texture> card(patternTexture(60, 40, 40));
+    page()->addChild(qe::ColorLayer::create({232, 228, 216, 255}));
+    auto* label = qe::Label::create("+1", "fonts/Copperplate.ttf", 48);
+    label->setPosition(320, 1050);
+    page()->addChild(label);
+    qe::Sprite* moving = qe::Sprite::createWithTexture(card);
+    moving->setPosition(100, 300);
+    page()->addChild(moving);
+    h().step();
+    moving->setPosition(300, 300);
+    h().step();
+    label->removeFromParent();  // its picture goes with it, before the next frame
+    h().step();
+    const std::vector<Uint32> partial = pixelsOf(h().renderer());
+    h().renderer().invalidate();
+    qe::Director::shared().drawScene(h().renderer());
+    EXPECT_TRUE(partial == pixelsOf(h().renderer()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, PartialRedrawTest, ::testing::Values(1.0f, 0.847f));
