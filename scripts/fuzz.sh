@@ -32,11 +32,11 @@ corpus="$here/tests/fuzz/corpus"
 ((${#targets[@]})) || mapfile -t targets < <(ls "$corpus")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
 # AddressSanitizer keeps the stack of every allocation and free in a store that is never
-# emptied. Its fast unwinder follows frame pointers, and the system libraries (jsoncpp,
-# tinyxml2) have none, so every stack taken inside them walks into stack garbage and is
-# new: a long ad-setting run grew past 1.5 GB of such stacks while the heap stayed at
-# 25 MB. Long runs keep three frames; a finding replayed on its own
-# (build-fuzz/tests/fuzz/fuzz_<target> <file>) shows the full stacks.
+# emptied. Its fast unwinder follows frame pointers, and system libraries (tinyxml2) have
+# none, so every stack taken inside them walks into stack garbage and is new: a long
+# ad-setting run, when its JSON went through such a library, grew past 1.5 GB of such
+# stacks while the heap stayed at 25 MB. Long runs keep three frames; a finding replayed
+# on its own (build-fuzz/tests/fuzz/fuzz_<target> <file>) shows the full stacks.
 [ "$mode" = long ] && ASAN_OPTIONS+=:malloc_context_size=3
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

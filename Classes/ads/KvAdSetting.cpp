@@ -1,12 +1,12 @@
 #include "ads/KvAdSetting.h"
 
-#include <json/json.h>
-
-#include <exception>
-#include <memory>
-#include <sstream>
+#include <climits>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "ads/KvAdManager.h"
+#include "base/JsonDocument.h"
 #include "base/Log.h"
 #include "host/KvBuildSettings.h"
 #include "net/HttpClient.h"
@@ -19,26 +19,38 @@ constexpr const char* kDocumentPath = "/ad_setting_json";
 // The document is a few dozen bytes; anything far larger is not it.
 constexpr std::size_t kMaxDocumentBytes = 64 * 1024;
 
-// The document as a JSON value, or nothing when it does not parse. Comments are allowed;
-// text after a zero byte is not part of the document.
-std::unique_ptr<Json::Value> parseDocument(const std::string& body) {
-    const std::string text = body.substr(0, body.find('\0'));
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = true;
-    auto document = std::make_unique<Json::Value>();
-    std::string errors;
-    std::istringstream in(text);
-    // The reader throws, rather than failing, on nesting past its depth limit ("[[[[..."):
-    // an answer of the server must never end the game.
-    try {
-        if (!Json::parseFromStream(builder, in, document.get(), &errors))
-            return nullptr;
-    } catch (const std::exception& error) {
-        qe::log("KvAdSetting: the ad setting document cannot be read: %s", error.what());
-        return nullptr;
+// The deepest nesting of arrays and objects read; a deeper answer is unreadable.
+constexpr int kMaxDepth = 1000;
+
+// The document as a JSON value, or nothing (with a log line) when it does not parse. Comments
+// are allowed; text after a zero byte is not part of the document.
+std::optional<qe::JsonValue> parseDocument(const std::string& body) {
+    qe::JsonError error;
+    std::optional<qe::JsonValue> document = qe::readJson(body.substr(0, body.find('\0')), kMaxDepth, error);
+    if (!document) {
+        qe::log("KvAdSetting: the ad setting document cannot be read: line %d, column %d: %s", error.line,
+                error.column, error.what.c_str());
     }
     return document;
+}
+
+// Names of the object's members, each counted once.
+std::size_t memberNames(const qe::JsonValue& object) {
+    std::set<std::string> names;
+    for (const auto& member : object.members())
+        names.insert(member.first);
+    return names.size();
+}
+
+// Whether the switch's value says to show ads: a non-zero whole part of a number within an
+// int's range, or true; null, a missing value, a text, an array or an object say no.
+bool saysShow(const qe::JsonValue* flag) {
+    if (!flag)
+        return false;
+    if (flag->type() == qe::JsonValue::Type::Boolean)
+        return flag->boolean();
+    return flag->type() == qe::JsonValue::Type::Number && flag->number() >= INT_MIN &&
+           flag->number() <= INT_MAX && static_cast<int>(flag->number()) != 0;
 }
 
 }  // namespace
@@ -95,9 +107,8 @@ void KvAdSetting::onSettingFileRequestCompleted(qe::HttpClient*, const qe::HttpR
     if (!document->isObject()) {
         // An array or a bare value says nothing about ads: keep the switch as it is.
         qe::log("KvAdSetting: the ad setting document is not a JSON object; the ads switch is unchanged");
-    } else if (document->size() > 1) {
-        const Json::Value& flag = (*document)["sl_84of"];
-        const bool show = flag.isConvertibleTo(Json::intValue) && flag.asInt() != 0;
+    } else if (memberNames(*document) > 1) {
+        const bool show = saysShow(document->member("sl_84of"));
         m_is_show_ad = show;
         qe::log(show ? "## RESPONSE: SHOW AD ##" : "## RESPONSE: HIDE AD ##");
         qe::log("ADS m_is_show_ad:%d", m_is_show_ad ? 1 : 0);

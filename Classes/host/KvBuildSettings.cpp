@@ -1,7 +1,6 @@
 #include "host/KvBuildSettings.h"
 
 #include <fcntl.h>
-#include <json/json.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <memory>
+#include <map>
 #include <optional>
 
+#include "base/JsonDocument.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -109,36 +109,23 @@ std::optional<std::string> readSettingsFile(const std::string& file) {
     return text;
 }
 
-// Parses `text` as JSON; none, with one log line naming the parser's line and column, when it
-// is not JSON or nests deeper than the parser goes.
-std::optional<Json::Value> parseSettings(const std::string& file, const std::string& text) {
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = KvBuildSettings::kMaxDepth;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    try {
-        if (reader->parse(text.data(), text.data() + text.size(), &root, &errors))
-            return root;
-    } catch (const Json::Exception& e) {
+// Parses `text` as JSON; none, with one log line naming the line and column where reading
+// stopped, when it is not JSON or nests deeper than kMaxDepth.
+std::optional<qe::JsonValue> parseSettings(const std::string& file, const std::string& text) {
+    qe::JsonError error;
+    std::optional<qe::JsonValue> root = qe::readJson(text, KvBuildSettings::kMaxDepth, error);
+    if (root)
+        return root;
+    if (error.tooDeep) {
         qe::log(
             "settings: %s is not a JSON object of setting names to texts; not used (%s; at most %d levels "
             "of nesting are read)",
-            file.c_str(), e.what(), KvBuildSettings::kMaxDepth);
-        return std::nullopt;
+            file.c_str(), error.what.c_str(), KvBuildSettings::kMaxDepth);
+    } else {
+        qe::log(
+            "settings: %s is not a JSON object of setting names to texts; not used (line %d, column %d: %s)",
+            file.c_str(), error.line, error.column, error.what.c_str());
     }
-    // The parser's first error: "* Line 3, Column 5\n  Syntax error: ...".
-    int line = 0;
-    int column = 0;
-    std::string what = errors;
-    if (std::sscanf(errors.c_str(), "* Line %d, Column %d", &line, &column) == 2) {
-        const auto start = errors.find('\n');
-        what = start == std::string::npos ? "" : errors.substr(start + 1);
-        what = what.substr(0, what.find('\n'));
-        what.erase(0, what.find_first_not_of(' '));
-    }
-    qe::log("settings: %s is not a JSON object of setting names to texts; not used (line %d, column %d: %s)",
-            file.c_str(), line, column, what.c_str());
     return std::nullopt;
 }
 
@@ -161,20 +148,24 @@ void KvBuildSettings::clear() {
 void KvBuildSettings::load(const std::string& file) {
     clear();
     const std::optional<std::string> text = file.empty() ? std::nullopt : readSettingsFile(file);
-    const std::optional<Json::Value> parsed = text ? parseSettings(file, *text) : std::nullopt;
+    const std::optional<qe::JsonValue> parsed = text ? parseSettings(file, *text) : std::nullopt;
     if (parsed) {
-        const Json::Value& root = *parsed;
+        const qe::JsonValue& root = *parsed;
         if (!root.isObject()) {
             qe::log("settings: %s is not a JSON object of setting names to texts; not used", file.c_str());
         } else {
-            for (const auto& key : root.getMemberNames()) {
+            // Each name once, in name order; a name given twice keeps its last value.
+            std::map<std::string, const qe::JsonValue*> members;
+            for (const auto& [key, member] : root.members())
+                members[key] = &member;
+            for (const auto& [key, member] : members) {
                 const SettingRow* row = rowNamed(key);
                 if (!row) {
                     qe::log("settings: %s names no setting \"%s\"; skipped", file.c_str(), key.c_str());
-                } else if (!root[key].isString()) {
+                } else if (!member->isString()) {
                     qe::log("settings: %s in %s is not a text; skipped", key.c_str(), file.c_str());
                 } else {
-                    values_[indexOf(row->setting)] = root[key].asString();
+                    values_[indexOf(row->setting)] = member->text();
                 }
             }
         }
