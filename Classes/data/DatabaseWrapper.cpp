@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,10 +102,11 @@ struct FileHeader {
 
 // Empty for a file that cannot be read or is shorter than a header.
 std::optional<FileHeader> readHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
     std::array<unsigned char, 100> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size()))
+    if (!qe::FileUtils::readFile(path, bytes, header.size()) || bytes.size() < header.size())
         return std::nullopt;
+    std::memcpy(header.data(), bytes.data(), header.size());
     const auto word = [&](std::size_t at) {
         return std::uint32_t{header[at]} << 24 | std::uint32_t{header[at + 1]} << 16 |
                std::uint32_t{header[at + 2]} << 8 | std::uint32_t{header[at + 3]};
@@ -168,11 +168,8 @@ std::string identityText(const DatabaseWrapper::FileIdentity& id) {
 }
 
 bool recordMatches(const std::string& copy, const DatabaseWrapper::FileIdentity& id) {
-    std::ifstream in(recordPath(copy), std::ios::binary);
-    std::string text(128, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text == identityText(id);
+    std::string text;
+    return qe::FileUtils::readFile(recordPath(copy), text, 128) && text == identityText(id);
 }
 }  // namespace
 

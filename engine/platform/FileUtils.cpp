@@ -1,9 +1,13 @@
 #include "platform/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "base/AppIdentity.h"
@@ -88,13 +92,17 @@ const std::string& FileUtils::writablePath() const {
 
 void FileUtils::loadAliases() {
     aliases_.clear();
-    std::ifstream in(assetRoot_ + "/asset-aliases.txt");
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string text;
+    if (!readFile(assetRoot_ + "/asset-aliases.txt", text))
+        return;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line(text.data() + start, end - start);
+        start = end + 1;
         const auto tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+        if (line.empty() || line[0] == '#' || tab == std::string_view::npos)
             continue;
-        aliases_[line.substr(0, tab)] = line.substr(tab + 1);
+        aliases_[std::string(line.substr(0, tab))] = std::string(line.substr(tab + 1));
     }
 }
 
@@ -119,14 +127,34 @@ bool FileUtils::exists(const std::string& path) const {
 
 bool FileUtils::readWhole(const std::string& path, std::string& out) const {
     const std::string full = fullPath(path);
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
+    if (!readFile(full, out)) {
         log("files: cannot read %s", full.c_str());
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = std::move(buffer).str();
+    return true;
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::size_t maxBytes) {
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string text;
+    char chunk[16384];
+    bool failed = false;
+    while (text.size() < maxBytes) {
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, maxBytes - text.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failed = true;
+        if (got <= 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (failed)
+        return false;
+    out = std::move(text);
     return true;
 }
 

@@ -33,6 +33,11 @@ public:
     bool exists(const std::string& path) const;
     // Reads a file whole (absolute, or an asset). False, with a log line, when it cannot.
     bool readWhole(const std::string& path, std::string& out) const;
+    // Reads at most `maxBytes` of the file at `fullPath` (no alias, no asset root) into `out`;
+    // false, without a log line, when it cannot be opened or read. Plain system calls: no C++
+    // stream, whose first use sets up the C++ library's locales (half a MiB of its pages).
+    static bool readFile(const std::string& fullPath, std::string& out,
+                         std::size_t maxBytes = static_cast<std::size_t>(-1));
 
     // The defaults, by the app's identity (base/AppIdentity.h): <prefix>ASSETS or the
     // built-in asset directory; <prefix>DATA_DIR or $XDG_DATA_HOME/<data folder>, else

@@ -96,3 +96,17 @@ TEST_F(FileUtilsTest, AliasesMapGameNamesToShippedFiles) {
     EXPECT_TRUE(files().readWhole("fonts/System.ttf", text));
     EXPECT_EQ(text, "y");
 }
+
+TEST_F(FileUtilsTest, ReadsAFileWholeOrItsStartAndRefusesWhatIsNoFile) {
+    const std::string big(40000, 'b');  // more than one read's chunk
+    { std::ofstream(dir_ / "big.bin", std::ios::binary) << big << std::string(1, '\0') << "end"; }
+    std::string text = "left as it was";
+    ASSERT_TRUE(qe::FileUtils::readFile((dir_ / "big.bin").string(), text));
+    EXPECT_EQ(text, big + std::string(1, '\0') + "end");
+    ASSERT_TRUE(qe::FileUtils::readFile((dir_ / "big.bin").string(), text, 100));
+    EXPECT_EQ(text, std::string(100, 'b'));
+    text = "left as it was";
+    EXPECT_FALSE(qe::FileUtils::readFile((dir_ / "missing.bin").string(), text));
+    EXPECT_FALSE(qe::FileUtils::readFile(dir_.string(), text));  // a directory
+    EXPECT_EQ(text, "left as it was");
+}
