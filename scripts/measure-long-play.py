@@ -112,16 +112,20 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as folder, \
                 concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            # Every mode's runs are queued at once; the lines come in the order of the modes.
+            jobs = {}
             for mode in args.modes:
                 scripts = {games: write_script(folder, mode, games) for games in args.games}
-                jobs = {games: [] for games in args.games}
+                jobs[mode] = {games: [] for games in args.games}
                 for run in range(args.runs):
                     for games in args.games:
-                        jobs[games].append(pool.submit(peak_mib, binary, mode, games, scripts[games], folder, run,
-                                                       display, not args.sound_off))
+                        jobs[mode][games].append(pool.submit(peak_mib, binary, mode, games, scripts[games], folder,
+                                                             run, display, not args.sound_off))
+            for mode in args.modes:
                 try:
-                    peaks = {games: [job.result() for job in runs] for games, runs in jobs.items()}
+                    peaks = {games: [job.result() for job in runs] for games, runs in jobs[mode].items()}
                 except RuntimeError as failed:
+                    pool.shutdown(wait=False, cancel_futures=True)
                     sys.exit(str(failed))
                 figures = ", ".join(f"{games} games {summary(peaks[games])}" for games in args.games)
                 first, last = args.games[0], args.games[-1]
