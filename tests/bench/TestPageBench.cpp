@@ -1,7 +1,12 @@
 // One frame of the test game page mid-word: 26 tiles, a meaning of three lines, the
 // countdown ticking, the bars growing and the input prompt blinking; update and draw into
-// the offscreen software renderer at 640 x 1136 points. Goal on one core: under 1.5 ms.
+// the offscreen software renderer, 640 x 1136 points at one pixel a point and at the default
+// window's scale (542 x 962). Goal on one core: under 1.5 ms. Counters: "frames_drawn", the
+// share of frames that redrew any pixel, and "redrawn", the share of the output redrawn per
+// frame on average.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "core/Director.h"
 #include "data/WordDB.h"
@@ -17,8 +22,11 @@ namespace {
 constexpr const char* kThreeLineMeaning = "v. 认为某事物与另一事物相等；相当于；等于；把它们等同看待";
 
 void BM_TestPageMidWord(benchmark::State& state) {
-    qe::EngineHarness harness(
-        {.language = qe::Language::Chinese, .seed = 3, .assetRoot = QUORBLE_TEST_ASSET_DIR});
+    state.SetLabel(std::to_string(state.range(0)) + " pixels wide");
+    qe::EngineHarness harness({.language = qe::Language::Chinese,
+                               .seed = 3,
+                               .assetRoot = QUORBLE_TEST_ASSET_DIR,
+                               .pixelsPerPoint = static_cast<float>(state.range(0)) / 640});
     WordDB::closeShared();  // the shipped list, copied into this run's directory
     harness.runScene(qe::Scene::create());
     qe::Director::shared().pushScene(SpellTestPage::scene(SPELL_GAME_TEST_MEDIUM));
@@ -34,6 +42,9 @@ void BM_TestPageMidWord(benchmark::State& state) {
         state.SkipWithError("the meaning does not take three lines");
         return;
     }
+    double frames = 0, drawn = 0, redrawn = 0;
+    const SDL_Point out = harness.renderer().outputPixelSize();
+    const double pixels = static_cast<double>(out.x) * out.y;
     for (auto _ : state) {
         if (page->countdown.remainTicks < 100) {
             state.PauseTiming();
@@ -41,7 +52,13 @@ void BM_TestPageMidWord(benchmark::State& state) {
             state.ResumeTiming();
         }
         harness.step();
+        const auto changed = static_cast<double>(harness.renderer().pixelsRedrawnLastFrame());
+        frames += 1;
+        drawn += changed > 0 ? 1 : 0;
+        redrawn += changed / pixels;
     }
+    state.counters["frames_drawn"] = frames > 0 ? drawn / frames : 0;
+    state.counters["redrawn"] = frames > 0 ? redrawn / frames : 0;
     state.counters["triangles"] = static_cast<double>(harness.renderer().trianglesLastFrame());
     state.counters["meaningPoints"] = page->meaningLabel->fittedFontSize();
     WordDB::closeShared();
@@ -49,4 +66,4 @@ void BM_TestPageMidWord(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TestPageMidWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestPageMidWord)->Arg(640)->Arg(542)->Unit(benchmark::kMillisecond);
