@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "RedrawCounters.h"
 #include "core/Director.h"
 #include "data/WordDB.h"
 #include "render/OffscreenRenderer.h"
@@ -42,9 +43,7 @@ void BM_TestPageMidWord(benchmark::State& state) {
         state.SkipWithError("the meaning does not take three lines");
         return;
     }
-    double frames = 0, drawn = 0, redrawn = 0;
-    const SDL_Point out = harness.renderer().outputPixelSize();
-    const double pixels = static_cast<double>(out.x) * out.y;
+    RedrawCounters counters(harness.renderer());
     for (auto _ : state) {
         if (page->countdown.remainTicks < 100) {
             state.PauseTiming();
@@ -52,13 +51,9 @@ void BM_TestPageMidWord(benchmark::State& state) {
             state.ResumeTiming();
         }
         harness.step();
-        const auto changed = static_cast<double>(harness.renderer().pixelsRedrawnLastFrame());
-        frames += 1;
-        drawn += changed > 0 ? 1 : 0;
-        redrawn += changed / pixels;
+        counters.count();
     }
-    state.counters["frames_drawn"] = frames > 0 ? drawn / frames : 0;
-    state.counters["redrawn"] = frames > 0 ? redrawn / frames : 0;
+    counters.report(state);
     state.counters["triangles"] = static_cast<double>(harness.renderer().trianglesLastFrame());
     state.counters["meaningPoints"] = page->meaningLabel->fittedFontSize();
     WordDB::closeShared();
