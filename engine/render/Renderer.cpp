@@ -603,6 +603,9 @@ void Renderer::drawTexture(const Affine& nodeToWorld, const Rect& local, const T
         return;
     if (sourcePixels.size.width <= 0 || sourcePixels.size.height <= 0)
         return;
+    // A picture scrolled out of sight is not uploaded (nor decoded, when its decode was let go).
+    if (outsideClip(nodeToWorld, local))
+        return;
     // Output pixels a pixel of the picture covers here, along its larger axis.
     const float drawn =
         scale_ *
@@ -646,6 +649,9 @@ void Renderer::drawTextureSliced(const Affine& nodeToWorld, const Texture& textu
     if (tint.a == 0 || texture.pixelWidth() == 0 || texture.pixelHeight() == 0 || !renderer_)
         return;
     if (clips_.empty() || clips_.back().empty)
+        return;
+    if (outsideClip(nodeToWorld, Rect(columns.local[0], rows.local[0], columns.local[3] - columns.local[0],
+                                      rows.local[3] - rows.local[0])))
         return;
     // The corners are drawn at the node's own scale.
     SDL_Texture* sdl =
@@ -724,6 +730,30 @@ bool Renderer::copiesUpright(const Affine& nodeToWorld) const {
     constexpr float kEps = 1e-6f;
     return software_ && !geometryOnly_ && std::fabs(nodeToWorld.b) <= kEps &&
            std::fabs(nodeToWorld.c) <= kEps;
+}
+
+bool Renderer::outsideClip(const Affine& nodeToWorld, const Rect& local) const {
+    if (clips_.empty() || clips_.back().empty)
+        return true;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const Vec2 corners[4] = {{local.minX(), local.minY()},
+                             {local.maxX(), local.minY()},
+                             {local.maxX(), local.maxY()},
+                             {local.minX(), local.maxY()}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = worldToPixel(nodeToWorld.apply(corners[i]));
+        x0 = i ? std::min(x0, p.x) : p.x;
+        y0 = i ? std::min(y0, p.y) : p.y;
+        x1 = i ? std::max(x1, p.x) : p.x;
+        y1 = i ? std::max(y1, p.y) : p.y;
+    }
+    // A margin for the snapping to whole pixels and texels and the filter's reach: a draw
+    // that might touch the clip's edge is drawn.
+    constexpr float kMargin = 2;
+    const SDL_Rect& clip = clips_.back().pixels;
+    return x1 + kMargin <= static_cast<float>(clip.x) || y1 + kMargin <= static_cast<float>(clip.y) ||
+           x0 - kMargin >= static_cast<float>(clip.x + clip.w) ||
+           y0 - kMargin >= static_cast<float>(clip.y + clip.h);
 }
 
 bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, Upload upload,

@@ -182,6 +182,9 @@ private:
     // of the local rectangle) with their texture coordinates.
     void queueCorners(const Vec2 (&corners)[4], Upload upload, const float* uv, Color4B color,
                       bool quarterTurn);
+    // Whether `local` under `nodeToWorld` lands wholly outside the clip, so drawing it changes
+    // no pixel: its picture then needs no upload.
+    bool outsideClip(const Affine& nodeToWorld, const Rect& local) const;
     // Whether the rectangle copy draws what `nodeToWorld` maps: software, upright, allowed.
     bool copiesUpright(const Affine& nodeToWorld) const;
     // Draws an unrotated quad with one rectangle copy or fill; false when it is turned.

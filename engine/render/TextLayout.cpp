@@ -206,6 +206,14 @@ std::string TextLayout::elided(std::string_view text, const Font* primary, const
     return withEllipsis(cuts[lo]);
 }
 
+bool TextLayout::covers(const Font& face, std::string_view text) {
+    for (const utf8::CodePoint& cp : utf8::decode(text)) {
+        if (cp.value != '\r' && cp.value != '\n' && !utf8::isSpace(cp.value) && !face.hasGlyph(cp.value))
+            return false;
+    }
+    return true;
+}
+
 TextLayout TextLayout::set(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth,
                            const std::vector<std::size_t>* forcedBreaks) {
     TextLayout layout;

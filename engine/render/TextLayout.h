@@ -50,6 +50,9 @@ public:
     // falls at the end of the last line that is kept.
     static std::string elided(std::string_view text, const Font* primary, const Font* fallback, int wrapWidth,
                               int maxLines);
+    // Whether `face` has a glyph for every character of `text` a layout sets (blanks and line
+    // breaks aside): set in it, the text takes nothing from a fallback face.
+    static bool covers(const Font& face, std::string_view text);
 
     const std::vector<TextLine>& lines() const { return lines_; }
     // The widest line, in pixels.

@@ -217,6 +217,13 @@ SDL_Surface* Texture::surface() const {
     return surface_;
 }
 
+bool Texture::releaseDecodedAhead() const {
+    if (!decoding_)
+        return false;
+    decoding_.reset();
+    return true;
+}
+
 void Texture::releaseFilePixels() const {
     if (file_.empty() || !surface_)
         return;

@@ -65,6 +65,10 @@ public:
     SDL_Surface* surface() const;
     // Whether the decoded pixels are in memory now (false once a file's are let go).
     bool holdsPixels() const { return surface_ != nullptr; }
+    // Lets go of the pixels decoded in the background that no draw has taken yet (a picture
+    // not shown so far), or stops that decode; the file is read when they are first needed.
+    // Returns whether there were any.
+    bool releaseDecodedAhead() const;
     // Bilinear filtering when drawn scaled (default); off gives exact pixels for text.
     void setSmooth(bool smooth);
     bool smooth() const { return smooth_; }

@@ -54,6 +54,15 @@ void TextureCache::removeUnused() {
     }
 }
 
+int TextureCache::releaseUndrawnPixels() {
+    int released = 0;
+    for (const auto& [path, texture] : textures_) {
+        if (texture->releaseDecodedAhead())
+            ++released;
+    }
+    return released;
+}
+
 int TextureCache::reloadAll() {
     int reread = 0;
     auto& files = FileUtils::shared();

@@ -29,6 +29,9 @@ public:
     void add(const std::string& key, Texture* texture);
     // Drops every texture nobody else holds.
     void removeUnused();
+    // Lets go of the pixels decoded ahead for pictures no draw has taken yet (they are read
+    // from their files when first drawn); the textures stay. Returns how many let go.
+    int releaseUndrawnPixels();
     // Reads every cached picture again from its file into the same Texture object, so the
     // textures nodes hold stay valid (after the drawing surface was lost). A texture made
     // in memory, or whose file is gone or damaged now, keeps the pixels it has (the last

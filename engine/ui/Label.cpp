@@ -12,6 +12,20 @@
 
 namespace qe {
 
+namespace {
+
+// The fallback face at `pixelSize` for setting `text` in `font`, or none when `font` has every
+// glyph of it: a label whose face covers its text opens no fallback (a size of the CJK
+// fallback holds some 200 KB). With `measuring`, the cache's measuring face.
+Font* fallbackFor(const Font* font, std::string_view text, int pixelSize, bool measuring = false) {
+    if (font && TextLayout::covers(*font, text))
+        return nullptr;
+    return measuring ? FontCache::shared().measuringFallback(pixelSize)
+                     : FontCache::shared().fallback(pixelSize);
+}
+
+}  // namespace
+
 Label* Label::create() {
     return make<Label>();
 }
@@ -35,8 +49,11 @@ bool Label::init() {
 
 bool Label::init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
                  TextHAlign hAlign, TextVAlign vAlign) {
-    if (!Label::init())
+    // As init(), but laid out once, with the text and face given: init() would first lay out
+    // an empty text in the default face, opening faces of it for nothing.
+    if (!Node::init())
         return false;
+    setAnchorPoint({0.5f, 0.5f});
     text_ = text;
     fontName_ = fontName;
     fontSize_ = fontSize;
@@ -105,7 +122,7 @@ TextLayout Label::fitToBox() {
     const int wrap = static_cast<int>(std::floor(dimensions_.width));
     auto layoutAt = [&](int pointSize, const std::string& text) {
         Font* font = FontCache::shared().get(fontName_, pointSize);
-        Font* fallback = FontCache::shared().fallback(pointSize);
+        Font* fallback = fallbackFor(font, text, pointSize);
         return font || fallback ? TextLayout::make(text, font, fallback, wrap) : TextLayout();
     };
     auto fits = [&](const TextLayout& layout) {
@@ -116,7 +133,7 @@ TextLayout Label::fitToBox() {
     // no face per size; only the size chosen is set in faces that are kept.
     auto fitsAt = [&](int pointSize) {
         Font* font = FontCache::shared().measuring(fontName_, pointSize);
-        Font* fallback = FontCache::shared().measuringFallback(pointSize);
+        Font* fallback = fallbackFor(font, text_, pointSize, true);
         return !(font || fallback) || fits(TextLayout::make(text_, font, fallback, wrap));
     };
     const int top = std::max(1, static_cast<int>(std::lround(fontSize_)));
@@ -142,7 +159,7 @@ TextLayout Label::fitToBox() {
     }
     fittedSize_ = static_cast<float>(floorSize);
     Font* font = FontCache::shared().get(fontName_, floorSize);
-    Font* fallback = FontCache::shared().fallback(floorSize);
+    Font* fallback = fallbackFor(font, text_ + "\u2026", floorSize);  // the cut text ends in an ellipsis
     const TextLayout atFloor = layoutAt(floorSize, text_);
     const int lineHeight = std::max(1, atFloor.lineHeight());
     const int lines = static_cast<int>(dimensions_.height) / lineHeight;
@@ -161,8 +178,8 @@ void Label::relayout(float pixelsPerPoint) {
         inPoints = fitToBox();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fittedSize_ * layoutScale_)));
     const int pointSize = std::max(1, static_cast<int>(std::lround(fittedSize_)));
-    Font* fallback = FontCache::shared().fallback(pixelSize);
     Font* font = FontCache::shared().get(fontName_, pixelSize);
+    Font* fallback = fallbackFor(font, shown_, pixelSize);
     if (!font && !fallback) {
         // Both logged by the font cache; the label stays empty rather than guessing a face.
         layout_ = TextLayout();
@@ -175,7 +192,7 @@ void Label::relayout(float pixelsPerPoint) {
         // one keeps no second pair of faces in a scaled window.
         const bool breaksInPoints = wrap > 0 && pixelSize != pointSize;
         Font* pointFont = breaksInPoints ? FontCache::shared().get(fontName_, pointSize) : nullptr;
-        Font* pointFallback = breaksInPoints ? FontCache::shared().fallback(pointSize) : nullptr;
+        Font* pointFallback = breaksInPoints ? fallbackFor(pointFont, shown_, pointSize) : nullptr;
         if (breaksInPoints && (pointFont || pointFallback)) {
             // Hinting makes advances grow unevenly with the pixel size: wrapped at the
             // output's size, a box would break its lines elsewhere in a scaled window than

@@ -4,6 +4,8 @@
 #include <cmath>
 
 int FramePacer::sleepMs(double now, bool active) const {
+    if (!active && restOwed_)
+        return std::max(1, static_cast<int>(std::ceil((last_ + kRestSeconds - now) * 1000)));
     if (!active)
         return -1;
     if (idle_ || now >= next_)
@@ -20,7 +22,15 @@ double FramePacer::beginFrame(double now, double interval) {
     next_ = (idle_ || now - next_ > interval) ? now + interval : next_ + interval;
     last_ = now;
     idle_ = false;
+    restOwed_ = true;
     return dt;
+}
+
+bool FramePacer::restReached(double now) {
+    if (!restOwed_ || !idle_ || now < last_ + kRestSeconds)
+        return false;
+    restOwed_ = false;
+    return true;
 }
 
 bool FramePacer::startFrameShown(bool drewSomething) {

@@ -9,8 +9,9 @@ public:
     static constexpr double kMaxFrameSeconds = 0.1;
 
     // How long the loop may sleep in the event wait, in milliseconds: -1 when idle (until
-    // the next event), 0 when a frame is due now, else until the next frame is due.
-    // `now` is a monotonic clock in seconds; `active` says something needs a frame.
+    // the next event; until the rest is reached, see restReached()), 0 when a frame is due
+    // now, else until the next frame is due. `now` is a monotonic clock in seconds; `active`
+    // says something needs a frame.
     int sleepMs(double now, bool active) const;
     // Whether a frame is due at `now` (a frame is never run early).
     bool due(double now) const { return idle_ || now >= next_; }
@@ -19,6 +20,14 @@ public:
     double beginFrame(double now, double interval);
     // Nothing needed a frame: the next frame starts a fresh stretch.
     void idle() { idle_ = true; }
+
+    // After frames, the loop counts as at rest once it has run none for this long: the work
+    // the frames started (pictures decoded ahead, start-up workers) is done by then.
+    static constexpr double kRestSeconds = 1.0;
+    // Whether the loop, idle at `now`, has just come to rest: true once per rest, and only
+    // after frames ran since the last. The host then gives back memory the busy stretch
+    // freed. The idle sleep wakes for it once, then waits for the next event.
+    bool restReached(double now);
 
     // At most this many frames that draw nothing run at once, one after another, at start.
     static constexpr int kBlankStartFrames = 3;
@@ -32,6 +41,7 @@ public:
 private:
     int blankStartFrames_ = 0;
     bool idle_ = true;
+    bool restOwed_ = false;  // frames ran since the last rest
     double last_ = 0;
     double next_ = 0;
 };

@@ -12,6 +12,9 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "FramePacer.h"
 #include "HostSession.h"
@@ -24,7 +27,9 @@
 #include "platform/HostServices.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
+#include "render/PictureScaler.h"
 #include "render/PngFile.h"
+#include "render/TextureCache.h"
 #include "render/WindowRenderer.h"
 #include "util/LocalizedString.h"
 
@@ -39,6 +44,7 @@ constexpr float kScreenMargin = 0.94f;
 // The desktop entry's name (packaging/org.quorble.Quorble.desktop) and the icon drawn like it.
 constexpr const char* kWindowClass = "org.quorble.Quorble";
 constexpr const char* kWindowIcon = "c/splash/splash_icon_1.png";
+constexpr int kWindowIconSide = 128;
 
 SDL_Point fittedWindowSize(const HostOptions& o) {
     if (o.windowWidth > 0)
@@ -92,6 +98,8 @@ public:
                 break;
             if (!wantsFrame()) {
                 pacer.idle();
+                if (pacer.restReached(now()))
+                    rest();
                 continue;
             }
             const double t = now();
@@ -115,6 +123,17 @@ private:
     qe::RunLoop& loop() const { return *session_.loop(); }
 
     bool wantsFrame() const { return !background_ && (redraw_ || qe::Director::shared().needsRedraw()); }
+
+    // The window has shown no new frame for a while: pictures decoded ahead that no frame
+    // drew are let go (read again when first drawn), and the heap's free pages go back to
+    // the system. Start-up and page builds free most of what they allocate, and glibc keeps
+    // freed pages amid live blocks resident; at rest the game holds what it shows.
+    static void rest() {
+        qe::TextureCache::shared().releaseUndrawnPixels();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
 
     void handle(const SDL_Event& e) {
         auto& director = qe::Director::shared();
@@ -334,10 +353,24 @@ void nameWindowClass() {
 
 // The game's icon on the window, for window lists and title bars that show the window's own.
 // Set once the first frame is shown: a picture read on the main thread that the frame does
-// not need.
+// not need. SDL keeps a copy for the window's life, so it is handed at most
+// kWindowIconSide pixels a side: window lists and switchers show it at 16 to 96 and scale
+// it themselves, and the 256-pixel picture would keep four times the memory.
 void setWindowIcon(SDL_Window* window) {
     const std::string path = qe::FileUtils::shared().fullPath(kWindowIcon);
-    if (SDL_Surface* icon = qe::readPngFile(path)) {
+    SDL_Surface* icon = qe::readPngFile(path);
+    if (icon && (icon->w > kWindowIconSide || icon->h > kWindowIconSide)) {
+        const float scale =
+            static_cast<float>(kWindowIconSide) / static_cast<float>(std::max(icon->w, icon->h));
+        qe::PngPixels smaller =
+            qe::scalePicture(icon->pixels, icon->w, icon->h, icon->pitch, qe::scaledSide(icon->w, scale),
+                             qe::scaledSide(icon->h, scale));
+        if (SDL_Surface* scaled = smaller.pixels ? qe::surfaceOfPixels(smaller) : nullptr) {
+            SDL_FreeSurface(icon);
+            icon = scaled;
+        }
+    }
+    if (icon) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }

@@ -273,6 +273,30 @@ TEST_F(RendererTest, APictureFromAFileIsHeldOnceAndReadAgainWhenAnotherRendererN
     EXPECT_TRUE(memory->holdsPixels());
 }
 
+// A picture out of sight costs no upload; pixels decoded ahead and let go before any draw
+// took them are read from the file when the picture first shows.
+TEST_F(RendererTest, APictureOutOfSightIsNotUploadedAndOneLetGoIsReadWhenItShows) {
+    qe::Texture* tex = quadrants();
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(qe::TextureCache::shared().releaseUndrawnPixels(), 1);
+    EXPECT_EQ(qe::TextureCache::shared().releaseUndrawnPixels(), 0);
+    OffscreenRenderer r(Size(20, 20));
+    r.beginFrame();
+    r.drawTexture(translate(30, 0), Rect(0, 0, 4, 4), *tex, Rect(0, 0, 4, 4), kWhite);  // beyond the output
+    r.pushClip(Rect(0, 0, 10, 10));
+    r.drawTexture(translate(14, 14), Rect(0, 0, 4, 4), *tex, Rect(0, 0, 4, 4), kWhite);  // beyond the clip
+    r.popClip();
+    r.endFrame();
+    EXPECT_EQ(tex->uploadWidth(), 0);
+    EXPECT_FALSE(tex->holdsPixels());
+    r.beginFrame();
+    r.drawTexture(Affine::identity(), Rect(0, 0, 4, 4), *tex, Rect(0, 0, 4, 4), kWhite);
+    r.endFrame();
+    EXPECT_EQ(tex->uploadWidth(), 4);
+    EXPECT_TRUE(near(r.pixelAt({1, 3}), kRed));
+    EXPECT_TRUE(near(r.pixelAt({3, 1}), kWhite));
+}
+
 TEST_F(RendererTest, ChangedTexturePixelsShowAtTheNextDraw) {
     writePicture("one.png", 2, 2, kRed);
     qe::Texture* tex = qe::TextureCache::shared().get("one.png");

@@ -305,6 +305,31 @@ TEST_F(LabelTest, CjkGlyphsComeFromTheFallbackAndAMissingFontFallsBackOnce) {
     EXPECT_EQ(lines, 1);
 }
 
+// A face of the CJK fallback holds some 200 KB a size: a label opens the fallback only for
+// characters its face lacks, and the faces of its own text and size only (not first those
+// of an empty default label).
+TEST_F(LabelTest, ALabelOpensOnlyTheFacesItsTextNeeds) {
+    qe::EngineHarness h({.viewSize = {320, 320}, .assetRoot = root_.string()});
+    const struct {
+        const char* text;
+        const char* font;
+        std::size_t faces;
+        bool fallback;
+    } cases[] = {
+        {"abc 123", kFont, 1, false},           // the face covers it
+        {"abc 中文", kFont, 2, true},           // the face and the fallback
+        {"abc", "fonts/Missing.ttf", 1, true},  // the fallback stands in
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        qe::FontCache::shared().clear();
+        qe::RefPtr<Label> label(Label::create(c.text, c.font, 48));
+        EXPECT_EQ(qe::FontCache::shared().keptCount(), c.faces);
+        EXPECT_EQ(label->usesFallbackFont(), c.fallback);
+        EXPECT_GT(label->contentSize().width, 0);
+    }
+}
+
 TEST_F(LabelTest, ASubclassBuildsOnTheEmptyDefaultLabel) {
     qe::EngineHarness h({.viewSize = {320, 320}, .assetRoot = root_.string()});
     struct Toast : Label {

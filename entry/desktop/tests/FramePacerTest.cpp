@@ -24,11 +24,36 @@ TEST(FramePacerTest, IdleSleepsUntilAnEventAndTheWaitIsNoGameTime) {
     FramePacer p;
     p.beginFrame(1.0, kInterval);
     p.idle();
-    EXPECT_EQ(p.sleepMs(1.5, false), -1);
+    ASSERT_TRUE(p.restReached(2.0));  // the rest a second after the frame (test below)
+    EXPECT_EQ(p.sleepMs(2.5, false), -1);
     // A tap after five idle seconds: the frame it starts is a nominal one.
     EXPECT_EQ(p.sleepMs(6.0, true), 0);
     EXPECT_DOUBLE_EQ(p.beginFrame(6.0, kInterval), kInterval);
     EXPECT_NEAR(p.beginFrame(6.0 + kInterval, kInterval), kInterval, 1e-9);
+}
+
+TEST(FramePacerTest, ComesToRestOnceAfterFramesThenSleepsUntilAnEvent) {
+    FramePacer p;
+    // No frame ran yet: nothing to rest from.
+    EXPECT_EQ(p.sleepMs(0.0, false), -1);
+    EXPECT_FALSE(p.restReached(5.0));
+    for (double start : {10.0, 20.0}) {
+        SCOPED_TRACE(start);
+        p.beginFrame(start, kInterval);
+        p.beginFrame(start + kInterval, kInterval);
+        p.idle();
+        // The idle sleep ends when the rest is reached, a second after the last frame.
+        EXPECT_NEAR(p.sleepMs(start + kInterval + 0.2, false), 800, 1);
+        EXPECT_FALSE(p.restReached(start + kInterval + 0.999));
+        EXPECT_TRUE(p.restReached(start + kInterval + 1.0));
+        // Once per rest: then the loop sleeps until the next event.
+        EXPECT_FALSE(p.restReached(start + 5.0));
+        EXPECT_EQ(p.sleepMs(start + 5.0, false), -1);
+    }
+    // A frame wanted is no rest, however long since the last one ran.
+    p.beginFrame(30.0, kInterval);
+    EXPECT_FALSE(p.restReached(40.0));
+    EXPECT_EQ(p.sleepMs(40.0, true), 0);
 }
 
 TEST(FramePacerTest, AStallIsCappedAndNotCaughtUpInABurst) {
