@@ -6,6 +6,7 @@
 #include "base/ReleasePool.h"
 #include "input/Touch.h"
 #include "render/Renderer.h"
+#include "render/Texture.h"
 #include "scene/FadeTransition.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
@@ -266,8 +267,20 @@ void Director::mainLoop(float dt) {
         finishTransition();
     applyPageChange();
     ReleasePool::shared().drain();
-    if (renderer_)
-        drawScene(*renderer_);
+    if (renderer_) {
+        // A tick that changed nothing that shows (the timed page's bars grow by less than a
+        // pixel over several) needs neither the walk of the page nor the comparison: the
+        // output still shows what they would draw.
+        const bool still = !Node::anyChanged() && drawnInto_ == renderer_ && drawnAtFrame_ + 1 == frames_ &&
+                           drawnTextures_ == Texture::pixelChanges() &&
+                           renderer_->showsLastFrame(clearColor_);
+        if (still) {
+            renderer_->repeatLastFrame();
+            drawnAtFrame_ = frames_;
+        } else {
+            drawScene(*renderer_);
+        }
+    }
     // Without a renderer (headless) the frame still counts as shown.
     Node::clearChanged();
 }
@@ -282,6 +295,10 @@ void Director::drawScene(Renderer& renderer) {
     }
     renderer.endFrame();
     Node::clearChanged();
+    drawnInto_ = &renderer;
+    drawnAtFrame_ = frames_;
+    // Drawing may render texts into their textures; that is part of what was drawn.
+    drawnTextures_ = Texture::pixelChanges();
 }
 
 // ---- Input -----------------------------------------------------------------------------
@@ -434,6 +451,7 @@ void Director::reset() {
     animating_ = true;
     nextDtZero_ = false;
     frames_ = 0;
+    drawnInto_ = nullptr;
     lastDt_ = 0;
     view().reset();
     animationInterval_ = 1.0f / 60;

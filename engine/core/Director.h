@@ -178,6 +178,12 @@ private:
     float lastDt_ = 0;
 
     Renderer* renderer_ = nullptr;
+    // The renderer the stage was last drawn into, the frame it was drawn at, and
+    // Texture::pixelChanges() then: a frame right after, with no node or texture changed,
+    // would draw the same again.
+    Renderer* drawnInto_ = nullptr;
+    std::uint64_t drawnAtFrame_ = 0;
+    std::uint64_t drawnTextures_ = 0;
     Color4F clearColor_{0, 0, 0, 1};
     std::vector<FrameHook> hooks_;
     int nextHookId_ = 1;

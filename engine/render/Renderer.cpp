@@ -305,6 +305,22 @@ void Renderer::endFrame() {
     frame_.clear();
 }
 
+bool Renderer::showsLastFrame(Color4F clearColor) const {
+    if (!renderer_ || !partialRedraw() || wholeNext_ || blankStartFrames_ > 0 || sendingNow_)
+        return false;
+    const SDL_Point out = outputPixelSize();
+    return out.x > 0 && out.x == last_.output.x && out.y == last_.output.y &&
+           SDL_RectEquals(&viewport_, &last_.viewport) && clearColor.r == last_.clearColor.r &&
+           clearColor.g == last_.clearColor.g && clearColor.b == last_.clearColor.b &&
+           clearColor.a == last_.clearColor.a;
+}
+
+void Renderer::repeatLastFrame() {
+    pixelsRedrawnLastFrame_ = 0;
+    redrawn_.clear();
+    moved_ = {0, 0, 0, 0};
+}
+
 void Renderer::redrawRegion(const Frame& frame, const SDL_Rect& region) {
     SDL_RenderSetClipRect(renderer_, &region);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

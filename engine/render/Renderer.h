@@ -43,6 +43,15 @@ public:
     // Submits what was drawn; the window back end presents it.
     virtual void endFrame();
 
+    // Whether the output still shows the last frame as a frame drawn now from the same draws
+    // would draw it: a back end that keeps its pixels, nothing asked for a whole frame, and
+    // the output, the view and `clearColor` as they were then.
+    bool showsLastFrame(Color4F clearColor) const;
+    // Ends a frame that would draw what the last one drew (showsLastFrame(), and nothing
+    // drawn changed): nothing is compared, drawn or presented, and the frame counts as one
+    // that redrew no pixel.
+    virtual void repeatLastFrame();
+
     // Partial redraw on (the default on software back ends, which keep their pixels) or off.
     void setPartialRedraw(bool on) { partialRedraw_ = on; }
     bool partialRedraw() const { return partialRedraw_ && software_; }

@@ -85,6 +85,7 @@ void Texture::setSurface(SDL_Surface* surface, const std::string& file) {
         return;
     decoding_.reset();  // the new pixels stand in for the first decode's
     unreadable_ = false;
+    ++pixelChanges_;
     file_ = file;
     SDL_Surface* rgba = toRgba(surface);
     if (!rgba) {
@@ -107,6 +108,7 @@ void Texture::setSmooth(bool smooth) {
     if (smooth == smooth_)
         return;
     smooth_ = smooth;
+    ++pixelChanges_;
     if (upload_) {
         uploadedTo_->textureChanging(this);
         SDL_SetTextureScaleMode(upload_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

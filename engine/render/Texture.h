@@ -91,6 +91,9 @@ public:
     // Changes whenever the pixels or the filtering the upload draws with change; never the
     // same for two uploads, so a renderer can tell a frame's draws from the last frame's.
     std::uint64_t uploadVersion() const { return uploadVersion_; }
+    // Counts the changes of any texture's pixels or filtering (setSurface(), setSmooth()):
+    // what a node draws can change through its texture without the node changing.
+    static std::uint64_t pixelChanges() { return pixelChanges_; }
 
     Texture() = default;
     bool init(SDL_Surface* surface, const std::string& name);
@@ -136,6 +139,7 @@ private:
     mutable bool uploadFailed_ = false;
     mutable bool unreadable_ = false;  // reading the file failed: not drawn until setSurface()
     mutable std::uint64_t uploadVersion_ = 0;
+    static inline std::uint64_t pixelChanges_ = 0;
 };
 
 }  // namespace qe

@@ -123,6 +123,11 @@ void WindowRenderer::endFrame() {
     presented_.assign(1, SDL_Rect{0, 0, out.x, out.y});
 }
 
+void WindowRenderer::repeatLastFrame() {
+    Renderer::repeatLastFrame();
+    presented_.clear();
+}
+
 Vec2 WindowRenderer::windowToView(Vec2 windowPoint) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);

@@ -30,6 +30,8 @@ public:
     // nothing: the window's first picture is its first page.
     static constexpr int kBlankStartFrames = 3;
     void endFrame() override;
+    // Presents nothing: the window shows the last frame.
+    void repeatLastFrame() override;
     // Output rectangles the last endFrame() sent to the window system (pixels): what it
     // redrew and moved; the whole output for a frame presented whole, none when the frame
     // changed nothing.

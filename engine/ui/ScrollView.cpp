@@ -52,6 +52,13 @@ void ScrollView::setViewSize(Size size) {
     setContentSize(size);
 }
 
+void ScrollView::setClippingToBounds(bool clipping) {
+    if (clipping == clipping_)
+        return;
+    clipping_ = clipping;
+    markChanged();
+}
+
 void ScrollView::setScrollContentSize(Size size) {
     if (container_)
         container_->setContentSize(size);

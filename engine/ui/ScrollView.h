@@ -54,7 +54,7 @@ public:
     ScrollDirection direction() const { return direction_; }
     void setBounceable(bool bounceable) { bounceable_ = bounceable; }
     bool isBounceable() const { return bounceable_; }
-    void setClippingToBounds(bool clipping) { clipping_ = clipping; }
+    void setClippingToBounds(bool clipping);
     bool isClippingToBounds() const { return clipping_; }
     // The view rectangle in world coordinates (its bounding box when rotated).
     Rect viewRectInWorld() const;
