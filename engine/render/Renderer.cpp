@@ -785,7 +785,14 @@ bool Renderer::copyUpright(const Affine& nodeToWorld, const Rect& local, Upload 
         // Kept as the whole pixels SDL's software fill covers (it truncates the corner and
         // the size, each at least one pixel): a fill that moved or grew by less than a
         // pixel then changes nothing, and the frame redraws and presents nothing for it.
-        auto whole = [](float v) { return static_cast<float>(static_cast<int>(v)); };
+        // A value a hair short of a whole pixel is on it: a view fitted to a window can end
+        // that short of the window's edge (542 pixels for 640 points at 962 / 1136 is
+        // 541.97), and a fill over the whole view would leave the last column out.
+        auto whole = [](float v) {
+            constexpr float kOnPixel = 1.0f / 16;
+            const float nearest = std::round(v);
+            return std::fabs(v - nearest) <= kOnPixel ? nearest : static_cast<float>(static_cast<int>(v));
+        };
         fill.dst = {whole(std::min(p0.x, p1.x)), whole(std::min(p0.y, p1.y)),
                     std::max(1.0f, whole(std::fabs(p1.x - p0.x))),
                     std::max(1.0f, whole(std::fabs(p1.y - p0.y)))};

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "RedrawCounters.h"
 #include "core/Director.h"
 #include "render/OffscreenRenderer.h"
 #include "testing/EngineHarness.h"
@@ -87,21 +88,15 @@ void BM_TimedPageBetweenClockChanges(benchmark::State& state) {
     if (!page)
         return;
     h.advance(2.5);  // the page in, its first animations over
-    double frames = 0, drawn = 0, redrawn = 0;
-    const SDL_Point out = h.renderer().outputPixelSize();
-    const double pixels = static_cast<double>(out.x) * out.y;
+    RedrawCounters counters(h.renderer());
     for (auto _ : state) {
         // The clock is kept from running out; its label changes once a second regardless.
         if (page->countdown.remainTicks < page->countdown.totalTicks / 2)
             page->countdown.remainTicks = page->countdown.totalTicks;
         h.step();
-        const auto changed = static_cast<double>(h.renderer().pixelsRedrawnLastFrame());
-        frames += 1;
-        drawn += changed > 0 ? 1 : 0;
-        redrawn += changed / pixels;
+        counters.count();
     }
-    state.counters["frames_drawn"] = frames > 0 ? drawn / frames : 0;
-    state.counters["redrawn"] = frames > 0 ? redrawn / frames : 0;
+    counters.report(state);
 }
 
 }  // namespace

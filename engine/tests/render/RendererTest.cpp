@@ -77,6 +77,20 @@ TEST_F(RendererTest, ClearsTheViewAndTheLetterboxBarsInTheClearColour) {
     }
 }
 
+TEST_F(RendererTest, AFillOverTheWholeFittedViewReachesEveryEdgeOfTheOutput) {
+    // 640 x 1136 points fitted into 542 x 962 pixels end 0.03 pixels short of the right
+    // edge; a fade or a dimming cover over the view must still cover the last column and
+    // the last row, as the pictures beside it do (upright copies: the window's path).
+    OffscreenRenderer r(542, 962, Size(640, 1136));
+    ASSERT_TRUE(r.ok());
+    r.setClearColor({1, 1, 1, 1});
+    r.beginFrame();
+    r.fillRect(Affine::identity(), Rect(0, 0, 640, 1136), kBlue);
+    r.endFrame();
+    for (const auto& [x, y] : {std::pair{0, 0}, {541, 0}, {541, 480}, {0, 961}, {541, 961}})
+        EXPECT_TRUE(near(r.pixel(x, y), kBlue)) << x << "," << y;
+}
+
 TEST_F(RendererTest, MapsWorldPointsYUpToPixelsYDown) {
     struct Case {
         int outW, outH;
