@@ -353,6 +353,11 @@ void Renderer::sendWhole(const Frame& frame) {
     pixelsRedrawnLastFrame_ = pixelArea({0, 0, out.x, out.y});
 }
 
+void Renderer::releaseCoveredPixels() {
+    std::vector<std::uint32_t>().swap(under_);
+    underLast_ = Frame{};
+}
+
 bool Renderer::endCoveredFrame() {
     SDL_Surface* surface = drawnSurface();
     const SDL_Point out = frame_.output;

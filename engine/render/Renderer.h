@@ -65,6 +65,9 @@ public:
     const std::vector<SDL_Rect>& regionsRedrawnLastFrame() const { return redrawn_; }
     // Whether the last frame blended a cover anew over the pixels kept under it.
     bool coverBlendedLastFrame() const { return coveredLast_; }
+    // Frees the pixels kept under the last translucent cover (an output's worth); the next
+    // frame under a changing cover draws them again whole. For a host at rest.
+    void releaseCoveredPixels();
     // Where the last frame moved pixels of the frame before instead of drawing them again
     // (before it redrew its regions, which may lie inside); empty when it moved none.
     const SDL_Rect& movedLastFrame() const { return moved_; }

@@ -125,11 +125,13 @@ private:
     bool wantsFrame() const { return !background_ && (redraw_ || qe::Director::shared().needsRedraw()); }
 
     // The window has shown no new frame for a while: pictures decoded ahead that no frame
-    // drew are let go (read again when first drawn), and the heap's free pages go back to
-    // the system. Start-up and page builds free most of what they allocate, and glibc keeps
-    // freed pages amid live blocks resident; at rest the game holds what it shows.
-    static void rest() {
+    // drew are let go (read again when first drawn), so are the pixels a fade between pages
+    // kept under its cover, and the heap's free pages go back to the system. Start-up and
+    // page builds free most of what they allocate, and glibc keeps freed pages amid live
+    // blocks resident; at rest the game holds what it shows.
+    void rest() {
         qe::TextureCache::shared().releaseUndrawnPixels();
+        renderer_.releaseCoveredPixels();
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif

@@ -283,9 +283,13 @@ TEST_P(PartialRedrawTest, FramesUnderAChangingCoverMatchAWholeRedraw) {
     for (int frame = 0; frame < 40; ++frame) {
         if (frame % 2 == 0)
             moving->setPosition(moving->position() + qe::Vec2(-3.1f, 2.0f));
+        // The kept pixels let go mid-fade, as a window at rest lets them go: the next
+        // frame draws them again.
+        if (frame == 17)
+            renderer.releaseCoveredPixels();
         h().step();
         covered += renderer.coverBlendedLastFrame() ? 1 : 0;
-        if (frame % 4 == 3 || frame == 39)
+        if (frame % 4 == 3 || frame == 18 || frame == 39)
             expectWholeRedrawPixels(frame);
     }
     EXPECT_GT(covered, 20) << "the fade's colour was blended over kept pixels";
