@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/Utf8.h"
+
 namespace qe {
 
 const JsonValue* JsonValue::member(std::string_view name) const {
@@ -165,24 +167,6 @@ private:
         return true;
     }
 
-    static void appendUtf8(std::string& out, std::uint32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     bool string(std::string& out) {
         const std::size_t start = at_++;
         while (!atEnd()) {
@@ -232,7 +216,7 @@ private:
                             return fail(escape, "a first half of a UTF-16 surrogate pair without its second");
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    appendUtf8(out, code);
+                    utf8::append(out, static_cast<char32_t>(code));
                     break;
                 }
                 default:

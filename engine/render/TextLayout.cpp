@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Utf8.h"
 #include "render/Font.h"
-#include "render/Utf8.h"
 
 namespace qe {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "render/Font.h"
 #include "render/FontCache.h"
-#include "render/Utf8.h"
 #include "tests/render/RenderFixture.h"
 
 using qe::FontCache;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <set>
 
+#include "base/Utf8.h"
 #include "render/Font.h"
 #include "render/FontCache.h"
 #include "render/OffscreenRenderer.h"
-#include "render/Utf8.h"
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "testing/EngineHarness.h"

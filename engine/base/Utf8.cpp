@@ -1,4 +1,4 @@
-#include "render/Utf8.h"
+#include "base/Utf8.h"
 
 namespace qe::utf8 {
 

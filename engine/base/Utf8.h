@@ -1,5 +1,6 @@
-// UTF-8 decoding for text layout. Malformed bytes decode to U+FFFD one byte at a time, so
-// a damaged string still lays out and never reads past its end.
+// UTF-8 decoding and encoding, and the character classes text layout breaks lines by.
+// Malformed bytes decode to U+FFFD one byte at a time, so a damaged string still lays out
+// and never reads past its end.
 #pragma once
 
 #include <cstddef>
